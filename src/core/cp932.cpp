@@ -1,0 +1,91 @@
+#include "core/cp932.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <mutex>
+
+namespace kf {
+namespace {
+
+// iconv descriptors are not re-entrant; one pair serves the single UI thread,
+// the mutex keeps tools and tests honest.
+struct Converter {
+    iconv_t cd;
+    std::mutex lock;
+    explicit Converter(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+    ~Converter() {
+        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    }
+};
+
+Converter& encoder() {
+    static Converter c("CP932", "UTF-8");
+    return c;
+}
+Converter& decoder() {
+    static Converter c("UTF-8", "CP932");
+    return c;
+}
+
+std::size_t utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;
+}
+
+template <typename OnInvalid>
+std::string convert(Converter& conv, std::string_view in, OnInvalid onInvalid) {
+    std::lock_guard guard(conv.lock);
+    std::string out;
+    if (conv.cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+    iconv(conv.cd, nullptr, nullptr, nullptr, nullptr);
+    out.reserve(in.size() * 2 + 8);
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    char buffer[512];
+    while (srcLeft > 0) {
+        char* dst = buffer;
+        std::size_t dstLeft = sizeof buffer;
+        std::size_t rc = iconv(conv.cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buffer, static_cast<std::size_t>(dst - buffer));
+        if (rc == static_cast<std::size_t>(-1)) {
+            if (errno == E2BIG) continue;
+            // EILSEQ or EINVAL (a cut sequence at the end): replace and go on.
+            std::size_t skip = onInvalid(out, static_cast<unsigned char>(*src));
+            if (skip > srcLeft) skip = srcLeft;
+            src += skip;
+            srcLeft -= skip;
+            iconv(conv.cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string toCp932(std::string_view utf8) {
+    return convert(encoder(), utf8, [](std::string& out, unsigned char lead) {
+        out += '?';
+        return utf8SequenceLength(lead);
+    });
+}
+
+std::string fromCp932(std::string_view cp932) {
+    return convert(decoder(), cp932, [](std::string& out, unsigned char) {
+        out += "\xEF\xBF\xBD";
+        return std::size_t{1};
+    });
+}
+
+std::size_t cp932Length(std::string_view utf8) { return toCp932(utf8).size(); }
+
+std::size_t utf8Length(std::string_view utf8) {
+    std::size_t n = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace kf

@@ -1,0 +1,118 @@
+#include "core/format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "core/cp932.h"
+
+namespace kf {
+namespace {
+
+struct Mask {
+    int minIntDigits = 0;
+    int requiredDecimals = 0;
+    int optionalDecimals = 0;
+};
+
+Mask parseMask(std::string_view mask) {
+    Mask m;
+    bool fraction = false;
+    for (char c : mask) {
+        if (c == '.') {
+            fraction = true;
+        } else if (c == '0') {
+            (fraction ? m.requiredDecimals : m.minIntDigits)++;
+        } else if (c == '#' && fraction) {
+            m.optionalDecimals++;
+        }
+    }
+    return m;
+}
+
+// Exact decimal digits of |value| rounded half away from zero at `decimals`.
+// Returns integer digits and fraction digits separately.
+void roundedDigits(double magnitude, int decimals, std::string& intDigits, std::string& fracDigits) {
+    // glibc prints the exact binary value; 60 spare digits keep the half test
+    // exact for any value the program meets (a carry would need 60 nines).
+    std::vector<char> buf(1500);
+    int n = std::snprintf(buf.data(), buf.size(), "%.*f", decimals + 60, magnitude);
+    std::string s(buf.data(), static_cast<std::size_t>(n > 0 ? n : 0));
+    auto dot = s.find('.');
+    intDigits = s.substr(0, dot);
+    std::string frac = dot == std::string::npos ? std::string() : s.substr(dot + 1);
+    bool roundUp = frac.size() > static_cast<std::size_t>(decimals) && frac[decimals] >= '5';
+    frac.resize(static_cast<std::size_t>(decimals), '0');
+    std::string all = intDigits + frac;
+    if (roundUp) {
+        int i = static_cast<int>(all.size()) - 1;
+        while (i >= 0 && all[i] == '9') all[i--] = '0';
+        if (i >= 0)
+            all[i]++;
+        else
+            all.insert(all.begin(), '1');
+    }
+    intDigits = all.substr(0, all.size() - static_cast<std::size_t>(decimals));
+    fracDigits = all.substr(all.size() - static_cast<std::size_t>(decimals));
+}
+
+}  // namespace
+
+std::string formatNumber(double value, std::string_view mask) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
+    const Mask m = parseMask(mask);
+    const int decimals = m.requiredDecimals + m.optionalDecimals;
+    std::string intDigits, fracDigits;
+    roundedDigits(std::fabs(value), decimals, intDigits, fracDigits);
+
+    std::size_t firstNonZero = intDigits.find_first_not_of('0');
+    intDigits = firstNonZero == std::string::npos ? std::string() : intDigits.substr(firstNonZero);
+    if (intDigits.size() < static_cast<std::size_t>(m.minIntDigits))
+        intDigits.insert(0, static_cast<std::size_t>(m.minIntDigits) - intDigits.size(), '0');
+    while (fracDigits.size() > static_cast<std::size_t>(m.requiredDecimals) && fracDigits.back() == '0')
+        fracDigits.pop_back();
+
+    bool isZero = intDigits.find_first_not_of('0') == std::string::npos &&
+                  fracDigits.find_first_not_of('0') == std::string::npos;
+    std::string out;
+    if (value < 0 && !isZero) out += '-';
+    out += intDigits;
+    if (!fracDigits.empty()) {
+        out += '.';
+        out += fracDigits;
+    }
+    return out;
+}
+
+std::string alignRight(std::string_view text, std::size_t width) {
+    std::size_t len = utf8Length(text);
+    std::string out;
+    if (len < width) out.assign(width - len, ' ');
+    out.append(text);
+    return out;
+}
+
+std::string formatText(std::string_view text, std::string_view atMask) {
+    return alignRight(text, atMask.size());
+}
+
+std::int64_t roundToWhole(double value) {
+    if (std::isnan(value)) return 0;
+    constexpr double lo = static_cast<double>(std::numeric_limits<std::int64_t>::min());
+    constexpr double hi = 9.2233720368547748e18;  // first double above int64 max
+    if (value <= lo) return std::numeric_limits<std::int64_t>::min();
+    if (value >= hi) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(std::nearbyint(value));  // default mode: to even
+}
+
+double roundShown(double value, int decimals) {
+    if (!std::isfinite(value)) return value;
+    std::string intDigits, fracDigits;
+    roundedDigits(std::fabs(value), decimals, intDigits, fracDigits);
+    double r = std::strtod((intDigits + "." + fracDigits).c_str(), nullptr);
+    return value < 0 ? -r : r;
+}
+
+}  // namespace kf

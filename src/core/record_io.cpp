@@ -1,0 +1,95 @@
+#include "core/record_io.h"
+
+#include <bit>
+#include <cstring>
+
+#include "core/cp932.h"
+
+static_assert(std::endian::native == std::endian::little, "record files are little-endian");
+
+namespace kf {
+
+bool RecordReader::take(void* out, std::size_t n) {
+    if (m_pos + n > m_data.size() || m_pos > m_data.size()) {
+        std::memset(out, 0, n);
+        m_truncated = true;
+        m_pos = m_data.size();
+        return false;
+    }
+    std::memcpy(out, m_data.data() + m_pos, n);
+    m_pos += n;
+    return true;
+}
+
+std::string RecordReader::rawText() {
+    std::uint16_t len = 0;
+    if (!take(&len, sizeof len)) return {};
+    if (m_pos + len > m_data.size()) {
+        // A damaged length: nothing after it can be trusted.
+        m_truncated = true;
+        m_pos = m_data.size();
+        return {};
+    }
+    std::string s(m_data.substr(m_pos, len));
+    m_pos += len;
+    return s;
+}
+
+std::string RecordReader::text() { return fromCp932(rawText()); }
+
+float RecordReader::single() {
+    float v = 0;
+    take(&v, sizeof v);
+    return v;
+}
+
+std::int32_t RecordReader::long32() {
+    std::int32_t v = 0;
+    take(&v, sizeof v);
+    return v;
+}
+
+std::int16_t RecordReader::integer() {
+    std::int16_t v = 0;
+    take(&v, sizeof v);
+    return v;
+}
+
+std::uint8_t RecordReader::byte() {
+    std::uint8_t v = 0;
+    take(&v, sizeof v);
+    return v;
+}
+
+void RecordReader::skip(std::size_t n) {
+    if (m_pos + n > m_data.size()) {
+        m_truncated = true;
+        m_pos = m_data.size();
+    } else {
+        m_pos += n;
+    }
+}
+
+void RecordReader::seek(std::size_t offset) { m_pos = offset < m_data.size() ? offset : m_data.size(); }
+
+void RecordWriter::put(const void* p, std::size_t n) { m_out.append(static_cast<const char*>(p), n); }
+
+void RecordWriter::rawText(std::string_view cp932) {
+    if (cp932.size() > 0xFFFF) cp932 = cp932.substr(0, 0xFFFF);
+    std::uint16_t len = static_cast<std::uint16_t>(cp932.size());
+    put(&len, sizeof len);
+    put(cp932.data(), cp932.size());
+}
+
+void RecordWriter::text(std::string_view utf8) { rawText(toCp932(utf8)); }
+void RecordWriter::single(float v) { put(&v, sizeof v); }
+void RecordWriter::long32(std::int32_t v) { put(&v, sizeof v); }
+void RecordWriter::integer(std::int16_t v) { put(&v, sizeof v); }
+void RecordWriter::byte(std::uint8_t v) { put(&v, sizeof v); }
+
+void putLe32(std::string& buf, std::size_t at, std::uint32_t v) {
+    if (at + 4 > buf.size()) buf.resize(at + 4, '\0');
+    std::memcpy(buf.data() + at, &v, 4);
+}
+
+}  // namespace kf

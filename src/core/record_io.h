@@ -1,0 +1,61 @@
+#pragma once
+// Fixed-layout little-endian record files: texts are a 16-bit byte count and
+// that many code page 932 bytes; Single, Long (int32), Integer (int16), Byte.
+// Reading never fails: bytes missing at the end read as zero numbers and empty
+// texts, and a text length that runs past the end ends the data.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kf {
+
+class RecordReader {
+public:
+    explicit RecordReader(std::string_view bytes) : m_data(bytes) {}
+
+    std::string text();     // decoded to UTF-8
+    std::string rawText();  // code page 932 bytes as stored
+    float single();         // may be NaN or infinite: callers that rank sanitise
+    std::int32_t long32();
+    std::int16_t integer();
+    std::uint8_t byte();
+    void skip(std::size_t n);
+    void seek(std::size_t offset);
+
+    std::size_t offset() const { return m_pos; }
+    std::size_t size() const { return m_data.size(); }
+    bool atEnd() const { return m_pos >= m_data.size(); }
+    // True once a read had to make up bytes (short or damaged data).
+    bool truncated() const { return m_truncated; }
+
+private:
+    bool take(void* out, std::size_t n);
+    std::string_view m_data;
+    std::size_t m_pos = 0;
+    bool m_truncated = false;
+};
+
+class RecordWriter {
+public:
+    // UTF-8 in, written as code page 932; a text longer than 65535 bytes is cut.
+    void text(std::string_view utf8);
+    void rawText(std::string_view cp932);
+    void single(float v);
+    void long32(std::int32_t v);
+    void integer(std::int16_t v);
+    void byte(std::uint8_t v);
+
+    const std::string& bytes() const { return m_out; }
+    std::string take() { return std::move(m_out); }
+    std::size_t size() const { return m_out.size(); }
+
+private:
+    void put(const void* p, std::size_t n);
+    std::string m_out;
+};
+
+// Little-endian helpers for code that patches a record in place.
+void putLe32(std::string& buf, std::size_t at, std::uint32_t v);
+
+}  // namespace kf
