@@ -1,0 +1,101 @@
+#pragma once
+// The user settings, kept in ComKF.kfn in the data folder: 416 lines of code
+// page 932 text with CR LF ends, 16 items and then 200 pairs of slots (a
+// number line, then a text line). Texts stand between double quotes, numbers
+// are plain decimals.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kf {
+
+constexpr int kSettingsSlots = 200;
+constexpr int kSettingsLines = 416;
+constexpr int kLegacySettingsLines = 11;  // Com.kfn of older versions
+constexpr const char* kSettingsFileName = "ComKF.kfn";
+constexpr const char* kLegacySettingsFileName = "Com.kfn";
+
+using NumberSlots = std::array<std::int32_t, kSettingsSlots>;
+using TextSlots = std::array<std::string, kSettingsSlots>;  // UTF-8
+
+// Slots with a meaning; all others are kept as read.
+namespace slot {
+constexpr int MissLimit = 1;           // number
+constexpr int DrillFont = 1;           // text: font name
+constexpr int DrillFontBold = 2;       // text: "True" / "False"
+constexpr int HistoryList = 2;         // number
+constexpr int HistoryList2 = 3;        // number
+constexpr int DetailGraphHidden = 5;   // number
+constexpr int DetailSpeedUnit = 6;     // number
+constexpr int HideElapsed = 11;        // number
+constexpr int HideLaps = 12;           // number
+constexpr int HideMisses = 13;         // number
+constexpr int DetailStability = 101;   // number
+constexpr int ScreenSize = 102;        // number: 1 最大, 2 大, 3 中, 4 小
+constexpr int CompactMode = 103;       // number
+constexpr int LaunchListFirst = 193;   // text: file or program, number: show state
+constexpr int LaunchListLast = 197;
+constexpr int RankingMemoCurrent = 198;    // text
+constexpr int RankingMemoReachable = 199;  // text
+}  // namespace slot
+
+struct Settings {
+    std::string reservedText;
+    std::int16_t reservedInt1 = 0;
+    std::uint8_t startMode = 0;            // 0, 2, 3, 4; 1 = letters only, small letters (old files)
+    std::int32_t windowTop = 0;            // twips, 0 = centre the window
+    std::int32_t windowLeft = 0;           // twips
+    std::int16_t keyboardLayout = 0;       // 0 DOS/V, -1 NEC PC-98
+    std::uint8_t countdownAndDotSize = 0;  // tens: countdown choice, units: dot size (0 reads as 3)
+    std::int16_t noDetailsEachRun = 0;     // -1 = no record detail screen after a run
+    std::int16_t reservedInt2 = 0;
+    std::int16_t guideMissedOnly = 0;
+    std::int16_t missSoundOff = 0;
+    std::int16_t settingsInitialised = 0;  // -1 once the first-start defaults are applied
+    std::int16_t saveAbortedRuns = 0;
+    std::int16_t reservedInt3 = 0;
+    std::int16_t top99ByDate = 0;
+    std::int16_t backSpaceOnMiss = 0;
+    NumberSlots numberSlots{};
+    TextSlots textSlots{};
+
+    // Text lines exactly as read (code page 932, without the quotes), indexed by
+    // line number - 1. A text that is still what was read is written back with
+    // these bytes, so texts that do not survive a trip through Unicode (NEC and
+    // IBM duplicates, broken bytes) are not changed by a save.
+    std::vector<std::string> rawTextLines;
+
+    int countdownChoice() const { return countdownAndDotSize / 10; }
+    int dotSize() const {
+        int d = countdownAndDotSize % 10;
+        return d == 0 ? 3 : d;
+    }
+    bool operator==(const Settings& o) const;  // compares the values, not rawTextLines
+};
+
+// What a load found; a short or damaged file still gives complete settings
+// (what parses is taken, the rest keeps the new-file values).
+struct SettingsLoadReport {
+    bool fileFound = false;
+    int linesRead = 0;       // lines present in the file (at most the ones wanted)
+    int linesRejected = 0;   // lines present but not parseable for their type
+};
+
+// Reads the settings file of `folder`; a missing file gives the new-file values.
+Settings LoadSettings(const std::filesystem::path& folder, SettingsLoadReport* report = nullptr);
+// Reads only the first `lines` lines (the legacy Com.kfn has 11).
+Settings LoadSettingsFile(const std::filesystem::path& file, int lines = kSettingsLines,
+                          SettingsLoadReport* report = nullptr);
+// Parses settings text (code page 932, CR LF or LF).
+Settings parseSettings(std::string_view bytes, int lines = kSettingsLines,
+                       SettingsLoadReport* report = nullptr);
+
+// The 416 lines in file form.
+std::string formatSettings(const Settings& settings);
+// Replaces ComKF.kfn of `folder` whole (temp file, fsync, rename).
+bool WriteSettings(const std::filesystem::path& folder, const Settings& settings,
+                   std::string* error = nullptr);
+
+}  // namespace kf
