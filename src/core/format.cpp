@@ -1,9 +1,9 @@
 #include "core/format.h"
 
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <limits>
-#include <vector>
 
 #include "core/cp932.h"
 
@@ -31,16 +31,17 @@ Mask parseMask(std::string_view mask) {
     return m;
 }
 
-// Exact decimal digits of |value| rounded half away from zero at `decimals`.
-// Returns integer digits and fraction digits separately.
-void roundedDigits(double magnitude, int decimals, std::string& intDigits, std::string& fracDigits) {
-    // glibc prints the exact binary value; 60 spare digits keep the half test
-    // exact for any value the program meets (a carry would need 60 nines).
-    std::vector<char> buf(1500);
-    int n = std::snprintf(buf.data(), buf.size(), "%.*f", decimals + 60, magnitude);
-    std::string s(buf.data(), static_cast<std::size_t>(n > 0 ? n : 0));
+// Digits of |value| rounded half away from zero at `decimals`, taken from the
+// shortest decimal text that reads back as the same value: a time stored as
+// 2.675 (a Single just below it in binary) is 2.675 to the user and shows 2.68.
+template <typename T>
+void roundedDigits(T magnitude, int decimals, std::string& intDigits, std::string& fracDigits) {
+    char buf[512];
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed);
+    std::string s(buf, res.ec == std::errc() ? res.ptr : buf);
     auto dot = s.find('.');
     intDigits = s.substr(0, dot);
+    if (intDigits.empty()) intDigits = "0";
     std::string frac = dot == std::string::npos ? std::string() : s.substr(dot + 1);
     bool roundUp = frac.size() > static_cast<std::size_t>(decimals) && frac[decimals] >= '5';
     frac.resize(static_cast<std::size_t>(decimals), '0');
@@ -57,9 +58,8 @@ void roundedDigits(double magnitude, int decimals, std::string& intDigits, std::
     fracDigits = all.substr(all.size() - static_cast<std::size_t>(decimals));
 }
 
-}  // namespace
-
-std::string formatNumber(double value, std::string_view mask) {
+template <typename T>
+std::string formatAny(T value, std::string_view mask) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
     const Mask m = parseMask(mask);
@@ -84,6 +84,14 @@ std::string formatNumber(double value, std::string_view mask) {
         out += fracDigits;
     }
     return out;
+}
+
+}  // namespace
+
+std::string formatNumber(double value, std::string_view mask) { return formatAny(value, mask); }
+std::string formatNumber(float value, std::string_view mask) { return formatAny(value, mask); }
+std::string formatNumber(long long value, std::string_view mask) {
+    return formatAny(static_cast<double>(value), mask);
 }
 
 std::string alignRight(std::string_view text, std::size_t width) {

@@ -8,10 +8,16 @@ namespace kf {
 
 // Formats a number by a mask such as "0", "00", "#0", "#0.0", "##0.000",
 // "#.000", "0.00": "0" is a required digit, "#" an optional one; the value is
-// taken to the shown decimals with halves rounded away from zero, using the
-// exact binary value (a Single 12.345f is 12.3449997… and shows "12.345" only
-// if it is at or above the half). NaN shows "NaN", infinities "Inf"/"-Inf".
+// taken to the shown decimals with halves rounded away from zero. The value is
+// read as the shortest decimal that stands for it in its own precision, so a
+// Single of 2.675 is 2.675 (not 2.67499995…) and shows "2.68" with "0.00".
+// NaN shows "NaN", infinities "Inf"/"-Inf".
 std::string formatNumber(double value, std::string_view mask);
+std::string formatNumber(float value, std::string_view mask);
+std::string formatNumber(long long value, std::string_view mask);
+inline std::string formatNumber(int value, std::string_view mask) {
+    return formatNumber(static_cast<long long>(value), mask);
+}
 
 // The "@@@" masks: right-aligns text in width characters, padding with blanks
 // on the left and never cutting.
