@@ -1,5 +1,6 @@
 #pragma once
 // Number masks and rounding shared by every screen, report and file line.
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,7 +16,8 @@ namespace kf {
 std::string formatNumber(double value, std::string_view mask);
 std::string formatNumber(float value, std::string_view mask);
 std::string formatNumber(long long value, std::string_view mask);
-inline std::string formatNumber(int value, std::string_view mask) {
+template <std::integral T>
+std::string formatNumber(T value, std::string_view mask) {
     return formatNumber(static_cast<long long>(value), mask);
 }
 

@@ -41,6 +41,7 @@ TEST(NumberMask, HalvesAreTakenFromTheDecimalTheUserSees) {
     EXPECT_EQ(formatNumber(2.674f, "0.00"), "2.67");
     EXPECT_EQ(formatNumber(12.345f, "#0.00"), "12.35");
     EXPECT_EQ(formatNumber(7, "00"), "07");
+    EXPECT_EQ(formatNumber(std::uint32_t{42}, "000"), "042");  // integers of any width
     EXPECT_EQ(formatNumber(static_cast<float>(12000.0 / 25.5), "##0.0"), "470.6");
 }
 
