@@ -1,0 +1,110 @@
+#pragma once
+// Keystroke-level records of thirteen runs per mode (DtldLorS.log,
+// DtldLanS.log, DtldAll.log, DtldNum.log): the last ten finished runs, the
+// best run, the best run with one or two misses and the best run without a
+// miss; and the plain-text export Detail.txt of one record.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/top_record.h"
+#include "practice/modes.h"
+#include "practice/run_log.h"
+
+namespace kf {
+
+class TopTable;
+
+constexpr int kDetailRecords = 13;
+constexpr int kCharStats = 30;  // entries 0–28 in use, 29 always 0
+
+// Records of the file.
+constexpr int LastRunRecord = 0;     // 1 … 9: the runs before it, newest first
+constexpr int BestRunRecord = 10;    // the run that last became the mode's best
+constexpr int FewMissRecord = 11;    // fastest run with one or two misses
+constexpr int NoMissRecord = 12;     // fastest run without a miss
+
+constexpr const char* kDetailExportFileName = "Detail.txt";
+
+struct CharStat {
+    float intervalSum = 0.0f;  // seconds
+    std::int32_t count = 0;
+    float missTimeSum = 0.0f;  // seconds
+    friend bool operator==(const CharStat&, const CharStat&) = default;
+};
+
+struct DetailRecord {
+    std::array<std::string, kDrillLength> chars;    // UTF-8: "A", "＿", "&&"
+    std::array<float, kDrillLength> intervals{};    // seconds since the previous correct key (GO for 0)
+    std::array<float, kDrillLength> missTimes{};    // 0, or seconds to the last miss at the cell
+    float time = 0.0f;                              // total seconds; 0 = empty record
+    std::uint8_t misses = 0;
+    std::string reserved;                           // written empty
+    std::array<float, kLaps> laps{};
+    std::string date;                               // "yy.mm.dd"
+    std::array<CharStat, kCharStats> charStats{};
+
+    // Empty: time 0. A time that is not a positive finite number (damaged
+    // bytes) counts as empty too, so a new run can take its place.
+    bool isEmpty() const;
+    friend bool operator==(const DetailRecord&, const DetailRecord&) = default;
+};
+
+using DetailRecords = std::array<DetailRecord, kDetailRecords>;
+
+// "DtldLorS.log" …; looked up ignoring case.
+const char* detailFileName(PracticeMode mode);
+std::filesystem::path detailFilePath(const std::filesystem::path& dataFolder, PracticeMode mode);
+
+// The 13 records from file bytes. Never fails: missing bytes read as zero
+// numbers and empty texts; bytes after the 13th record are ignored.
+DetailRecords parseDetails(std::string_view bytes, bool* truncated = nullptr);
+std::string formatDetails(const DetailRecords& records);
+// One record in file form (an empty one takes 2389 bytes).
+std::string formatDetailRecord(const DetailRecord& record);
+
+// Reads the mode's detail file; a missing file is created empty.
+DetailRecords LoadDetails(const std::filesystem::path& dataFolder, PracticeMode mode);
+// Reads any detail file (the one named on the command line) without creating it.
+DetailRecords readDetailFile(const std::filesystem::path& file, bool* truncated = nullptr);
+// Replaces the mode's detail file with the 13 records (temp file, fsync, rename).
+bool writeDetails(const std::filesystem::path& dataFolder, PracticeMode mode, const DetailRecords& records,
+                  std::string* error = nullptr);
+
+// Entry 0–28 of the per-character totals that a drill cell counts in for the
+// mode and letter case, or -1 when the cell is not counted.
+int charStatEntry(PracticeMode mode, LetterCase letterCase, std::string_view cell);
+
+// Record 0 of a finished run from the keystroke log: characters, intervals and
+// miss times in seconds, time, laps, misses and date from CurrentRun, and the
+// per-character totals.
+DetailRecord buildRunDetail(PracticeMode mode, LetterCase letterCase, const TopRecord& currentRun,
+                            const RunLog& log);
+
+// What StoreRunDetails did; the three flags enable the best-record commands.
+struct StoredDetails {
+    bool written = false;          // the file was replaced
+    std::string error;             // why not
+    DetailRecords records;         // the 13 records as written
+    bool bestReplaced = false;     // record 10
+    bool fewMissReplaced = false;  // record 11
+    bool noMissReplaced = false;   // record 12
+};
+
+// The finished run into the mode's detail file, read afresh: records 0–8
+// shift to 1–9, the run becomes record 0 and replaces records 10–12 when it
+// beats them (equal times never replace). Slot 0 of `table` is read afresh from
+// the mode's top-table file first (the best to beat; 0 becomes 999.9).
+StoredDetails StoreRunDetails(const std::filesystem::path& dataFolder, PracticeMode mode,
+                              LetterCase letterCase, const TopRecord& currentRun, const RunLog& log,
+                              TopTable& table);
+
+// The text of Detail.txt (UTF-8, CR LF line ends).
+std::string detailExportText(PracticeMode mode, const DetailRecord& record);
+// Replaces Detail.txt in the data folder (code page 932).
+bool WriteDetailExport(const std::filesystem::path& dataFolder, PracticeMode mode, const DetailRecord& record,
+                       std::string* error = nullptr);
+
+}  // namespace kf

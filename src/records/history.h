@@ -1,0 +1,47 @@
+#pragma once
+// The daily history in the folder KF全履歴: one fixed-width line per run,
+// finished runs in "yymmddt.txt", aborted runs in "yymmdde.txt", named after
+// the day of writing. Readers take the fields by column.
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/clock.h"
+#include "core/top_record.h"
+#include "practice/modes.h"
+
+namespace kf {
+
+constexpr const char* kHistoryFolderName = "KF全履歴";
+constexpr int kFinishedLineWidth = 96;  // characters, without CR LF
+constexpr int kAbortedLineWidth = 78;
+
+std::filesystem::path historyFolder(const std::filesystem::path& dataFolder);
+// "131026t.txt" (finished) or "131026e.txt" (aborted) in the history folder.
+std::filesystem::path historyFilePath(const std::filesystem::path& dataFolder, const Date& day, bool finished);
+
+// " 大小のみ", " 大小混在", " すべて　", " 数　字　".
+std::string historyModeLabel(PracticeMode mode);
+
+// 100 × (a − d) / a with a the lap average (time / 5) and d the largest
+// deviation of a lap from it; 0 when a − d ≤ 0.
+double Stability(const TopRecord& run);
+
+// The lines without the line end (UTF-8).
+std::string finishedRunLine(PracticeMode mode, const TopRecord& run, std::string_view levelCode, int place,
+                            int tieCount, const LocalDateTime& now);
+std::string abortedRunLine(PracticeMode mode, const TopRecord& run, float elapsed, const LocalDateTime& now);
+
+// Appends the run's line to today's t file (date, time and file taken from the
+// clock now). The folder is created again if it went missing; a file whose
+// last line was torn gets the new line on a line of its own.
+bool AppendFinishedRun(const std::filesystem::path& dataFolder, const Clock& clock, PracticeMode mode,
+                       const TopRecord& currentRun, std::string_view levelCode, int place, int tieCount,
+                       std::string* error = nullptr);
+// Appends the aborted run's line to today's e file and clears the laps of the
+// run. The caller decides whether aborted runs are kept (SaveAbortedRuns).
+bool AppendAbortedRun(const std::filesystem::path& dataFolder, const Clock& clock, PracticeMode mode,
+                      TopRecord& currentRun, float elapsed, std::string* error = nullptr);
+
+}  // namespace kf

@@ -1,0 +1,61 @@
+#pragma once
+// KFPast.Log: per practice day, the finished runs, the best time and a
+// new-best flag of each mode; records 0–359 are the last 360 practice days,
+// newest first, record 360 keeps the run counts of the older days.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/top_record.h"
+#include "practice/modes.h"
+
+namespace kf {
+
+constexpr int kPastDays = 361;
+constexpr int kPastTotalsRecord = 360;
+constexpr const char* kPastLogFileName = "KFPast.Log";
+
+struct PastModeDay {
+    float best = 0.0f;         // best time of the day, 0 when no run
+    std::int16_t newBest = 0;  // -1 when a run took first place of the table that day
+    std::int32_t runs = 0;
+    friend bool operator==(const PastModeDay&, const PastModeDay&) = default;
+};
+
+struct PastDay {
+    std::string date;                 // "yy.mm.dd"; record 360: days folded into it ("1", "2", …)
+    std::array<PastModeDay, 4> modes;  // letters only, mixed case, all keys, digits
+    friend bool operator==(const PastDay&, const PastDay&) = default;
+};
+
+using PastLog = std::array<PastDay, kPastDays>;
+
+// Index 0–3 of a mode in a PastDay.
+int pastModeIndex(PracticeMode mode);
+
+std::filesystem::path pastLogPath(const std::filesystem::path& dataFolder);
+
+// The 361 records from file bytes; never fails (missing bytes read as zero
+// numbers and empty texts, later bytes are ignored).
+PastLog parsePastLog(std::string_view bytes, bool* truncated = nullptr);
+std::string formatPastLog(const PastLog& log);
+std::string formatPastDay(const PastDay& day);  // 42 bytes + the date text
+
+// Reads KFPast.Log; a missing file is created empty.
+PastLog LoadPastLog(const std::filesystem::path& dataFolder);
+// Reads any past-log file without creating it.
+PastLog readPastLogFile(const std::filesystem::path& file, bool* truncated = nullptr);
+bool writePastLog(const std::filesystem::path& dataFolder, const PastLog& log, std::string* error = nullptr);
+
+// The finished run (its date "yy.mm.dd" and time) into the log: a new day
+// shifts the records down, folding record 359 into record 360; the same day
+// updates record 0. `place` is the run's Place (0 = new best).
+void addRunToPastLog(PastLog& log, PracticeMode mode, const TopRecord& currentRun, int place);
+
+// Reads the log afresh, adds the run and replaces the file.
+bool UpdatePastLog(const std::filesystem::path& dataFolder, PracticeMode mode, const TopRecord& currentRun,
+                   int place, std::string* error = nullptr);
+
+}  // namespace kf

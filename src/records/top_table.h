@@ -1,0 +1,161 @@
+#pragma once
+// A mode's top table: 100 ranked entries and eleven records of mode state and
+// ten-place lists, stored as 111 TopRecords back to back in TimeLorS.log,
+// TimeLandS.log, TimeAll.log or TimeNum.log.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/top_record.h"
+#include "practice/modes.h"
+
+namespace kf {
+
+struct DetailRecord;
+
+constexpr int kTopTableSlots = 111;
+constexpr int kRankedEntries = 100;
+constexpr int kListPlaces = 10;
+constexpr int kNotPlaced = 100;  // Place of a run that is not placed, and "took no place" in slot 107
+
+constexpr float kEmptyEntryTime = 999.9f;  // time of an empty ranked entry
+constexpr float kEmptyBestLap = 99.999f;   // empty place of BestLaps
+constexpr float kEmptyFirstKey = 999.0f;   // empty place of FirstKeyList (0 reads the same)
+
+// The special slots.
+constexpr int ModeStateSlot = 100;     // name: last entered name; lap 1/2: target; misses: RunCounter
+constexpr int TopSpeedSlot1 = 101;     // TopSpeedList places 1–5 (laps 1–5)
+constexpr int TopSpeedSlot2 = 102;     //   places 6–10
+constexpr int SlowSpeedSlot1 = 103;    // SlowSpeedList places 1–5
+constexpr int SlowSpeedSlot2 = 104;    //   places 6–10
+constexpr int FirstKeySlot1 = 105;     // FirstKeyList places 1–5
+constexpr int KeyUseSlot = 106;        // digits table: key-use counts of the last new best
+constexpr int LastPlacesSlot = 107;    // places taken by the last run; letter case; new-best marks
+constexpr int BestLapsSlot1 = 108;     // BestLaps places 1–5
+constexpr int BestLapsSlot2 = 109;     //   places 6–10
+constexpr int FirstKeySlot2 = 110;     // FirstKeyList places 6–10
+
+using PlaceList = std::array<float, kListPlaces>;
+
+// "TimeLorS.log" …; the file itself is looked up ignoring case.
+const char* topTableFileName(PracticeMode mode);
+std::filesystem::path topTablePath(const std::filesystem::path& dataFolder, PracticeMode mode);
+
+class TopTable {
+public:
+    std::array<TopRecord, kTopTableSlots> slots{};
+
+    TopRecord& operator[](int i) { return slots[static_cast<std::size_t>(i)]; }
+    const TopRecord& operator[](int i) const { return slots[static_cast<std::size_t>(i)]; }
+
+    // Slot 100 as a whole (the target lives in laps 1 and 2, see ranking/targets.h).
+    TopRecord& modeState() { return slots[ModeStateSlot]; }
+    const TopRecord& modeState() const { return slots[ModeStateSlot]; }
+
+    std::int32_t runCounter() const { return slots[ModeStateSlot].misses; }
+    void setRunCounter(std::int32_t n) { slots[ModeStateSlot].misses = n; }
+    const std::string& lastName() const { return slots[ModeStateSlot].name; }
+    void setLastName(std::string name) { slots[ModeStateSlot].name = std::move(name); }
+
+    // The ten-place lists, place 0 first.
+    PlaceList topSpeedList() const { return list(TopSpeedSlot1, TopSpeedSlot2); }
+    PlaceList slowSpeedList() const { return list(SlowSpeedSlot1, SlowSpeedSlot2); }
+    PlaceList firstKeyList() const { return list(FirstKeySlot1, FirstKeySlot2); }
+    PlaceList bestLaps() const { return list(BestLapsSlot1, BestLapsSlot2); }
+    void setTopSpeedList(const PlaceList& l) { setList(TopSpeedSlot1, TopSpeedSlot2, l); }
+    void setSlowSpeedList(const PlaceList& l) { setList(SlowSpeedSlot1, SlowSpeedSlot2, l); }
+    void setFirstKeyList(const PlaceList& l) { setList(FirstKeySlot1, FirstKeySlot2, l); }
+    void setBestLaps(const PlaceList& l) { setList(BestLapsSlot1, BestLapsSlot2, l); }
+
+    // Slot 107 lap 5 of the letters-only table: 0 capitals, 1 small letters.
+    LetterCase letterCase() const;
+    void setLetterCase(LetterCase c);
+
+    friend bool operator==(const TopTable&, const TopTable&) = default;
+
+private:
+    PlaceList list(int first, int second) const;
+    void setList(int first, int second, const PlaceList& l);
+};
+
+// The 111 records from file bytes, without the empty-value preparation. Never
+// fails: missing bytes read as zero numbers and empty texts, bytes after the
+// 111th record are ignored. `truncated` tells whether bytes were missing.
+TopTable parseTopTable(std::string_view bytes, bool* truncated = nullptr);
+// The 111 records in file form.
+std::string formatTopTable(const TopTable& table);
+
+// Empty values and damaged data: ranked entries get 999.9 when slot 0 is 0,
+// and also where a time is not a positive finite number (so a damaged entry
+// can never rank above a real run); empty or damaged list places read as
+// empty (0 in the speed lists, 999 in FirstKeyList, 99.999 in BestLaps).
+void prepareEmptyValues(TopTable& table);
+
+// Reads the mode's table file (a missing file is created empty) and prepares
+// the empty values.
+TopTable LoadTopTable(const std::filesystem::path& dataFolder, PracticeMode mode);
+// Reads any top-table file without creating it (the file named by the user).
+TopTable readTopTableFile(const std::filesystem::path& file, bool* truncated = nullptr);
+// Slot 0 of the mode's file as stored now, prepared (0 or damaged → 999.9).
+TopRecord readStoredBest(const std::filesystem::path& dataFolder, PracticeMode mode);
+
+// Replaces the mode's table file with the 111 records (temp file, fsync,
+// rename). Returns false, old file intact, when it cannot.
+bool WriteTopTable(const std::filesystem::path& dataFolder, PracticeMode mode, const TopTable& table,
+                   std::string* error = nullptr);
+
+// ShownRank: the rank of the first entry of a tied group.
+constexpr int ShownRank(int place, int tieCount) { return place - tieCount + 1; }
+
+// The outcome of ranking a finished run.
+struct Ranking {
+    int place = kNotPlaced;  // Place: 0–99, or 100 when not placed
+    int tieCount = 0;        // TieCount: equal entries directly above Place
+    bool tie = false;
+
+    int shownRank() const { return ShownRank(place, tieCount); }
+    bool placed() const { return place < kNotPlaced; }
+    bool newBest() const { return place == 0; }
+    bool getsName() const { return place <= 14; }  // ranks 1–15
+};
+
+// Places the finished run (CurrentRun: time, laps, misses, date) in the table:
+// entries below move down, entry 99 drops out, the new entry has an empty name
+// and the date with " *" when backSpaceOnMiss. A new best (Place 0) also sets
+// the marks of slot 107 (time, misses 2, date "200"). A run whose time is not a
+// positive finite number is never placed.
+Ranking RankRun(TopTable& table, const TopRecord& currentRun, bool backSpaceOnMiss);
+
+// Name of a rank 1–15 entry after the rank-in dialog: the text entered, or the
+// time the dialog opened ("hh:mm:ss") when it is empty; the last entered name
+// becomes the text entered, empty or not.
+void nameEntry(TopTable& table, int place, const std::string& entered, const std::string& openedAt);
+// Compact mode asks nothing: the entry gets the last entered name, or the time
+// ("hh:mm:ss") when there is none.
+void nameEntryCompact(TopTable& table, int place, const std::string& now);
+
+// Digits mode, Place 0: slot 106 laps 1–5 ← the run's key-use counts. Does
+// nothing in other modes or places.
+void storeKeyUse(TopTable& table, PracticeMode mode, const Ranking& ranking,
+                 const std::array<std::int32_t, 5>& keyUse);
+
+// Places the run took in the lists (0–9, or 100).
+struct SpeedListPlaces {
+    int topSpeed = kNotPlaced;
+    int slowSpeed = kNotPlaced;
+    int firstKey = kNotPlaced;
+};
+
+// Top and slow speed over ten keystrokes (×1000 keys per minute) and the
+// first-key time of the run into their lists; slot 107 laps 1–3 ← the places.
+// Ten keys within one clock tick (a window sum of 0) give no speed: that list
+// is left unchanged and its place is 100.
+SpeedListPlaces UpdateSpeedLists(TopTable& table, const DetailRecord& run);
+
+// The five laps of the run into BestLaps, lap 1 first, equal laps after the
+// existing ones. The caller writes the table afterwards (SaveModeState).
+void UpdateBestLaps(TopTable& table, const TopRecord& currentRun);
+
+}  // namespace kf
