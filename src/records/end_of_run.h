@@ -16,6 +16,7 @@
 namespace kf {
 
 class TopTable;
+struct Settings;
 struct Target;
 struct PaceValues;
 
@@ -77,8 +78,8 @@ public:
     // Elapsed time, laps and misses visible whatever the display options; the
     // strip's underline out of sight.
     virtual void showRunFigures() = 0;
-    // A best-based target followed a new best: the label's tooltip changed.
-    virtual void targetChanged() = 0;
+    // A best-based target followed a new best: the target label's new tooltip.
+    virtual void targetChanged(const std::string& tooltip) = 0;
 
     // frmDialog. Returns the text of the name box when the user accepted it,
     // nothing when the dialog was closed otherwise.
@@ -108,6 +109,8 @@ struct RunOptions {
     bool saveAbortedRuns = false;  // SaveAbortedRuns = −1
     bool backSpaceOnMiss = false;  // BackSpaceOnMiss = −1
     bool onceMode = false;         // "あと１回で終了(&O)" chosen
+
+    static RunOptions from(const Settings& settings, bool onceMode);
 };
 
 // The practice screen's mode data that the flow reads and changes.
@@ -137,6 +140,8 @@ bool isPlausible(PracticeMode mode, float time, double wallSecondsAtGo, double w
 inline constexpr const char* kUnstableMessage =
     "動作が不安定になっています。記録の保存に失敗しました。";
 inline constexpr const char* kEndingMessage = "終了します。";
+// A record file could not be written (the disk is full, the folder is read-only).
+inline constexpr const char* kWriteFailedMessage = "記録ファイルの書き込みに失敗しました。";
 
 class EndOfRunFlow {
 public:

@@ -1,0 +1,235 @@
+#include "records/end_of_run.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "core/datetime.h"
+#include "core/format.h"
+#include "practice/grading.h"
+#include "ranking/targets.h"
+#include "records/detail_records.h"
+#include "records/history.h"
+#include "records/past_log.h"
+#include "records/settings.h"
+#include "records/top_table.h"
+
+namespace kf {
+
+RankOutcome rankOutcome(int place, bool tie) {
+    if (place >= kNotPlaced) return RankOutcome::NotPlaced;
+    if (place <= 14) {
+        if (tie) return RankOutcome::TopTie;
+        return place == 0 ? RankOutcome::NewBest : RankOutcome::TopNoTie;
+    }
+    return tie ? RankOutcome::LowerTie : RankOutcome::LowerNoTie;
+}
+
+std::string resultLineCaption(PracticeMode mode, LetterCase letterCase) {
+    switch (mode) {
+    case PracticeMode::LettersOnly:
+        return letterCase == LetterCase::Small ? "小文字のみ　成績" : "大文字のみ　成績";
+    case PracticeMode::MixedCase: return "大文字小文字混在　成績";
+    case PracticeMode::AllKeys: return "すべてのキー　成績";
+    case PracticeMode::Digits: return "数字　成績";
+    }
+    return {};
+}
+
+std::string resultLineRank(int place, int shownRank) {
+    if (place == 0) return "新記録！";
+    if (place >= kNotPlaced) return "100 位外";
+    return alignRight(std::to_string(shownRank), 5) + " 位";
+}
+
+std::string resultLineTime(float time) { return "Time:" + alignRight(formatNumber(time, "#0.000"), 7) + "s"; }
+
+std::string resultLineMisses(int misses) { return "Ms:" + alignRight(std::to_string(misses), 2); }
+
+RunOptions RunOptions::from(const Settings& settings, bool onceMode) {
+    RunOptions o;
+    o.compact = settings.numberSlots[slot::CompactMode] == 1;
+    o.noDetailsEachRun = settings.noDetailsEachRun;
+    o.saveAbortedRuns = settings.saveAbortedRuns == -1;
+    o.backSpaceOnMiss = settings.backSpaceOnMiss == -1;
+    o.onceMode = onceMode;
+    return o;
+}
+
+float plausibilityLimit(PracticeMode mode) {
+    switch (mode) {
+    case PracticeMode::LettersOnly: return 30.0f;
+    case PracticeMode::MixedCase: return 35.0f;
+    case PracticeMode::AllKeys: return 45.0f;
+    case PracticeMode::Digits: return 28.0f;
+    }
+    return 30.0f;
+}
+
+bool isPlausible(PracticeMode mode, float time, double wallSecondsAtGo, double wallSecondsNow) {
+    if (time >= plausibilityLimit(mode)) return true;
+    double elapsed = wallSecondsNow - wallSecondsAtGo;
+    if (elapsed < 0) elapsed += 86400;  // the run went over midnight
+    return !(std::fabs(elapsed - time) > 0.5);
+}
+
+EndOfRunFlow::EndOfRunFlow(std::filesystem::path dataFolder, const Clock& clock, EndOfRunScreen& screen)
+    : m_folder(std::move(dataFolder)), m_clock(clock), m_screen(screen) {}
+
+namespace {
+void noteError(bool ok, const std::string& error, std::string& errors) {
+    if (ok) return;
+    if (!errors.empty()) errors += "\n";
+    errors += error.empty() ? std::string("?") : error;
+}
+}  // namespace
+
+FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& options, const RunLog& log,
+                                     TopRecord& currentRun) {
+    const PracticeMode mode = records.mode;
+    TopTable& table = *records.table;
+    FinishResult result;
+
+    // Lap 5 from a fresh clock reading: the key that ended the drill has already
+    // been drawn, and this is the moment the clock stops.
+    const std::uint32_t now = m_clock.milliseconds();
+    currentRun.laps[4] = elapsedSeconds(now, log.lapMark[4]);
+    m_screen.showLap5(formatNumber(currentRun.laps[4], "#0.0") + " ");
+    m_screen.stopElapsedTimer();
+    double sum = 0;
+    for (float lap : currentRun.laps) sum += lap;
+    currentRun.time = static_cast<float>(sum);
+    m_screen.showElapsed(formatNumber(currentRun.time, "#00.0") + " ");
+
+    if (!isPlausible(mode, currentRun.time, log.goWallTime, m_clock.secondsSinceMidnight())) {
+        m_screen.warn(kUnstableMessage);
+        m_screen.prepareIdle();
+        currentRun.laps = {};
+        return result;
+    }
+    result.stored = true;
+
+    m_screen.stopKeys();
+    // Graded on the time as shown to three decimals.
+    const float shown = std::stof(formatNumber(currentRun.time, "#00.000"));
+    const LevelGrade grade = GradeTime(mode, shown);
+    result.levelCode = std::string(grade.code);
+    m_screen.showLevel(result.levelCode);
+
+    currentRun.date = formatYyMmDdDots(m_clock.today());
+    const Target& target = *records.target;
+    const Outcome targetOutcome = TargetOutcome(target.value, currentRun.time);
+    m_screen.showTargetOutcome(target.isSet(), targetOutcome.message);
+    m_screen.stopPaceDots();
+
+    std::string errors;
+    const StoredDetails stored =
+        StoreRunDetails(m_folder, mode, records.letterCase, currentRun, log, table);
+    noteError(stored.written, stored.error, errors);
+
+    ++*records.runCounter;
+    m_screen.enableResultCommands(!stored.records[BestRunRecord].isEmpty(),
+                                  !stored.records[FewMissRecord].isEmpty(),
+                                  !stored.records[NoMissRecord].isEmpty());
+
+    UpdateSpeedLists(table, stored.records[LastRunRecord]);
+    UpdateBestLaps(table, currentRun);
+    m_screen.saveModeState();
+
+    m_screen.showRunFigures();
+    const Ranking ranking = RankRun(table, currentRun, options.backSpaceOnMiss);
+    storeKeyUse(table, mode, ranking, log.keyUse);
+    result.place = ranking.place;
+    result.tieCount = ranking.tieCount;
+    result.shownRank = ranking.shownRank();
+    const RankOutcome outcome = rankOutcome(ranking.place, ranking.tie);
+
+    ResultLineInfo line;
+    if (options.compact) {
+        line.caption = resultLineCaption(mode, records.letterCase);
+        line.rank = resultLineRank(ranking.place, ranking.shownRank());
+        line.time = resultLineTime(currentRun.time);
+        line.level = result.levelCode;
+        line.misses = resultLineMisses(currentRun.misses);
+    }
+    auto appendHistory = [&] {
+        std::string error;
+        const bool ok = AppendFinishedRun(m_folder, m_clock, mode, currentRun, result.levelCode,
+                                          ranking.place, ranking.tieCount, &error);
+        noteError(ok, error, errors);
+    };
+
+    if (!ranking.getsName()) {
+        if (options.compact) {
+            m_screen.resultLine(line);
+        } else {
+            RankDialogInfo info;
+            info.outcome = outcome;
+            info.shownRank = ranking.placed() ? ranking.shownRank() : kNotPlaced;
+            info.behindBest = currentRun.time - table[0].time;
+            info.behind15th = currentRun.time - table[14].time;
+            info.name = *records.lastName;
+            m_screen.rankDialog(info);
+        }
+        appendHistory();
+        if (options.noDetailsEachRun == 0 && !options.compact)
+            m_screen.openAfterRun(AfterRunScreen::RecordDetail, false);
+        m_screen.prepareIdle();
+        if (ranking.placed()) m_screen.saveModeState();
+    } else {
+        const LocalDateTime opened = m_clock.localNow();
+        const std::string openedAt = formatHhMmSs(opened.hour, opened.minute, opened.second);
+        std::string entered = *records.lastName;
+        if (options.compact) {
+            m_screen.resultLine(line);
+        } else {
+            RankDialogInfo info;
+            info.outcome = outcome;
+            info.shownRank = ranking.shownRank();
+            info.name = *records.lastName;
+            if (auto name = m_screen.rankDialog(info)) entered = *name;
+        }
+        nameEntry(table, ranking.place, entered, openedAt);
+        *records.lastName = entered;
+        if (ranking.newBest()) {
+            const RefreshedTarget refreshed = RefreshBestTarget(*records.target, currentRun.time);
+            *records.target = refreshed.target;
+            if (refreshed.tooltip) m_screen.targetChanged(*refreshed.tooltip);
+        }
+        *records.pace = ComputePaceValues(mode, *records.target, *records.pace);
+        m_screen.prepareIdle();
+        appendHistory();
+        m_screen.saveModeState();
+        if (!options.compact) {
+            const bool detailAfterwards = options.noDetailsEachRun != -1;
+            // Until the top-15 screen exists the record detail screen still opens
+            // when it is wanted.
+            if (!m_screen.openAfterRun(AfterRunScreen::Top15, detailAfterwards) && detailAfterwards)
+                m_screen.openAfterRun(AfterRunScreen::RecordDetail, false);
+        }
+    }
+
+    {
+        std::string error;
+        noteError(WriteDetailExport(m_folder, mode, stored.records[LastRunRecord], &error), error, errors);
+    }
+    {
+        std::string error;
+        noteError(UpdatePastLog(m_folder, mode, currentRun, ranking.place, &error), error, errors);
+    }
+    if (!errors.empty()) m_screen.warn(std::string(kWriteFailedMessage) + "\n" + errors);
+
+    if (options.onceMode) m_screen.endProgram(kEndingMessage);
+    currentRun.laps = {};
+    return result;
+}
+
+void EndOfRunFlow::runAborted(PracticeMode mode, const RunOptions& options, TopRecord& currentRun,
+                              float elapsedSeconds) {
+    if (!options.saveAbortedRuns) return;
+    std::string error;
+    if (!AppendAbortedRun(m_folder, m_clock, mode, currentRun, elapsedSeconds, &error))
+        m_screen.warn(std::string(kWriteFailedMessage) + "\n" + error);
+}
+
+}  // namespace kf

@@ -1,0 +1,314 @@
+#include "records/screens/frm_dialog.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+#include "core/cp932.h"
+#include "core/format.h"
+#include "ui/qt_bridge.h"
+
+namespace kf {
+
+namespace {
+constexpr int kDesignWidthTw = 6000;
+constexpr int kDesignHeightTw = 1845;
+constexpr int kMaxNameBytes = 15;
+constexpr int kColourCycle[] = {11, 14, 10, 13, 9, 12, 15};
+constexpr int kTicksPerFlight = 7;
+
+const char* const kGreetingWin = "おめでとうございます";
+const char* const kGreetingLower = "がんばってください";
+const char* const kInstructions =
+    "半角15文字以内で名前（メモ）などを入力してください。何も入力しない場合は記録達成時刻が入ります。";
+const char* const kTooLong = "半角15文字以内で入力してください。";
+
+void setTextColour(QWidget* w, Bgr colour) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, ui::toQColor(colour));
+    w->setPalette(pal);
+}
+}  // namespace
+
+Sparkle::Dots Sparkle::tick() {
+    if (m_step == kTicksPerFlight) {
+        m_step = 0;
+        m_outward += 60;
+        if (m_outward >= m_limit) m_outward = 0;
+        m_colourIndex = (m_colourIndex + 1) % 7;
+    }
+    ++m_step;
+    return Dots{m_outward, 30 * m_step, m_colourIndex < 0 ? 0 : kColourCycle[m_colourIndex]};
+}
+
+Bgr paletteColour(int index) {
+    static constexpr Bgr kPalette[16] = {
+        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+    };
+    return kPalette[index & 15];
+}
+
+frmDialog::frmDialog(QWidget* parent, int screenSize)
+    : QDialog(parent),
+      m_scale(screenSize == 2 ? 1.138 : screenSize == 4 ? 0.925 : 1.0),
+      m_sparkle(screenSize == 4 ? 180 : 240) {
+    setWindowTitle(QStringLiteral("キーフォルン"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    const double s = m_scale;
+    auto rect = [s](double l, double t, double w, double h) {
+        return ui::twipsRect(l * s, t * s, w * s, h * s);
+    };
+    setFixedSize(ui::px(kDesignWidthTw * s), ui::px(kDesignHeightTw * s));
+
+    const QString gothic = QStringLiteral("ＭＳ Ｐゴシック");
+    auto label = [&](const char* name, const QRect& r, double points, bool bold = false) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(r);
+        l->setFont(ui::makeFont(gothic, points * s, bold));
+        return l;
+    };
+
+    lblHoshi[0] = label("lblHoshi0", rect(780, 60, 360, 360), 14);
+    Label3 = label("Label3", rect(1140, 60, 3720, 360), 14);
+    lblHoshi[1] = label("lblHoshi1", rect(4860, 60, 360, 360), 14);
+    Label3->setAlignment(Qt::AlignCenter);
+    for (QLabel* star : lblHoshi) {
+        star->setText(QStringLiteral("☆"));
+        star->setAlignment(Qt::AlignCenter);
+    }
+    Label3->setText(QString::fromUtf8(kGreetingWin));
+
+    Label1 = label("Label1", rect(900, 420, 1500, 390), 15, true);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1->setText(QStringLiteral("100"));
+    Label2 = label("Label2", rect(2460, 420, 3000, 390), 13);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label2->setText(QStringLiteral("位にランクイン！"));
+
+    Label4 = label("Label4", rect(120, 840, 3240, 540), 9);
+    Label4->setWordWrap(true);
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label4->setText(QString::fromUtf8(kInstructions));
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::Box);
+    Frame1->setGeometry(rect(3420, 810, 2460, 570));
+    const char* diffNames[2] = {"１位との差  -", "15位との差  -　"};
+    for (int i = 0; i < 2; ++i) {
+        Label5[i] = new QLabel(QString::fromUtf8(diffNames[i]), Frame1);
+        Label5[i]->setObjectName(QStringLiteral("Label5_%1").arg(i));
+        Label5[i]->setGeometry(rect(60, 45 + 240 * i, 1260, 240));
+        Label5[i]->setFont(ui::makeFont(gothic, 9 * s));
+        Label6[i] = new QLabel(Frame1);
+        Label6[i]->setObjectName(QStringLiteral("Label6_%1").arg(i));
+        Label6[i]->setGeometry(rect(1320, 45 + 240 * i, 1080, 240));
+        Label6[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Label6[i]->setFont(ui::makeFont(gothic, 9 * s));
+    }
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(rect(120, 1425, 3240, 330));
+    Text1->setFont(ui::makeFont(QStringLiteral("ＭＳ ゴシック"), 11 * s));
+    Text1->installEventFilter(this);
+
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(rect(4500, 1410, 1380, 375));
+    Command1->setFont(ui::makeFont(gothic, 10 * s));
+    Command1->setDefault(true);
+    Command1->installEventFilter(this);
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        if (!nameFits()) {
+            refuseName();
+            return;
+        }
+        takeName();
+    });
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(250);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(200);
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(50);
+    for (QTimer* t : {Timer1, Timer2, Timer3}) t->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, &frmDialog::blink);
+    connect(Timer2, &QTimer::timeout, this, &frmDialog::blink);
+    connect(Timer3, &QTimer::timeout, this, &frmDialog::sparkleTick);
+    setStarColour(15);
+}
+
+void frmDialog::setup(const RankDialogInfo& info) {
+    Text1->setText(ui::qs(info.name));
+    const bool win = info.outcome == RankOutcome::NewBest || info.outcome == RankOutcome::TopNoTie ||
+                     info.outcome == RankOutcome::TopTie;
+    Label1->setText(QString::number(info.shownRank));
+    Label1->setVisible(info.outcome != RankOutcome::NewBest);
+    switch (info.outcome) {
+    case RankOutcome::NotPlaced:
+        Label3->setText(QStringLiteral("残念でした。"));
+        Label1->setText(QStringLiteral("100"));
+        Label2->setText(QStringLiteral("位以内に入らず"));
+        break;
+    case RankOutcome::NewBest: {
+        Label3->setText(QString::fromUtf8(kGreetingWin));
+        Label2->setText(QStringLiteral("新記録樹立！"));
+        QFont f = Label2->font();
+        f.setBold(true);
+        Label2->setFont(f);
+        setTextColour(Label2, 0x800000);  // dark blue
+        // With the rank number hidden the words stand centred on their own.
+        Label2->setGeometry(ui::twipsRect(0, 420 * m_scale, kDesignWidthTw * m_scale, 390 * m_scale));
+        Label2->setAlignment(Qt::AlignCenter);
+        break;
+    }
+    case RankOutcome::TopNoTie:
+        Label3->setText(QString::fromUtf8(kGreetingWin));
+        Label2->setText(QStringLiteral("位にランクイン！"));
+        break;
+    case RankOutcome::TopTie:
+        Label3->setText(QString::fromUtf8(kGreetingWin));
+        Label2->setText(QStringLiteral("位タイ！！"));
+        break;
+    case RankOutcome::LowerNoTie:
+        Label3->setText(QString::fromUtf8(kGreetingLower));
+        Label2->setText(QStringLiteral("位でした。"));
+        break;
+    case RankOutcome::LowerTie:
+        Label3->setText(QString::fromUtf8(kGreetingLower));
+        Label2->setText(QStringLiteral("位タイでした。"));
+        break;
+    }
+
+    Text1->setEnabled(win);
+    if (win) {
+        Text1->selectAll();
+        Text1->setFocus();
+    } else {
+        Command1->setFocus();
+    }
+    Label4->setVisible(info.outcome != RankOutcome::NotPlaced);
+    Frame1->setVisible(!win);
+    const QString seconds = QStringLiteral(" 秒");
+    Label6[0]->setText(ui::qs(formatNumber(info.behindBest, "##0.000")) + seconds);
+    Label6[1]->setText(ui::qs(formatNumber(info.behind15th, "##0.000")) + seconds);
+
+    for (QLabel* star : lblHoshi) star->setVisible(info.outcome != RankOutcome::NotPlaced);
+    Timer1->stop();
+    Timer2->stop();
+    Timer3->stop();
+    if (info.outcome == RankOutcome::NewBest) {
+        Timer2->start();
+        Timer3->start();
+    } else if (win) {
+        Timer1->start();
+    }
+}
+
+void frmDialog::placeOver(const QRect& practiceFrame, int heightAllowanceTw, int line12Tw) {
+    // Before the first show the frame is not known; the title bar is then taken
+    // as the practice window's allowance less its menu bar would give, i.e. none.
+    const int outerHeight = frameGeometry().height() > height() ? frameGeometry().height() : height();
+    const int outerWidth = frameGeometry().width() > width() ? frameGeometry().width() : width();
+    const int left = practiceFrame.left() + (practiceFrame.width() - outerWidth) / 2;
+    const int top = practiceFrame.top() + ui::px(heightAllowanceTw + line12Tw - 30) - outerHeight;
+    move(left, top);
+}
+
+bool frmDialog::nameFits() const { return cp932Length(ui::us(Text1->text())) <= kMaxNameBytes; }
+
+void frmDialog::refuseName() {
+    setTextColour(Label4, colours::kRed);
+    Label4->setText(QString::fromUtf8(kTooLong));
+    Label4->show();
+}
+
+void frmDialog::takeName() {
+    m_accepted = Text1->text();
+    accept();
+}
+
+bool frmDialog::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == Command1 && key->key() == Qt::Key_Space) return true;  // a space typed after the drill
+    if (watched == Text1 && type == QEvent::KeyPress) {
+        if (!nameFits()) {
+            refuseName();
+            return false;  // the key still edits the text, so the name can be shortened
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            takeName();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmDialog::keyPressEvent(QKeyEvent* event) {
+    // The dialog has no cancel button: Escape does not close it.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmDialog::done(int result) {
+    Timer1->stop();
+    Timer2->stop();
+    Timer3->stop();
+    QDialog::done(result);
+}
+
+void frmDialog::setStarColour(int paletteIndex) {
+    m_starColour = paletteIndex;
+    for (QLabel* star : lblHoshi) setTextColour(star, paletteColour(paletteIndex));
+}
+
+void frmDialog::blink() { setStarColour(m_starColour == 15 ? 1 : 15); }
+
+void frmDialog::sparkleTick() {
+    const Sparkle::Dots d = m_sparkle.tick();
+    const double s = m_scale;
+    const QRect left = lblHoshi[0]->geometry();
+    const QRect right = lblHoshi[1]->geometry();
+    const int below = left.bottom() + ui::px(60 * s);
+    const int out = ui::px((d.outwardTw) * s);
+    const int step = ui::px(d.stepTw * s);
+    // The flights repeat over the same few points: a point keeps its last colour.
+    for (const QPoint at : {QPoint(left.center().x() - out - step, below - step),
+                            QPoint(right.center().x() + out + step, below - step)}) {
+        auto same = std::find_if(m_sparklePoints.begin(), m_sparklePoints.end(),
+                                 [at](const SparklePoint& p) { return p.at == at; });
+        if (same != m_sparklePoints.end())
+            same->colour = d.colour;
+        else
+            m_sparklePoints.push_back({at, d.colour});
+    }
+    update();
+}
+
+void frmDialog::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (m_sparklePoints.isEmpty()) return;
+    QPainter p(this);
+    for (const auto& pt : m_sparklePoints) {
+        p.setPen(QPen(ui::toQColor(paletteColour(pt.colour)), 1));
+        p.drawPoint(pt.at);
+    }
+}
+
+}  // namespace kf
