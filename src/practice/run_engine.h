@@ -134,7 +134,8 @@ public:
     // shift state (1 Shift, 2 Ctrl, 4 Alt). Character event: the typed
     // character (BackSpace is character 8; the character-judged modes clear a
     // miss with it). Both return true when the key is taken ahead of the
-    // controls (always from READY until the screen is idle again; Alt always).
+    // controls: every key from READY until the screen is idle again (Alt is
+    // swallowed then, so it does not open the menu bar); none while idle.
     bool keyDown(int virtualKey, int shift = 0);
     bool character(std::uint32_t code);
 
@@ -152,16 +153,15 @@ public:
 
 private:
     void prepareIdle(bool eraseDots);
-    void go(std::uint32_t now);
-    bool judgeKey(int virtualKey);
-    bool judgeCharacter(std::uint32_t code);
+    void go();
+    void judgeKey(int virtualKey);
     void correct(int keyUseCounter);
+    void closeLap(int lap);
     void miss();
     void pendingMiss();
-    bool missLimitReached();
+    bool missLimitReached() const;
+    void missLimitAbort();
     void clearMiss();
-    void closeLap(int lap);
-    void abortRun(std::string_view message, bool logRun);
 
     PracticeMode m_mode;
     const Clock& m_clock;
