@@ -73,13 +73,9 @@ DetailRecords readDetailFile(const std::filesystem::path& file, bool* truncated 
 bool writeDetails(const std::filesystem::path& dataFolder, PracticeMode mode, const DetailRecords& records,
                   std::string* error = nullptr);
 
-// Entry 0–28 of the per-character totals that a drill cell counts in for the
-// mode and letter case, or -1 when the cell is not counted.
-int charStatEntry(PracticeMode mode, LetterCase letterCase, std::string_view cell);
-
 // Record 0 of a finished run from the keystroke log: characters, intervals and
 // miss times in seconds, time, laps, misses and date from CurrentRun, and the
-// per-character totals.
+// per-character totals (by StatisticsSlot of the drill).
 DetailRecord buildRunDetail(PracticeMode mode, LetterCase letterCase, const TopRecord& currentRun,
                             const RunLog& log);
 

@@ -1,0 +1,256 @@
+#include "records/detail_records.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "core/clock.h"
+#include "core/cp932.h"
+#include "core/file_io.h"
+#include "core/format.h"
+#include "core/record_io.h"
+#include "practice/drill.h"
+#include "records/top_table.h"
+
+namespace kf {
+namespace {
+
+constexpr std::string_view kBlankCell = "＿";
+constexpr std::string_view kBlankCellCp932 = "\x81\x51";
+
+bool isAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Drill cells are ASCII or "＿"; skipping the converter for them keeps
+// loading 2600 cells cheap.
+std::string decodeCell(std::string_view raw) {
+    if (isAscii(raw)) return std::string(raw);
+    if (raw == kBlankCellCp932) return std::string(kBlankCell);
+    return fromCp932(raw);
+}
+
+void writeCell(RecordWriter& out, std::string_view cell) {
+    if (isAscii(cell))
+        out.rawText(cell);
+    else if (cell == kBlankCell)
+        out.rawText(kBlankCellCp932);
+    else
+        out.text(cell);
+}
+
+DetailRecord readRecord(RecordReader& in) {
+    DetailRecord r;
+    for (auto& c : r.chars) c = decodeCell(in.rawText());
+    for (float& v : r.intervals) v = in.single();
+    for (float& v : r.missTimes) v = in.single();
+    r.time = in.single();
+    r.misses = in.byte();
+    r.reserved = in.text();
+    for (float& v : r.laps) v = in.single();
+    r.date = in.text();
+    for (auto& s : r.charStats) {
+        s.intervalSum = in.single();
+        s.count = in.long32();
+        s.missTimeSum = in.single();
+    }
+    return r;
+}
+
+void writeRecord(RecordWriter& out, const DetailRecord& r) {
+    for (const auto& c : r.chars) writeCell(out, c);
+    for (float v : r.intervals) out.single(v);
+    for (float v : r.missTimes) out.single(v);
+    out.single(r.time);
+    out.byte(r.misses);
+    out.text(r.reserved);
+    for (float v : r.laps) out.single(v);
+    out.text(r.date);
+    for (const auto& s : r.charStats) {
+        out.single(s.intervalSum);
+        out.long32(s.count);
+        out.single(s.missTimeSum);
+    }
+}
+
+// The shortest decimal form of a Single: up to seven significant digits, no
+// trailing zeros, no exponent for the values a run can produce.
+std::string shortestNumber(float v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+    std::string s(buf);
+    if (s.find('e') == std::string::npos && s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+std::string exportCell(const std::string& cell) {
+    if (cell == "&&") return "&";
+    if (cell == kBlankCell || cell == "&" || cell.empty()) return " ";
+    return cell;
+}
+
+const char* exportModeName(PracticeMode mode) {
+    switch (mode) {
+    case PracticeMode::LettersOnly: return "大（小）文字のみ";
+    case PracticeMode::MixedCase: return "大文字小文字混在";
+    case PracticeMode::AllKeys: return "すべてのキー";
+    case PracticeMode::Digits: return "数字";
+    }
+    return "";
+}
+
+}  // namespace
+
+bool DetailRecord::isEmpty() const { return !(std::isfinite(time) && time > 0.0f); }
+
+const char* detailFileName(PracticeMode mode) {
+    switch (mode) {
+    case PracticeMode::LettersOnly: return "DtldLorS.log";
+    case PracticeMode::MixedCase: return "DtldLanS.log";
+    case PracticeMode::AllKeys: return "DtldAll.log";
+    case PracticeMode::Digits: return "DtldNum.log";
+    }
+    return "DtldLorS.log";
+}
+
+std::filesystem::path detailFilePath(const std::filesystem::path& dataFolder, PracticeMode mode) {
+    return findNoCase(dataFolder, detailFileName(mode));
+}
+
+DetailRecords parseDetails(std::string_view bytes, bool* truncated) {
+    DetailRecords records;
+    RecordReader in(bytes);
+    for (auto& r : records) r = readRecord(in);
+    if (truncated) *truncated = in.truncated();
+    return records;
+}
+
+std::string formatDetailRecord(const DetailRecord& record) {
+    RecordWriter out;
+    writeRecord(out, record);
+    return out.take();
+}
+
+std::string formatDetails(const DetailRecords& records) {
+    RecordWriter out;
+    for (const auto& r : records) writeRecord(out, r);
+    return out.take();
+}
+
+DetailRecords readDetailFile(const std::filesystem::path& file, bool* truncated) {
+    auto bytes = readFile(file);
+    return parseDetails(bytes ? std::string_view(*bytes) : std::string_view(), truncated);
+}
+
+DetailRecords LoadDetails(const std::filesystem::path& dataFolder, PracticeMode mode) {
+    const auto path = detailFilePath(dataFolder, mode);
+    auto bytes = readFile(path);
+    std::error_code ec;
+    if (!bytes && !std::filesystem::exists(path, ec)) replaceFile(path, {});
+    return parseDetails(bytes ? std::string_view(*bytes) : std::string_view());
+}
+
+bool writeDetails(const std::filesystem::path& dataFolder, PracticeMode mode, const DetailRecords& records,
+                  std::string* error) {
+    return replaceFile(detailFilePath(dataFolder, mode), formatDetails(records), error);
+}
+
+DetailRecord buildRunDetail(PracticeMode mode, LetterCase letterCase, const TopRecord& currentRun,
+                            const RunLog& log) {
+    DetailRecord r;
+    for (int i = 0; i < kDrillLength; ++i) {
+        r.chars[i] = log.drill[i];
+        r.intervals[i] = elapsedSeconds(log.okTime[i + 1], log.okTime[i]);
+        r.missTimes[i] = log.missed[i] ? elapsedSeconds(log.missTime[i], log.okTime[i]) : 0.0f;
+    }
+    r.time = currentRun.time;
+    r.laps = currentRun.laps;
+    r.misses = static_cast<std::uint8_t>(std::clamp(currentRun.misses, 0, 255));
+    r.date = currentRun.date;
+    if (r.date.size() >= 2 && r.date.compare(r.date.size() - 2, 2, " *") == 0) r.date.resize(r.date.size() - 2);
+
+    for (int i = 0; i < kDrillLength; ++i) {
+        auto slot = StatisticsSlot(mode, letterCase, r.chars[i]);
+        if (!slot) continue;
+        CharStat& st = r.charStats[static_cast<std::size_t>(*slot)];
+        st.intervalSum += r.intervals[i];
+        st.count += 1;
+        st.missTimeSum += r.missTimes[i];
+    }
+    return r;
+}
+
+StoredDetails StoreRunDetails(const std::filesystem::path& dataFolder, PracticeMode mode,
+                              LetterCase letterCase, const TopRecord& currentRun, const RunLog& log,
+                              TopTable& table) {
+    StoredDetails out;
+    DetailRecords& recs = out.records;
+    recs = readDetailFile(detailFilePath(dataFolder, mode));
+
+    for (int i = 9; i >= 1; --i) recs[i] = std::move(recs[i - 1]);
+    recs[LastRunRecord] = buildRunDetail(mode, letterCase, currentRun, log);
+    const DetailRecord& run = recs[LastRunRecord];
+
+    // The best to beat is the one on disk; 0 (no best yet) and damaged times
+    // read as 999.9.
+    table[0] = readStoredBest(dataFolder, mode);
+    if (table[0].time > run.time) {
+        recs[BestRunRecord] = run;
+        out.bestReplaced = true;
+    }
+    auto beats = [&](const DetailRecord& held) { return held.isEmpty() || held.time > run.time; };
+    if ((run.misses == 1 || run.misses == 2) && beats(recs[FewMissRecord])) {
+        recs[FewMissRecord] = run;
+        out.fewMissReplaced = true;
+    }
+    if (run.misses == 0 && beats(recs[NoMissRecord])) {
+        recs[NoMissRecord] = run;
+        out.noMissReplaced = true;
+    }
+    out.written = writeDetails(dataFolder, mode, recs, &out.error);
+    return out;
+}
+
+std::string detailExportText(PracticeMode mode, const DetailRecord& record) {
+    std::string t;
+    t.reserve(4096);
+    t += exportModeName(mode);
+    t += "\r\n    Time  Loss\r\n";
+    double intervalTotal = 0.0;
+    long long missTotal = 0;
+    for (int i = 0; i < kDrillLength; ++i) {
+        const float ms = record.intervals[i] * 1000.0f;
+        const float miss = record.missTimes[i] > 0.0f ? record.missTimes[i] * 1000.0f : 0.0f;
+        t += exportCell(record.chars[i]);
+        t += alignRight(shortestNumber(ms), 7);
+        t += alignRight(shortestNumber(miss), 6);
+        t += "\r\n";
+        intervalTotal += ms;
+        missTotal += roundToWhole(miss);
+    }
+    t += alignRight(shortestNumber(static_cast<float>(intervalTotal)), 8);
+    t += alignRight(std::to_string(missTotal), 6);
+    t += "\r\n\r\n";
+    for (int k = 0; k < kLaps; ++k) {
+        t += "Lap " + std::to_string(k + 1) + alignRight(formatNumber(record.laps[k], "#0.000"), 9) + "\r\n";
+    }
+    t += "Total" + alignRight(formatNumber(record.time, "#0.000"), 9) + "\r\n";
+    t += "MsNo." + alignRight(std::to_string(record.misses), 9) + "\r\n";
+    t += "\r\n";
+    return t;
+}
+
+bool WriteDetailExport(const std::filesystem::path& dataFolder, PracticeMode mode, const DetailRecord& record,
+                       std::string* error) {
+    return replaceFile(findNoCase(dataFolder, kDetailExportFileName), toCp932(detailExportText(mode, record)),
+                       error);
+}
+
+}  // namespace kf

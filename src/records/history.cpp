@@ -1,0 +1,123 @@
+#include "records/history.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+#include "core/cp932.h"
+#include "core/file_io.h"
+#include "core/format.h"
+
+namespace kf {
+namespace {
+
+std::string lineStart(PracticeMode mode, const LocalDateTime& now) {
+    std::string s = alignRight(formatMmmDdYy(now.date), 9);
+    s += ',';
+    s += alignRight(formatHhMmSs(now.hour, now.minute, now.second), 9);
+    s += ',';
+    s += historyModeLabel(mode);
+    s += ',';
+    return s;
+}
+
+// True when the file is missing, empty or ends with CR LF: a new line may
+// follow directly. A crash in the middle of an append leaves a torn last line.
+bool endsCleanly(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return true;
+    const auto size = static_cast<long long>(in.tellg());
+    if (size <= 0) return true;
+    if (size < 2) return false;
+    char tail[2] = {};
+    in.seekg(-2, std::ios::end);
+    in.read(tail, 2);
+    return in && tail[0] == '\r' && tail[1] == '\n';
+}
+
+bool appendLine(const std::filesystem::path& file, const std::string& line, std::string* error) {
+    std::string bytes;
+    if (!endsCleanly(file)) bytes = "\r\n";
+    bytes += toCp932(line);
+    bytes += "\r\n";
+    return appendToFile(file, bytes, error);
+}
+
+}  // namespace
+
+std::filesystem::path historyFolder(const std::filesystem::path& dataFolder) {
+    return findNoCase(dataFolder, kHistoryFolderName);
+}
+
+std::filesystem::path historyFilePath(const std::filesystem::path& dataFolder, const Date& day, bool finished) {
+    return findNoCase(historyFolder(dataFolder), formatYyMmDd(day) + (finished ? "t.txt" : "e.txt"));
+}
+
+std::string historyModeLabel(PracticeMode mode) {
+    switch (mode) {
+    case PracticeMode::LettersOnly: return " 大小のみ";
+    case PracticeMode::MixedCase: return " 大小混在";
+    case PracticeMode::AllKeys: return " すべて　";
+    case PracticeMode::Digits: return " 数　字　";
+    }
+    return " 大小のみ";
+}
+
+double Stability(const TopRecord& run) {
+    const double a = static_cast<double>(run.time) / 5.0;
+    double d = 0.0;
+    for (float lap : run.laps) d = std::max(d, std::fabs(static_cast<double>(lap) - a));
+    if (!std::isfinite(a) || !std::isfinite(d) || a - d <= 0.0) return 0.0;
+    return 100.0 * (a - d) / a;
+}
+
+std::string finishedRunLine(PracticeMode mode, const TopRecord& run, std::string_view levelCode, int place,
+                            int tieCount, const LocalDateTime& now) {
+    std::string s = lineStart(mode, now);
+    s += alignRight(formatNumber(run.time, "#0.000"), 8);
+    s += ',';
+    s += alignRight(levelCode, 3);
+    for (float lap : run.laps) {
+        s += ',';
+        s += alignRight(formatNumber(lap, "#0.000"), 7);
+    }
+    s += ',';
+    s += alignRight(std::to_string(run.misses), 3);
+    s += ',';
+    s += place >= 0 && place < 100 ? alignRight(std::to_string(place - tieCount + 1), 3) : std::string("  -");
+    s += ',';
+    s += alignRight(formatNumber(Stability(run), "#0.000"), 8);
+    s += '%';
+    return s;
+}
+
+std::string abortedRunLine(PracticeMode mode, const TopRecord& run, float elapsed, const LocalDateTime& now) {
+    std::string s = lineStart(mode, now);
+    s += alignRight(formatNumber(elapsed, "#0.000"), 8);
+    s += ",  -";
+    for (float lap : run.laps) {
+        s += ',';
+        s += std::isfinite(lap) && lap > 0.0f ? alignRight(formatNumber(lap, "#0.000"), 7) : std::string("    -  ");
+    }
+    return s;
+}
+
+bool AppendFinishedRun(const std::filesystem::path& dataFolder, const Clock& clock, PracticeMode mode,
+                       const TopRecord& currentRun, std::string_view levelCode, int place, int tieCount,
+                       std::string* error) {
+    const LocalDateTime now = clock.localNow();
+    return appendLine(historyFilePath(dataFolder, now.date, true),
+                      finishedRunLine(mode, currentRun, levelCode, place, tieCount, now), error);
+}
+
+bool AppendAbortedRun(const std::filesystem::path& dataFolder, const Clock& clock, PracticeMode mode,
+                      TopRecord& currentRun, float elapsed, std::string* error) {
+    const LocalDateTime now = clock.localNow();
+    bool ok = appendLine(historyFilePath(dataFolder, now.date, false),
+                         abortedRunLine(mode, currentRun, elapsed, now), error);
+    currentRun.laps.fill(0.0f);
+    return ok;
+}
+
+}  // namespace kf

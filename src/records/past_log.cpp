@@ -1,0 +1,139 @@
+#include "records/past_log.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+#include "core/file_io.h"
+#include "core/record_io.h"
+
+namespace kf {
+namespace {
+
+PastDay readDay(RecordReader& in) {
+    PastDay d;
+    d.date = in.text();
+    for (auto& m : d.modes) {
+        m.best = in.single();
+        m.newBest = in.integer();
+        m.runs = in.long32();
+    }
+    return d;
+}
+
+void writeDay(RecordWriter& out, const PastDay& d) {
+    out.text(d.date);
+    for (const auto& m : d.modes) {
+        out.single(m.best);
+        out.integer(m.newBest);
+        out.long32(m.runs);
+    }
+}
+
+// Counts only grow; a damaged count stops at the largest Long instead of
+// wrapping round to a negative number.
+std::int32_t addCount(std::int32_t a, long long b) {
+    long long sum = static_cast<long long>(a) + b;
+    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(sum);
+}
+
+// The numeric value of the folded-days text; empty or unreadable text counts as 0.
+long long foldedDays(const std::string& text) {
+    long long n = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    return ec == std::errc() && n >= 0 ? n : 0;
+}
+
+}  // namespace
+
+int pastModeIndex(PracticeMode mode) {
+    switch (mode) {
+    case PracticeMode::LettersOnly: return 0;
+    case PracticeMode::MixedCase: return 1;
+    case PracticeMode::AllKeys: return 2;
+    case PracticeMode::Digits: return 3;
+    }
+    return 0;
+}
+
+std::filesystem::path pastLogPath(const std::filesystem::path& dataFolder) {
+    return findNoCase(dataFolder, kPastLogFileName);
+}
+
+PastLog parsePastLog(std::string_view bytes, bool* truncated) {
+    PastLog log;
+    RecordReader in(bytes);
+    for (auto& d : log) d = readDay(in);
+    if (truncated) *truncated = in.truncated();
+    return log;
+}
+
+std::string formatPastDay(const PastDay& day) {
+    RecordWriter out;
+    writeDay(out, day);
+    return out.take();
+}
+
+std::string formatPastLog(const PastLog& log) {
+    RecordWriter out;
+    for (const auto& d : log) writeDay(out, d);
+    return out.take();
+}
+
+PastLog readPastLogFile(const std::filesystem::path& file, bool* truncated) {
+    auto bytes = readFile(file);
+    return parsePastLog(bytes ? std::string_view(*bytes) : std::string_view(), truncated);
+}
+
+PastLog LoadPastLog(const std::filesystem::path& dataFolder) {
+    const auto path = pastLogPath(dataFolder);
+    auto bytes = readFile(path);
+    std::error_code ec;
+    if (!bytes && !std::filesystem::exists(path, ec)) replaceFile(path, {});
+    return parsePastLog(bytes ? std::string_view(*bytes) : std::string_view());
+}
+
+bool writePastLog(const std::filesystem::path& dataFolder, const PastLog& log, std::string* error) {
+    return replaceFile(pastLogPath(dataFolder), formatPastLog(log), error);
+}
+
+void addRunToPastLog(PastLog& log, PracticeMode mode, const TopRecord& currentRun, int place) {
+    const int m = pastModeIndex(mode);
+    std::string date = currentRun.date;
+    if (date.size() > 8) date.resize(8);  // never the " *" mark
+
+    if (date != log[0].date) {
+        PastDay& totals = log[kPastTotalsRecord];
+        const PastDay& oldest = log[kPastTotalsRecord - 1];
+        if (!oldest.date.empty()) {
+            for (int k = 0; k < 4; ++k) totals.modes[k].runs = addCount(totals.modes[k].runs, oldest.modes[k].runs);
+            totals.date = std::to_string(foldedDays(totals.date) + 1);
+        }
+        for (int i = kPastTotalsRecord - 2; i >= 0; --i) log[i + 1] = std::move(log[i]);
+        log[0] = PastDay{};
+        log[0].date = date;
+        log[0].modes[m].best = currentRun.time;
+        log[0].modes[m].newBest = place == 0 ? -1 : 0;
+        log[0].modes[m].runs = 1;
+        return;
+    }
+
+    PastModeDay& day = log[0].modes[m];
+    // A damaged best (NaN, infinite, negative) reads as no run yet.
+    if (!std::isfinite(day.best) || day.best <= 0.0f || day.best > currentRun.time) day.best = currentRun.time;
+    if (place == 0) day.newBest = -1;
+    day.runs = addCount(day.runs, 1);
+}
+
+bool UpdatePastLog(const std::filesystem::path& dataFolder, PracticeMode mode, const TopRecord& currentRun,
+                   int place, std::string* error) {
+    PastLog log = readPastLogFile(pastLogPath(dataFolder));
+    addRunToPastLog(log, mode, currentRun, place);
+    return writePastLog(dataFolder, log, error);
+}
+
+}  // namespace kf
