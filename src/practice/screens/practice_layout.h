@@ -5,7 +5,8 @@
 
 namespace kf {
 
-enum ScreenSize { kSizeLargest = 1, kSizeLarge = 2, kSizeMedium = 3, kSizeSmall = 4 };
+// Settings slot 102.
+constexpr int kSizeLargest = 1, kSizeLarge = 2, kSizeMedium = 3, kSizeSmall = 4;
 
 struct TwipBox {
     double left = 0, top = 0, width = 0, height = 0;

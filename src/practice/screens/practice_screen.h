@@ -3,11 +3,15 @@
 // board, the compact strip, the live labels, the menus and pop-ups, and the
 // keys and timers that drive the run engine.
 #include <QMainWindow>
-#include <QPoint>
+#include <QPointF>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "practice/modes.h"
+#include "practice/run_log.h"
 #include "practice/screens/practice_layout.h"
 #include "ranking/targets.h"
 
@@ -16,28 +20,29 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
-class QWidget;
 
 namespace kf {
 
 struct ProgramState;
-class CellArray;
+struct TopRecord;
+class RunEngine;
+class PracticeScreen;
 class PracticeScreenPrivate;
 
-// Opens the practice screen of `mode` with its top-left corner at (left, top)
-// in twips of the screen, shows it and activates it. The screen deletes itself
-// when it closes. Call kf::ui::installFontSubstitutions() once before.
-class PracticeScreen;
-PracticeScreen* openPracticeScreen(ProgramState& state, PracticeMode mode, int leftTwips,
-                                   int topTwips);
+// Opens the practice screen of `mode` with the top-left corner of its frame at
+// (left, top), twips of the desktop; shows and activates it. The screen
+// deletes itself when it closes; closing it (not by a mode switch) saves the
+// mode's state and calls state.quit. kf::ui::installFontSubstitutions() must
+// have run before.
+PracticeScreen* openPracticeScreen(ProgramState& state, PracticeMode mode, int leftTwips, int topTwips);
 // Same, at state.windowLeft / state.windowTop.
 PracticeScreen* openPracticeScreen(ProgramState& state, PracticeMode mode);
 
-// What a cell of the board or the strip shows.
+// What a cell of the board or the strip shows (colours 0xBBGGRR).
 struct CellLook {
     QString text;
-    std::uint32_t ink = 0;         // 0xBBGGRR
-    std::uint32_t background = 0;  // 0xBBGGRR
+    std::uint32_t ink = 0;
+    std::uint32_t background = 0;
     bool visible = true;
 };
 
@@ -49,65 +54,76 @@ public:
 
     PracticeMode mode() const;
     ProgramState& state() const;
+    RunEngine& engine() const;
 
-    // Board cell i (Gyou(i), 0 … 199) and strip cell i (Gyou(200 + i)).
+    // Board cell i is Gyou(i) (0 … 199), strip cell i is Gyou(200 + i).
     CellLook boardCell(int i) const;
     CellLook stripCell(int i) const;
-    // Geometry in twips of the window's inner area, as laid out now.
+    CellLook countdownCell() const;  // Gyou(400)
+    // Geometry in twips of the window's inner area (board) or of Picture2 (strip).
     TwipBox boardCellBox(int i) const;
     TwipBox stripCellBox(int i) const;
-    // Left of the strip (Picture2) inside its window Picture1, twips (≤ 0).
+    // Left of Picture2 inside Picture1, twips (0 when idle, negative while it scrolls).
     double stripOffset() const;
-    // Ends of Line1 in Picture2 twips; equal when it is out of sight.
+    // Ends of Line1 in Picture2, twips.
     std::pair<double, double> line1() const;
 
     int screenSize() const;  // 1 … 4
     bool isCompact() const;
-    bool isIdle() const;      // READY enabled
-    bool isRunning() const;   // between GO and the end of the judging
+    bool onceMode() const;
 
-    // The pace dots of a set target; the screen draws them every 20 ms from GO.
+    // The mode's pace values and dot size (from the target); the dots are
+    // drawn from GO while the target value is not 0.
     void setPaceValues(const PaceValues& paces, int dotSize);
-    // Positions of the three board dots and the three strip dots of the last
-    // pace tick, twips; nothing when no dot has been drawn in this run.
     struct DotPositions {
-        std::array<QPointF, 3> board;
-        std::array<QPointF, 3> strip;
+        std::array<QPointF, 3> board;  // twips of the inner area
+        std::array<QPointF, 3> strip;  // twips of Picture2
         std::array<bool, 3> stripShown{};
     };
+    // The dots of the last pace tick; nothing before the first tick of a run.
     std::optional<DotPositions> paceDots() const;
 
-    // Commands; the menus call these too.
+    // Commands (the menus and keys call these).
     void setScreenSize(int size, bool fromPopup = false);
     void setCompact(bool compact);
-    void chooseFont(int item);  // mnuFontA(item), 0 … 8 without 6
+    void chooseFont(int item);  // mnuFontA(item): 0 … 5, 7, 8
     void switchMode(PracticeMode mode);
-    void restart(bool fromPopup = false);
-    void pressReady();
-    // Caption of mnuTimeb for the present time of day; `fromBackground` gives
-    // the right-click form ending in "(&T)  F11".
+    void setLetterCase(LetterCase letterCase);
+    // mnuTimeb's caption now; fromBackground: the right-click form "(&T)  F11".
     QString practiceTimeCaption(bool fromBackground = false) const;
+    void showTimePopup(const QPoint& globalPos, bool fromBackground);
 
-    // Installed font families used to enable the font items (tests give their own).
+    // Installed font families the font items are enabled against (default:
+    // QFontDatabase::families()).
     void setInstalledFamilies(const QStringList& families);
 
-    // The three timers, for tests that step them by hand.
-    QTimer* elapsedTimer() const;    // Timer1, 50 ms
-    QTimer* countdownTimer() const;  // Timer2, 50 ms
-    QTimer* paceTimer() const;       // Timer3, 20 ms
+    // A command whose screen comes from elsewhere (top 15, past 10, record
+    // detail, totals, overall results, history, ranking, entry, top-99
+    // output): the item is enabled only while a handler is set and its other
+    // conditions hold. `name` is the item's name, such as "mnuTopL".
+    void setCommandHandler(const QString& name, std::function<void()> handler);
+
+    // Replaces the end-of-run flow at the hand-off (tests and the benchmark
+    // type whole drills without the result dialogs).
+    using FinishHandler = std::function<void(const RunLog&, TopRecord&)>;
+    void setFinishHandler(FinishHandler handler);
+
+    // Timer1 (elapsed, 50 ms), Timer2 (countdown, 50 ms), Timer3 (pace, 20 ms).
+    QTimer* timer(int number) const;
+    QAction* action(const char* name) const;
+    QMenu* menu(const char* name) const;
+    QLabel* label(const char* name) const;  // "KeikaTime", "LapTime(0)", "Label3", …
+    QPushButton* readyButton() const;       // Start
 
 signals:
-    // A correct key has been time-stamped: position and its okTime reading.
-    void keyStamped(int position, std::uint32_t okTime);
+    // A correct key has been judged and time-stamped (okTime[position]).
+    void keyStamped(int position);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
-    void paintEvent(QPaintEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     friend class PracticeScreenPrivate;

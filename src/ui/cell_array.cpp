@@ -1,0 +1,115 @@
+#include "ui/cell_array.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace kf::ui {
+
+CellArray::CellArray(int count, QWidget* parent)
+    : QWidget(parent), m_cells(static_cast<std::size_t>(count)), m_ownFont(count, -1) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void CellArray::updateCell(int i) {
+    if (m_cells[i].rect.isValid()) update(m_cells[i].rect);
+}
+
+void CellArray::setCellRect(int i, const QRect& rect) {
+    updateCell(i);
+    m_cells[i].rect = rect;
+    updateCell(i);
+}
+
+void CellArray::setCell(int i, const QString& text, const QColor& ink, const QColor& background) {
+    Cell& c = m_cells[i];
+    if (c.text == text && c.ink == ink && c.background == background) return;
+    c.text = text;
+    c.ink = ink;
+    c.background = background;
+    updateCell(i);
+}
+
+void CellArray::setText(int i, const QString& text) {
+    if (m_cells[i].text == text) return;
+    m_cells[i].text = text;
+    updateCell(i);
+}
+
+void CellArray::setInk(int i, const QColor& ink) {
+    if (m_cells[i].ink == ink) return;
+    m_cells[i].ink = ink;
+    updateCell(i);
+}
+
+void CellArray::setCellVisible(int i, bool visible) {
+    if (m_cells[i].visible == visible) return;
+    m_cells[i].visible = visible;
+    updateCell(i);
+}
+
+void CellArray::setCellFont(const QFont& font) {
+    m_font = font;
+    update();
+}
+
+void CellArray::setOwnFont(int i, const QFont& font) {
+    m_fonts.push_back(font);
+    m_ownFont[i] = static_cast<int>(m_fonts.size()) - 1;
+    updateCell(i);
+}
+
+void CellArray::setLine(int from, int to, int y, const QColor& colour) {
+    const QRect old(qMin(m_lineFrom, m_lineTo), m_lineY - 1, qAbs(m_lineTo - m_lineFrom) + 1, 3);
+    m_lineFrom = from;
+    m_lineTo = to;
+    m_lineY = y;
+    m_lineColour = colour;
+    update(old);
+    update(QRect(qMin(from, to), y - 1, qAbs(to - from) + 1, 3));
+}
+
+void CellArray::setRules(const QVector<QLine>& rules, const QColor& colour) {
+    m_rules = rules;
+    m_ruleColour = colour;
+    update();
+}
+
+namespace {
+QRect markRect(const QPoint& c, int side) {
+    return QRect(c.x() - side / 2, c.y() - side / 2, side, side);
+}
+}  // namespace
+
+void CellArray::setMarks(const QVector<Mark>& marks, int side) {
+    for (const Mark& m : m_marks) update(markRect(m.centre, m_markSide));
+    m_marks = marks;
+    m_markSide = qMax(1, side);
+    for (const Mark& m : m_marks) update(markRect(m.centre, m_markSide));
+}
+
+void CellArray::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    const QRect dirty = event->rect();
+    if (!m_rules.isEmpty()) {
+        p.setPen(m_ruleColour);
+        p.drawLines(m_rules);
+    }
+    for (int i = 0; i < count(); ++i) {
+        const Cell& c = m_cells[i];
+        if (!c.visible || !c.rect.intersects(dirty)) continue;
+        p.fillRect(c.rect, c.background);
+        if (c.text.isEmpty()) continue;
+        p.setFont(m_ownFont[i] >= 0 ? m_fonts[m_ownFont[i]] : m_font);
+        p.setPen(c.ink);
+        // Labels of the original screens centre their text; an "&&" cell shows one "&".
+        QString shown = c.text == QLatin1String("&&") ? QStringLiteral("&") : c.text;
+        p.drawText(c.rect, Qt::AlignHCenter | Qt::AlignTop, shown);
+    }
+    if (m_lineFrom != m_lineTo) {
+        p.setPen(m_lineColour);
+        p.drawLine(m_lineFrom, m_lineY, m_lineTo, m_lineY);
+    }
+    for (const Mark& m : m_marks) p.fillRect(markRect(m.centre, m_markSide), m.colour);
+}
+
+}  // namespace kf::ui
