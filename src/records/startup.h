@@ -14,6 +14,7 @@
 
 #include "practice/modes.h"
 #include "ranking/targets.h"
+#include "records/detail_records.h"  // kDetailExportFileName
 #include "records/program_state.h"
 #include "records/settings.h"
 #include "records/top_table.h"
@@ -24,7 +25,6 @@ inline constexpr const char* kAlreadyRunningMessage = "すでに起動してい�
 inline constexpr const char* kOneFileOnlyMessage = "参照できるファイルはひとつだけです。";
 inline constexpr const char* kHistoryFolderName = "KF全履歴";
 inline constexpr const char* kRankingListFileName = "KFlkg.csv";
-inline constexpr const char* kDetailExportFileName = "Detail.txt";
 inline constexpr const char* kLockFileName = "keyforn.lock";
 
 // The designed inner size of the letters-only screen, twips.

@@ -1,0 +1,309 @@
+#include "records/startup.h"
+
+#include <array>
+#include <cstdlib>
+#include <system_error>
+
+#include "core/file_io.h"
+#include "core/format.h"
+#include "records/detail_records.h"
+
+namespace kf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool fileExists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
+// Read-only data files would make every later save fail; they are opened up
+// silently.
+void makeWritableIfReadOnly(const fs::path& folder, const char* name) {
+    fs::path p = findNoCase(folder, name);
+    if (fileExists(p) && isReadOnly(p)) makeWritable(p);
+}
+
+struct Rename {
+    const char* from;
+    const char* to;
+};
+// Detail files of older versions; DtldLanS has no d after Lan.
+constexpr std::array<Rename, 4> kDetailRenames{{
+    {"DetailLorS.kfn", "DtldLorS.log"},
+    {"DetailLandS.kfn", "DtldLanS.log"},
+    {"DetailALL.kfn", "DtldAll.log"},
+    {"DetailNum.kfn", "DtldNum.log"},
+}};
+
+bool endsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// "*log*log": ends in the word and holds it once more before that end.
+bool twoNamesOf(std::string_view s, std::string_view word) {
+    return endsWith(s, word) && s.substr(0, s.size() - word.size()).find(word) != std::string_view::npos;
+}
+
+void createEmptyIfMissing(const fs::path& p, std::vector<std::string>& failures) {
+    if (fileExists(p)) return;
+    std::string error;
+    if (!replaceFile(p, std::string_view{}, &error)) failures.push_back(p.string() + ": " + error);
+}
+
+}  // namespace
+
+fs::path dataFolderFor(const char* keyfornHome, const char* xdgDataHome, const char* home) {
+    if (keyfornHome && *keyfornHome) return fs::path(keyfornHome);
+    // XDG: a relative XDG_DATA_HOME is invalid and ignored.
+    if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute())
+        return fs::path(xdgDataHome) / "keyforn";
+    if (home && *home) return fs::path(home) / ".local" / "share" / "keyforn";
+    return fs::path(".local") / "share" / "keyforn";
+}
+
+fs::path dataFolderFromEnvironment() {
+    return dataFolderFor(std::getenv("KEYFORN_HOME"), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+bool ensureDataFolder(const fs::path& folder, std::string* error) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return true;
+    fs::create_directories(folder, ec);
+    if (fs::is_directory(folder)) return true;
+    if (error) *error = ec ? ec.message() : "not a folder";
+    return false;
+}
+
+Placement placeWindow(std::int32_t savedLeft, std::int32_t savedTop, std::int32_t screenWidth,
+                      std::int32_t screenHeight, std::int32_t windowWidth, std::int32_t windowHeight) {
+    // Wide arithmetic: a damaged settings file may hold any Long.
+    const std::int64_t left = savedLeft, top = savedTop;
+    const bool offScreen = top == 0 || top > std::int64_t{screenHeight} - 480 ||
+                           left > std::int64_t{screenWidth} - 480 || top < 0 ||
+                           left < 1020 - std::int64_t{windowWidth};
+    if (!offScreen) return {savedLeft, savedTop, false};
+    return {(screenWidth - windowWidth) / 2, (screenHeight - windowHeight) / 2, true};
+}
+
+ArgumentResult classifyArgument(std::string_view text) {
+    ArgumentResult r;
+    if (!text.empty() && text.back() == '"') {
+        text.remove_prefix(1);
+        text.remove_suffix(text.empty() ? 0 : 1);
+    }
+    if (twoNamesOf(text, "log") || twoNamesOf(text, "LOG")) {
+        r.kind = ArgumentKind::TwoFiles;
+        return r;
+    }
+    struct Accepted {
+        const char* tail;
+        PracticeMode mode;
+    };
+    static constexpr std::array<Accepted, 8> kAccepted{{
+        {"DTLDLORS.LOG", PracticeMode::LettersOnly},
+        {"DTLDLANS.LOG", PracticeMode::MixedCase},
+        {"DTLDALL.LOG", PracticeMode::AllKeys},
+        {"DTLDNUM.LOG", PracticeMode::Digits},
+        {"DtldLorS.log", PracticeMode::LettersOnly},
+        {"DtldLanS.log", PracticeMode::MixedCase},
+        {"DtldAll.log", PracticeMode::AllKeys},
+        {"DtldNum.log", PracticeMode::Digits},
+    }};
+    for (const Accepted& a : kAccepted) {
+        if (endsWith(text, a.tail)) {
+            r.kind = ArgumentKind::DetailFile;
+            r.file = std::string(text);
+            r.mode = a.mode;
+            return r;
+        }
+    }
+    return r;
+}
+
+StartUpResult StartUp(ProgramState& state, const StartUpInput& input) {
+    StartUpResult result;
+    const fs::path& folder = state.dataFolder;
+
+    // Frame allowances of the letters-only screen as designed.
+    state.heightAllowance = input.windowHeight - kDesignHeight;
+    state.widthAllowance = input.windowWidth - kDesignWidth;
+
+    for (const char* name : {"ComKF.kfn", "TimeLorS.log", "TimeLandS.log", "TimeAll.log", "TimeNum.log"})
+        makeWritableIfReadOnly(folder, name);
+
+    for (const Rename& r : kDetailRenames) {
+        fs::path from = findNoCase(folder, r.from);
+        if (!fileExists(from) || fileExists(findNoCase(folder, r.to))) continue;
+        std::error_code ec;
+        fs::rename(from, folder / r.to, ec);
+        if (ec) result.failures.push_back(from.string() + ": " + ec.message());
+    }
+
+    for (const char* name : {"DtldLorS.log", "DtldLanS.log", "DtldAll.log", "DtldNum.log", "KFPast.Log"})
+        makeWritableIfReadOnly(folder, name);
+
+    {
+        fs::path history = folder / kHistoryFolderName;
+        std::error_code ec;
+        if (!fs::is_directory(history, ec)) {
+            fs::create_directory(history, ec);
+            if (ec) result.failures.push_back(history.string() + ": " + ec.message());
+        }
+    }
+
+    if (state.clock) state.practiceStartTime = static_cast<float>(state.clock->secondsSinceMidnight());
+
+    // The letters-only records: both files are created empty when missing; the
+    // table gives the letter case and the record entry values.
+    TopTable lettersTable = LoadTopTable(folder, PracticeMode::LettersOnly);
+    LoadDetails(folder, PracticeMode::LettersOnly);
+    createEmptyIfMissing(topTablePath(folder, PracticeMode::LettersOnly), result.failures);
+    createEmptyIfMissing(detailFilePath(folder, PracticeMode::LettersOnly), result.failures);
+
+    state.rankingListPresent = fileExists(findNoCase(folder, kRankingListFileName));
+
+    // Settings.
+    {
+        const fs::path legacy = findNoCase(folder, kLegacySettingsFileName);
+        const fs::path current = findNoCase(folder, kSettingsFileName);
+        std::string error;
+        if (fileExists(legacy)) {
+            // The eleven old items over the new-file values; a ComKF.kfn that
+            // exists as well keeps its later items and slots rather than losing
+            // them to the new-file values.
+            Settings old = LoadSettingsFile(legacy, kLegacySettingsLines);
+            Settings s = fileExists(current) ? LoadSettings(folder) : Settings{};
+            s.reservedText = old.reservedText;
+            s.reservedInt1 = old.reservedInt1;
+            s.startMode = old.startMode;
+            s.windowTop = old.windowTop;
+            s.windowLeft = old.windowLeft;
+            s.keyboardLayout = old.keyboardLayout;
+            s.countdownAndDotSize = old.countdownAndDotSize;
+            s.noDetailsEachRun = old.noDetailsEachRun;
+            s.reservedInt2 = old.reservedInt2;
+            s.guideMissedOnly = old.guideMissedOnly;
+            s.missSoundOff = old.missSoundOff;
+            if (s.rawTextLines.empty()) s.rawTextLines.assign(kSettingsLines, std::string());
+            s.rawTextLines[0] = old.rawTextLines.empty() ? std::string() : old.rawTextLines[0];
+            state.settings = std::move(s);
+            // The old file goes only once the new one is safely written.
+            if (WriteSettings(folder, state.settings, &error)) {
+                std::error_code ec;
+                fs::remove(legacy, ec);
+            } else {
+                result.failures.push_back(std::string(kSettingsFileName) + ": " + error);
+            }
+        } else if (fileExists(current)) {
+            state.settings = LoadSettings(folder);
+        } else {
+            state.settings = Settings{};
+            if (!WriteSettings(folder, state.settings, &error))
+                result.failures.push_back(std::string(kSettingsFileName) + ": " + error);
+        }
+    }
+    Settings& s = state.settings;
+
+    if (!state.firstLoadDone) {
+        for (int i = slot::LaunchListFirst; i <= slot::LaunchListLast; ++i)
+            if (!s.textSlots[i].empty()) result.launches.push_back({s.textSlots[i], s.numberSlots[i]});
+    }
+
+    Placement placed = placeWindow(s.windowLeft, s.windowTop, input.screenWidth, input.screenHeight,
+                                   input.windowWidth, input.windowHeight);
+    state.windowLeft = placed.left;
+    state.windowTop = placed.top;
+
+    if (s.numberSlots[slot::ScreenSize] == 0) s.numberSlots[slot::ScreenSize] = 3;
+
+    // Letter case from the table; StartMode 1 of older versions means small letters.
+    state.letterCase = lettersTable.letterCase();
+    if (s.startMode == 1) {
+        state.letterCase = LetterCase::Small;
+        s.startMode = 0;
+    }
+
+    if (s.textSlots[slot::DrillFont].empty()) {
+        s.textSlots[slot::DrillFont] = "ＭＳ ゴシック";
+        s.textSlots[slot::DrillFontBold] = "True";
+    }
+    if (s.settingsInitialised == 0) {
+        s.settingsInitialised = -1;
+        s.numberSlots[slot::MissLimit] = 49;
+    }
+
+    state.recordEntry.handle = lettersTable[BestLapsSlot1].name;
+    state.recordEntry.entryType = lettersTable[BestLapsSlot1].misses;
+    state.recordEntry.mailerChoice = lettersTable[BestLapsSlot2].misses;
+
+    result.firstMode = PracticeMode::LettersOnly;
+    if (!state.firstLoadDone && input.argument) {
+        ArgumentResult arg = classifyArgument(*input.argument);
+        if (arg.kind == ArgumentKind::TwoFiles) {
+            result.oneFileOnly = true;
+        } else if (arg.kind == ArgumentKind::DetailFile) {
+            state.pendingFileArgument = fs::path(arg.file);
+            result.externalDetail = arg;
+        }
+    }
+    if (!result.oneFileOnly && !result.externalDetail) {
+        switch (s.startMode) {
+        case 2: result.firstMode = PracticeMode::MixedCase; break;
+        case 3: result.firstMode = PracticeMode::AllKeys; break;
+        case 4: result.firstMode = PracticeMode::Digits; break;
+        default: break;
+        }
+    }
+    state.firstMode = result.firstMode;
+    state.firstLoadDone = true;
+    return result;
+}
+
+bool SaveModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values,
+                   std::string* error) {
+    TopRecord& modeSlot = table.modeState();
+    StoreTarget(values.target, modeSlot);
+    modeSlot.misses = values.runCounter;
+    modeSlot.name = values.lastName;
+
+    if (mode == PracticeMode::LettersOnly) {
+        table.setLetterCase(values.letterCase);
+        table[BestLapsSlot2].misses = state.recordEntry.mailerChoice;
+        table[BestLapsSlot1].name = state.recordEntry.handle;
+        table[BestLapsSlot1].misses = state.recordEntry.entryType;
+    }
+
+    Settings& s = state.settings;
+    s.windowTop = static_cast<std::int32_t>(roundToWhole(values.windowTopTwips));
+    s.windowLeft = static_cast<std::int32_t>(roundToWhole(values.windowLeftTwips));
+    s.countdownAndDotSize = static_cast<std::uint8_t>(values.countdownChoice * 10 + values.dotSize);
+
+    std::string tableError, settingsError;
+    const bool tableOk = WriteTopTable(state.dataFolder, mode, table, &tableError);
+    const bool settingsOk = WriteSettings(state.dataFolder, s, &settingsError);
+    if (error) {
+        error->clear();
+        if (!tableOk) *error += topTableFileName(mode) + std::string(": ") + tableError;
+        if (!settingsOk) *error += (tableOk ? "" : "; ") + std::string(kSettingsFileName) + ": " + settingsError;
+    }
+    return tableOk && settingsOk;
+}
+
+bool closePracticeScreen(ProgramState& state, PracticeMode mode, TopTable& table,
+                         const ModeStateValues& values, std::optional<PracticeMode> switchTo,
+                         const std::function<void()>& logRunningRunAsAborted, std::string* error) {
+    if (logRunningRunAsAborted) logRunningRunAsAborted();
+    if (switchTo) state.settings.startMode = static_cast<std::uint8_t>(*switchTo);
+    const bool saved = SaveModeState(state, mode, table, values, error);
+    if (!switchTo) {
+        std::error_code ec;
+        fs::remove(findNoCase(state.dataFolder, kDetailExportFileName), ec);
+        if (state.quit) state.quit();
+    }
+    return saved;
+}
+
+}  // namespace kf

@@ -1,0 +1,206 @@
+#include "records/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/cp932.h"
+#include "core/file_io.h"
+#include "support/temp_dir.h"
+
+namespace kf {
+namespace {
+
+std::vector<std::string> splitCrLf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", pos);
+        EXPECT_NE(end, std::string::npos) << "line without CR LF at byte " << pos;
+        if (end == std::string::npos) break;
+        lines.push_back(bytes.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+std::string joinCrLf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\r\n";
+    return out;
+}
+
+// A file as the earlier version writes it, every line distinct.
+std::vector<std::string> sampleLines() {
+    std::vector<std::string> lines = {
+        "\"" + toCp932("予備") + "\"", "-7", "3", "2400", "-1500", "-1", "23", "-1",
+        "5", "-1", "-1", "-1", "-1", "9", "-1", "-1"};
+    for (int i = 0; i < kSettingsSlots; ++i) {
+        lines.push_back(std::to_string(i * 1000 - 70000));
+        lines.push_back("\"" + toCp932("スロット" + std::to_string(i)) + "\"");
+    }
+    return lines;
+}
+
+TEST(SettingsFile, NewFileIs416LinesOfEmptyTextsAndZeros) {
+    const std::string bytes = formatSettings(Settings{});
+    const auto lines = splitCrLf(bytes);
+    ASSERT_EQ(lines.size(), 416u);
+    EXPECT_EQ(lines[0], "\"\"");
+    for (int i = 1; i < 16; ++i) EXPECT_EQ(lines[i], "0") << "line " << i + 1;
+    for (int i = 16; i < 416; i += 2) {
+        EXPECT_EQ(lines[i], "0") << "line " << i + 1;
+        EXPECT_EQ(lines[i + 1], "\"\"") << "line " << i + 2;
+    }
+    EXPECT_EQ(bytes.size(), 201u * 4 + 215u * 3);
+}
+
+TEST(SettingsFile, ReadsEveryLineIntoItsItemAndWritesTheSameBytes) {
+    const std::string file = joinCrLf(sampleLines());
+    SettingsLoadReport report;
+    Settings s = parseSettings(file, kSettingsLines, &report);
+    EXPECT_EQ(report.linesRead, 416);
+    EXPECT_EQ(report.linesRejected, 0);
+
+    EXPECT_EQ(s.reservedText, "予備");
+    EXPECT_EQ(s.reservedInt1, -7);
+    EXPECT_EQ(s.startMode, 3);
+    EXPECT_EQ(s.windowTop, 2400);
+    EXPECT_EQ(s.windowLeft, -1500);
+    EXPECT_EQ(s.keyboardLayout, -1);
+    EXPECT_EQ(s.countdownAndDotSize, 23);
+    EXPECT_EQ(s.countdownChoice(), 2);
+    EXPECT_EQ(s.dotSize(), 3);
+    EXPECT_EQ(s.noDetailsEachRun, -1);
+    EXPECT_EQ(s.reservedInt2, 5);
+    EXPECT_EQ(s.reservedInt3, 9);
+    EXPECT_EQ(s.backSpaceOnMiss, -1);
+    EXPECT_EQ(s.numberSlots[0], -70000);
+    EXPECT_EQ(s.numberSlots[199], 199000 - 70000);
+    EXPECT_EQ(s.textSlots[0], "スロット0");
+    EXPECT_EQ(s.textSlots[199], "スロット199");
+
+    EXPECT_EQ(formatSettings(s), file);
+}
+
+TEST(SettingsFile, TextsThatUnicodeCannotCarryKeepTheirBytes) {
+    auto lines = sampleLines();
+    // An NEC-selected IBM extension character (its Unicode form is written
+    // back with the IBM code) and a byte that is no code page 932 at all.
+    lines[16 + 2 * 50 + 1] = std::string("\"\xED\x40\"");
+    lines[16 + 2 * 51 + 1] = std::string("\"ab\x80\"");
+    const std::string file = joinCrLf(lines);
+    Settings s = parseSettings(file);
+    EXPECT_EQ(formatSettings(s), file);
+
+    // A text that a screen changed is written from its new value.
+    s.textSlots[50] = "ＭＳ 明朝";
+    EXPECT_EQ(splitCrLf(formatSettings(s))[16 + 2 * 50 + 1], "\"" + toCp932("ＭＳ 明朝") + "\"");
+}
+
+TEST(SettingsFile, ShortOrDamagedFilesTakeWhatParsesAndKeepNewFileValuesForTheRest) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        int rejected;
+        Settings expected;
+    };
+    Settings five;
+    five.reservedText = "x";
+    five.reservedInt1 = 1;
+    five.startMode = 2;
+    five.windowTop = 300;
+    five.windowLeft = 400;
+
+    Settings badMiddle = five;  // line 4 unreadable: WindowTop stays 0, the rest lines up
+    badMiddle.windowTop = 0;
+    badMiddle.keyboardLayout = -1;
+
+    Settings outOfRange;  // 300 is no Byte, 70000 no Integer
+    outOfRange.reservedText = "y";
+    outOfRange.windowTop = 15;
+
+    Settings lenient;
+    lenient.reservedText = "quoted \"inside\"";
+    lenient.reservedInt1 = -3;
+    lenient.startMode = 2;  // 2.5 → 2, halves to even
+    lenient.windowTop = 4;  // 3.5 → 4
+    lenient.windowLeft = 12;
+
+    const std::vector<Case> cases = {
+        {"five lines", {"\"x\"", "1", "2", "300", "400"}, 0, five},
+        {"unparseable line", {"\"x\"", "1", "2", "abc", "400", "-1"}, 1, badMiddle},
+        {"out of range", {"\"y\"", "70000", "300", "15"}, 2, outOfRange},
+        {"blanks, fractions, inner quotes", {"\"quoted \"inside\"\"", " -3 ", "2.5", "3.5", "+12"}, 0, lenient},
+        {"empty file", {}, 0, Settings{}},
+    };
+    for (const Case& c : cases) {
+        SettingsLoadReport report;
+        Settings s = parseSettings(joinCrLf(c.lines), kSettingsLines, &report);
+        EXPECT_EQ(s, c.expected) << c.what;
+        EXPECT_EQ(report.linesRead, static_cast<int>(c.lines.size())) << c.what;
+        EXPECT_EQ(report.linesRejected, c.rejected) << c.what;
+        EXPECT_EQ(splitCrLf(formatSettings(s)).size(), 416u) << c.what;
+    }
+}
+
+TEST(SettingsFile, AcceptsLfLineEndsAndAMissingLastLineEnd) {
+    Settings s = parseSettings("\"a\"\n5\n4\n100\r\n200");
+    EXPECT_EQ(s.reservedText, "a");
+    EXPECT_EQ(s.reservedInt1, 5);
+    EXPECT_EQ(s.startMode, 4);
+    EXPECT_EQ(s.windowTop, 100);
+    EXPECT_EQ(s.windowLeft, 200);
+}
+
+TEST(SettingsFile, LegacyFileReadsOnlyItsElevenItems) {
+    auto lines = sampleLines();
+    Settings s = parseSettings(joinCrLf(lines), kLegacySettingsLines);
+    EXPECT_EQ(s.missSoundOff, -1);          // line 11
+    EXPECT_EQ(s.settingsInitialised, 0);    // line 12 is not read
+    EXPECT_EQ(s.numberSlots[0], 0);
+    EXPECT_EQ(s.textSlots[0], "");
+}
+
+TEST(SettingsFile, WriteReplacesTheFileWholeAndLoadReadsItBack) {
+    test::TempDir dir;
+    Settings s;
+    s.startMode = 4;
+    s.textSlots[slot::DrillFont] = "ＭＳ ゴシック";
+    s.numberSlots[slot::MissLimit] = 49;
+    ASSERT_TRUE(WriteSettings(dir.path(), s));
+    SettingsLoadReport report;
+    EXPECT_EQ(LoadSettings(dir.path(), &report), s);
+    EXPECT_TRUE(report.fileFound);
+
+    // A save killed half-way leaves the previous file.
+    const std::string before = *readFile(dir / kSettingsFileName);
+    Settings changed = s;
+    changed.startMode = 2;
+    setInterruptedWriteForTesting(true);
+    WriteSettings(dir.path(), changed);
+    setInterruptedWriteForTesting(false);
+    EXPECT_EQ(*readFile(dir / kSettingsFileName), before);
+}
+
+TEST(SettingsFile, MissingFileGivesNewFileValues) {
+    test::TempDir dir;
+    SettingsLoadReport report;
+    EXPECT_EQ(LoadSettings(dir.path(), &report), Settings{});
+    EXPECT_FALSE(report.fileFound);
+}
+
+TEST(SettingsFile, FileNameFromTheWindowsVersionIsFoundWhateverItsCase) {
+    test::TempDir dir;
+    ASSERT_TRUE(replaceFile(dir / "COMKF.KFN", "\"\"\r\n0\r\n3\r\n"));
+    EXPECT_EQ(LoadSettings(dir.path()).startMode, 3);
+    Settings s;
+    s.startMode = 2;
+    ASSERT_TRUE(WriteSettings(dir.path(), s));
+    EXPECT_EQ(LoadSettingsFile(dir / "COMKF.KFN").startMode, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / kSettingsFileName));
+}
+
+}  // namespace
+}  // namespace kf
