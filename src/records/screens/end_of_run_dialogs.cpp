@@ -1,0 +1,69 @@
+#include "records/screens/end_of_run_dialogs.h"
+
+#include <QMessageBox>
+#include <map>
+
+#include "records/screens/frm_dialog.h"
+#include "records/screens/frm_dialog2.h"
+#include "records/screens/frm_keikoku.h"
+#include "ui/qt_bridge.h"
+
+namespace kf {
+
+namespace after_run {
+namespace {
+std::map<AfterRunScreen, Opener>& openers() {
+    static std::map<AfterRunScreen, Opener> o;
+    return o;
+}
+}  // namespace
+
+void setOpener(AfterRunScreen screen, Opener opener) { openers()[screen] = std::move(opener); }
+
+bool isAvailable(AfterRunScreen screen) {
+    auto it = openers().find(screen);
+    return it != openers().end() && it->second;
+}
+
+bool open(AfterRunScreen screen, QWidget* practiceWindow, bool detailAfterwards) {
+    if (!isAvailable(screen)) return false;
+    openers()[screen](practiceWindow, detailAfterwards);
+    return true;
+}
+}  // namespace after_run
+
+std::optional<std::string> EndOfRunDialogs::rankDialog(const RankDialogInfo& info) {
+    const PracticeWindowPlacement where = placement();
+    frmDialog dialog(where.window, where.screenSize);
+    dialog.setup(info);
+    if (where.window)
+        dialog.placeOver(where.window->frameGeometry(), where.heightAllowanceTw, where.line12Tw);
+    dialog.exec();
+    if (!dialog.acceptedName()) return std::nullopt;
+    return ui::us(*dialog.acceptedName());
+}
+
+void EndOfRunDialogs::resultLine(const ResultLineInfo& info) {
+    const PracticeWindowPlacement where = placement();
+    frmDialog2 dialog(where.window, where.screenSize);
+    dialog.setup(info);
+    if (where.window)
+        dialog.placeOver(where.window->frameGeometry(), where.window->geometry(), where.heightAllowanceTw,
+                         where.picture1BottomTw);
+    dialog.exec();
+}
+
+void EndOfRunDialogs::warn(const std::string& text) { frmKeikoku::warn(placement().window, ui::qs(text)); }
+
+bool EndOfRunDialogs::openAfterRun(AfterRunScreen screen, bool detailAfterwards) {
+    return after_run::open(screen, placement().window, detailAfterwards);
+}
+
+void EndOfRunDialogs::endProgram(const std::string& message) {
+    QWidget* window = placement().window;
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("キーフォルン"), ui::qs(message), QMessageBox::Ok, window);
+    box.exec();
+    if (window) window->close();
+}
+
+}  // namespace kf

@@ -1,0 +1,405 @@
+#include "records/end_of_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "core/cp932.h"
+#include "core/file_io.h"
+#include "records/detail_records.h"
+#include "records/end_of_run_harness.h"
+#include "practice/grading.h"
+#include "records/past_log.h"
+#include "records/settings.h"
+#include "records/top_table.h"
+
+namespace kf {
+namespace {
+
+// The dialogs of the flow, answered by the test.
+class ScriptedDialogs : public EndOfRunScreen {
+public:
+    std::optional<std::string> rankDialog(const RankDialogInfo& info) override {
+        log("rankDialog");
+        rankInfos.push_back(info);
+        return answerName ? answerName(info) : std::optional<std::string>(info.name);
+    }
+    void resultLine(const ResultLineInfo& info) override {
+        log("resultLine");
+        lines.push_back(info);
+    }
+    void warn(const std::string& text) override {
+        log("warn");
+        warnings.push_back(text);
+    }
+    bool openAfterRun(AfterRunScreen screen, bool detailAfterwards) override {
+        log(screen == AfterRunScreen::Top15 ? (detailAfterwards ? "top15+detail" : "top15") : "detail");
+        return top15Available && screen == AfterRunScreen::Top15;
+    }
+    void endProgram(const std::string& message) override {
+        log("endProgram");
+        endMessage = message;
+        if (onEnd) onEnd();
+    }
+
+    virtual void log(const std::string& what) = 0;
+
+    std::function<std::optional<std::string>(const RankDialogInfo&)> answerName;
+    std::function<void()> onEnd;
+    std::vector<RankDialogInfo> rankInfos;
+    std::vector<ResultLineInfo> lines;
+    std::vector<std::string> warnings;
+    std::string endMessage;
+    bool top15Available = false;
+};
+
+class Rig : public test::RunRig<ScriptedDialogs> {
+public:
+    using RunRig::RunRig;
+    void log(const std::string& what) override { events.push_back(what); }
+
+    std::vector<std::string> historyLines(bool finished = true) const {
+        auto bytes = readFile(dir.path() / historyFile(finished));
+        std::vector<std::string> lines;
+        if (!bytes) return lines;
+        std::string text = fromCp932(*bytes);
+        for (std::size_t at = 0; (at = text.find("\r\n")) != std::string::npos; text.erase(0, at + 2))
+            lines.push_back(text.substr(0, at));
+        return lines;
+    }
+    // KF全履歴/yymmddt.txt or …e.txt of today (history.h and startup.h cannot
+    // share a translation unit yet: both define the folder name).
+    std::string historyFile(bool finished) const {
+        return std::string("KF全履歴/") + formatYyMmDd(clock.today()) + (finished ? "t.txt" : "e.txt");
+    }
+    TopTable storedTable() const { return LoadTopTable(dir.path(), records.mode); }
+    DetailRecords storedDetails() const { return LoadDetails(dir.path(), records.mode); }
+    bool has(const std::string& name) const { return std::filesystem::exists(dir.path() / name); }
+    int count(const std::string& event) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), event));
+    }
+    // Position of an event in the order of the flow (-1 when it did not come).
+    int at(const std::string& event) const {
+        auto it = std::find(events.begin(), events.end(), event);
+        return it == events.end() ? -1 : static_cast<int>(it - events.begin());
+    }
+};
+
+TEST(EndOfRunTexts, ResultLineAndOutcomes) {
+    EXPECT_EQ(resultLineCaption(PracticeMode::LettersOnly, LetterCase::Capitals), "大文字のみ　成績");
+    EXPECT_EQ(resultLineCaption(PracticeMode::LettersOnly, LetterCase::Small), "小文字のみ　成績");
+    EXPECT_EQ(resultLineCaption(PracticeMode::MixedCase, LetterCase::Capitals), "大文字小文字混在　成績");
+    EXPECT_EQ(resultLineCaption(PracticeMode::AllKeys, LetterCase::Capitals), "すべてのキー　成績");
+    EXPECT_EQ(resultLineCaption(PracticeMode::Digits, LetterCase::Capitals), "数字　成績");
+
+    EXPECT_EQ(resultLineRank(0, 1), "新記録！");
+    EXPECT_EQ(resultLineRank(100, 100), "100 位外");
+    EXPECT_EQ(resultLineRank(1, 1), "    1 位");  // a tie with the best
+    EXPECT_EQ(resultLineRank(42, 40), "   40 位");
+    EXPECT_EQ(resultLineTime(12.3456f), "Time: 12.346s");
+    EXPECT_EQ(resultLineTime(123.5f), "Time:123.500s");
+    EXPECT_EQ(resultLineMisses(3), "Ms: 3");
+    EXPECT_EQ(resultLineMisses(49), "Ms:49");
+
+    EXPECT_EQ(rankOutcome(100, false), RankOutcome::NotPlaced);
+    EXPECT_EQ(rankOutcome(0, false), RankOutcome::NewBest);
+    EXPECT_EQ(rankOutcome(1, true), RankOutcome::TopTie);
+    EXPECT_EQ(rankOutcome(14, false), RankOutcome::TopNoTie);
+    EXPECT_EQ(rankOutcome(15, false), RankOutcome::LowerNoTie);
+    EXPECT_EQ(rankOutcome(99, true), RankOutcome::LowerTie);
+}
+
+TEST(EndOfRunTexts, PlausibilityByModeAndMidnight) {
+    struct Case {
+        PracticeMode mode;
+        float time;
+        double go, now;
+        bool plausible;
+    };
+    const Case cases[] = {
+        {PracticeMode::LettersOnly, 29.0f, 1000.0, 1029.6, false},  // 0.6 s off
+        {PracticeMode::LettersOnly, 29.0f, 1000.0, 1029.5, true},   // 0.5 s is still fine
+        {PracticeMode::LettersOnly, 31.0f, 1000.0, 1031.6, true},   // at or above the limit: unchecked
+        {PracticeMode::LettersOnly, 30.0f, 1000.0, 1040.0, true},
+        {PracticeMode::MixedCase, 34.9f, 1000.0, 1000.0, false},
+        {PracticeMode::MixedCase, 35.0f, 1000.0, 1000.0, true},
+        {PracticeMode::AllKeys, 44.0f, 1000.0, 1000.0, false},
+        {PracticeMode::Digits, 27.0f, 1000.0, 1000.0, false},
+        {PracticeMode::Digits, 28.0f, 1000.0, 1000.0, true},
+        {PracticeMode::LettersOnly, 20.0f, 86390.0, 10.0, true},  // over midnight
+        {PracticeMode::LettersOnly, 20.0f, 86390.0, 11.0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isPlausible(c.mode, c.time, c.go, c.now), c.plausible)
+            << static_cast<int>(c.mode) << " " << c.time << " " << c.now - c.go;
+}
+
+TEST(EndOfRunFlow, FirstRunInEmptyFolderIsNewBestWithEveryFileWritten) {
+    Rig rig;
+    rig.answerName = [](const RankDialogInfo&) { return std::string("たろう"); };
+    rig.typeRun(100);  // 200 keys at 100 ms: 20.0 s
+
+    EXPECT_EQ(rig.lastResult.place, 0);
+    EXPECT_EQ(rig.lap5Text, "4.0 ");
+    EXPECT_EQ(rig.elapsedText, "20.0 ");
+    EXPECT_EQ(rig.levelText, std::string(GradeTime(PracticeMode::LettersOnly, 20.0).code));
+    ASSERT_EQ(rig.rankInfos.size(), 1u);
+    EXPECT_EQ(rig.rankInfos[0].outcome, RankOutcome::NewBest);
+    EXPECT_TRUE(rig.lines.empty());
+    EXPECT_TRUE(rig.warnings.empty());
+
+    // The order of the flow: figures before ranking, idle before the top 15,
+    // the top 15 asked for with the record detail screen after it.
+    EXPECT_LT(rig.at("stopElapsedTimer"), rig.at("stopKeys"));
+    EXPECT_LT(rig.at("enableResultCommands"), rig.at("saveModeState"));
+    EXPECT_LT(rig.at("showRunFigures"), rig.at("rankDialog"));
+    EXPECT_LT(rig.at("rankDialog"), rig.at("prepareIdle"));
+    EXPECT_LT(rig.at("prepareIdle"), rig.at("top15+detail"));
+    EXPECT_EQ(rig.count("prepareIdle"), 1);
+    EXPECT_EQ(rig.count("saveModeState"), 2);
+    // Until the top-15 screen exists the record detail screen opens in its place.
+    EXPECT_EQ(rig.count("detail"), 1);
+    EXPECT_TRUE(rig.bestDetail);
+    EXPECT_TRUE(rig.noMissDetail);
+    EXPECT_EQ(rig.engine.state(), RunState::Idle);
+
+    const TopTable t = rig.storedTable();
+    EXPECT_EQ(t[0].name, "たろう");
+    EXPECT_FLOAT_EQ(t[0].time, 20.0f);
+    EXPECT_EQ(t[0].date, "13.10.26");
+    EXPECT_FLOAT_EQ(t[1].time, kEmptyEntryTime);
+    EXPECT_EQ(t.runCounter(), 1);
+    EXPECT_EQ(t.lastName(), "たろう");
+    EXPECT_FLOAT_EQ(t[LastPlacesSlot].time, 20.0f);  // new-best mark
+    EXPECT_FLOAT_EQ(t.bestLaps()[0], 4.0f);
+
+    const DetailRecords d = rig.storedDetails();
+    EXPECT_FLOAT_EQ(d[LastRunRecord].time, 20.0f);
+    EXPECT_FLOAT_EQ(d[BestRunRecord].time, 20.0f);
+    EXPECT_FLOAT_EQ(d[NoMissRecord].time, 20.0f);
+    EXPECT_TRUE(d[FewMissRecord].isEmpty());
+
+    ASSERT_EQ(rig.historyLines().size(), 1u);
+    EXPECT_TRUE(rig.has("Detail.txt"));
+    const PastLog past = LoadPastLog(rig.dir.path());
+    EXPECT_EQ(past[0].date, "13.10.26");
+    EXPECT_EQ(past[0].modes[0].runs, 1);
+    EXPECT_TRUE(rig.has(kSettingsFileName));
+    EXPECT_EQ(rig.engine.currentRun().laps, (std::array<float, 5>{}));  // laps cleared at the end
+}
+
+TEST(EndOfRunFlow, TieWithTheBestIsRankOneTiedAndNoNewBest) {
+    Rig rig;
+    rig.answerName = [](const RankDialogInfo&) { return std::string("first"); };
+    rig.typeRun(100);
+    const DetailRecords before = rig.storedDetails();
+    rig.answerName = [](const RankDialogInfo&) { return std::string("second"); };
+    rig.clock.advance(60000);
+    rig.typeRun(100, 5);  // same time, one miss
+
+    EXPECT_EQ(rig.lastResult.place, 1);
+    EXPECT_EQ(rig.lastResult.tieCount, 1);
+    ASSERT_EQ(rig.rankInfos.size(), 2u);
+    EXPECT_EQ(rig.rankInfos[1].outcome, RankOutcome::TopTie);
+    EXPECT_EQ(rig.rankInfos[1].shownRank, 1);
+    EXPECT_EQ(rig.rankInfos[1].name, "first");  // the last entered name is offered
+
+    const TopTable t = rig.storedTable();
+    EXPECT_EQ(t[0].name, "first");
+    EXPECT_EQ(t[1].name, "second");
+    EXPECT_EQ(t[0].misses, 0);
+    EXPECT_EQ(t[1].misses, 1);
+    // The best record stays the first run: equal is not better.
+    EXPECT_EQ(rig.storedDetails()[BestRunRecord], before[BestRunRecord]);
+    EXPECT_FLOAT_EQ(rig.storedDetails()[FewMissRecord].time, 20.0f);
+    EXPECT_EQ(t.runCounter(), 2);
+    EXPECT_EQ(rig.historyLines().size(), 2u);
+}
+
+// A table whose first n entries are faster than any run of the tests.
+void fillTable(Rig& rig, int n) {
+    TopTable t = LoadTopTable(rig.dir.path(), PracticeMode::LettersOnly);
+    for (int i = 0; i < n; ++i) {
+        t[i].name = i < 15 ? "p" + std::to_string(i + 1) : "";
+        t[i].time = 10.0f + 0.01f * static_cast<float>(i);
+        t[i].laps = {2, 2, 2, 2, 2};
+        t[i].date = "13.10.01";
+    }
+    ASSERT_TRUE(WriteTopTable(rig.dir.path(), PracticeMode::LettersOnly, t));
+    rig.reload();
+}
+
+TEST(EndOfRunFlow, RunPlacedSixteenthGetsNoNameButIsStored) {
+    Rig rig;
+    fillTable(rig, 15);
+    rig.lastName = "kept";
+    rig.typeRun(100);
+
+    EXPECT_EQ(rig.lastResult.place, 15);
+    ASSERT_EQ(rig.rankInfos.size(), 1u);
+    EXPECT_EQ(rig.rankInfos[0].outcome, RankOutcome::LowerNoTie);
+    EXPECT_EQ(rig.rankInfos[0].shownRank, 16);
+    EXPECT_NEAR(rig.rankInfos[0].behindBest, 10.0f, 1e-4);
+    EXPECT_NEAR(rig.rankInfos[0].behind15th, 9.86f, 1e-4);
+
+    const TopTable t = rig.storedTable();
+    EXPECT_EQ(t[15].name, "");
+    EXPECT_FLOAT_EQ(t[15].time, 20.0f);
+    EXPECT_EQ(t[14].name, "p15");
+    EXPECT_EQ(t.lastName(), "kept");
+    // Not a top-15 run: history, then the record detail screen, then idle and
+    // the table written once more.
+    EXPECT_EQ(rig.count("top15+detail"), 0);
+    EXPECT_LT(rig.at("detail"), rig.at("prepareIdle"));
+    EXPECT_EQ(rig.count("saveModeState"), 2);
+    EXPECT_EQ(rig.historyLines().size(), 1u);
+}
+
+TEST(EndOfRunFlow, RunNotPlacedLeavesRankedEntriesAlone) {
+    Rig rig;
+    fillTable(rig, 100);
+    rig.options.noDetailsEachRun = -1;
+    const TopTable before = rig.storedTable();
+    rig.typeRun(100);
+
+    EXPECT_EQ(rig.lastResult.place, 100);
+    ASSERT_EQ(rig.rankInfos.size(), 1u);
+    EXPECT_EQ(rig.rankInfos[0].outcome, RankOutcome::NotPlaced);
+    EXPECT_NEAR(rig.rankInfos[0].behindBest, 10.0f, 1e-4);
+    EXPECT_EQ(rig.count("detail"), 0);  // NoDetailsEachRun = −1
+    EXPECT_EQ(rig.count("saveModeState"), 1);
+
+    const TopTable t = rig.storedTable();
+    for (int i = 0; i < kRankedEntries; ++i) EXPECT_EQ(t[i], before[i]) << i;
+    EXPECT_EQ(t.runCounter(), 1);
+    EXPECT_FLOAT_EQ(rig.storedDetails()[LastRunRecord].time, 20.0f);
+    EXPECT_EQ(rig.historyLines().size(), 1u);
+    EXPECT_EQ(LoadPastLog(rig.dir.path())[0].modes[0].runs, 1);
+}
+
+TEST(EndOfRunFlow, ImplausibleRunChangesNoFile) {
+    Rig rig;
+    rig.typeRun(100);  // a stored run first, so that every kind of file exists
+    ASSERT_TRUE(rig.has("KFPast.Log"));
+    const auto before = test::snapshot(rig.dir.path());
+    const int counter = rig.runCounter;
+    rig.events.clear();
+    rig.rankInfos.clear();
+
+    rig.clock.advance(60000);
+    rig.typeRun(100, -1, 600);  // the wall clock is 0.6 s ahead of the 20 s total
+
+    EXPECT_FALSE(rig.lastResult.stored);
+    ASSERT_EQ(rig.warnings.size(), 1u);
+    EXPECT_EQ(rig.warnings[0], "動作が不安定になっています。記録の保存に失敗しました。");
+    EXPECT_LT(rig.at("warn"), rig.at("prepareIdle"));
+    EXPECT_EQ(rig.count("saveModeState"), 0);
+    EXPECT_TRUE(rig.rankInfos.empty());
+    EXPECT_EQ(rig.runCounter, counter);
+    EXPECT_EQ(rig.engine.state(), RunState::Idle);
+    EXPECT_EQ(test::snapshot(rig.dir.path()), before);
+}
+
+TEST(EndOfRunFlow, SlowRunWithTheSameClockGapIsStored) {
+    Rig rig;
+    rig.typeRun(160, -1, 600);  // 32 s: above the letters-only limit, not checked
+    EXPECT_TRUE(rig.lastResult.stored);
+    EXPECT_TRUE(rig.warnings.empty());
+    EXPECT_EQ(rig.historyLines().size(), 1u);
+}
+
+TEST(EndOfRunFlow, AbortedRunWritesOnlyItsHistoryLineWhenWanted) {
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save);
+        Rig rig;
+        rig.typeRun(100);
+        const auto before = test::snapshot(rig.dir.path());
+        rig.options.saveAbortedRuns = save;
+        rig.clock.advance(60000);
+        rig.typeRun(100, -1, 0, 50);
+        rig.engine.keyDown(27);  // Esc in the middle of lap 2
+        EXPECT_EQ(rig.engine.state(), RunState::Idle);
+
+        auto after = test::snapshot(rig.dir.path());
+        const std::string aborted = rig.historyFile(false);
+        if (save) {
+            ASSERT_EQ(after.count(aborted), 1u);
+            EXPECT_EQ(rig.historyLines(false).size(), 1u);
+            after.erase(aborted);
+        }
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(rig.runCounter, 1);
+    }
+}
+
+TEST(EndOfRunFlow, OnceModeEndsTheProgramAfterEveryFileIsWritten) {
+    Rig rig;
+    rig.options.onceMode = true;
+    bool filesThere = false;
+    rig.onEnd = [&] {
+        filesThere = rig.has("Detail.txt") && rig.has("KFPast.Log") && rig.historyLines().size() == 1 &&
+                     rig.storedTable().runCounter() == 1;
+    };
+    rig.typeRun(100);
+    EXPECT_EQ(rig.endMessage, "終了します。");
+    EXPECT_TRUE(filesThere);
+    EXPECT_EQ(rig.events.back(), "endProgram");
+}
+
+TEST(EndOfRunFlow, CompactModeShowsOnlyTheResultLine) {
+    Rig rig;
+    rig.options.compact = true;
+    rig.options.noDetailsEachRun = 0;
+    rig.typeRun(100);  // new best, no name known: the time of day
+    rig.lastName = "ハナコ";
+    rig.clock.advance(60000);
+    rig.typeRun(90, 3);  // 18 s with one miss: the new best again
+
+    EXPECT_TRUE(rig.rankInfos.empty());
+    EXPECT_EQ(rig.count("detail") + rig.count("top15") + rig.count("top15+detail"), 0);
+    ASSERT_EQ(rig.lines.size(), 2u);
+    EXPECT_EQ(rig.lines[1].caption, "大文字のみ　成績");
+    EXPECT_EQ(rig.lines[1].rank, "新記録！");
+    EXPECT_EQ(rig.lines[1].time, "Time: 18.000s");
+    EXPECT_EQ(rig.lines[1].misses, "Ms: 1");
+    EXPECT_EQ(rig.lines[1].level, rig.levelText);
+
+    const TopTable t = rig.storedTable();
+    EXPECT_EQ(t[0].name, "ハナコ");
+    EXPECT_EQ(t[1].name, "12:00:21");  // the first run ended 21 s after noon
+    EXPECT_EQ(t.lastName(), "ハナコ");
+}
+
+TEST(EndOfRunFlow, NameOfATopFifteenRun) {
+    // An empty name stores the time the dialog opened; closing the dialog
+    // without OK keeps the name buffer, which the entry then gets.
+    Rig rig;
+    rig.lastName = "old";
+    rig.answerName = [](const RankDialogInfo&) { return std::string(); };
+    rig.typeRun(100);
+    EXPECT_EQ(rig.storedTable()[0].name, "12:00:21");
+    EXPECT_EQ(rig.lastName, "");
+
+    rig.lastName = "buffer";
+    rig.answerName = [](const RankDialogInfo&) { return std::nullopt; };
+    rig.clock.advance(60000);
+    rig.typeRun(95);
+    EXPECT_EQ(rig.storedTable()[0].name, "buffer");
+    EXPECT_EQ(rig.lastName, "buffer");
+}
+
+TEST(EndOfRunFlow, NewBestMovesABestBasedTargetAndItsPace) {
+    Rig rig;
+    rig.target = Target{4.0f, TargetKind::Best};  // 20 s target total
+    rig.typeRun(90);                                 // 18 s
+    EXPECT_EQ(rig.targetMessage, "目標達成！");
+    EXPECT_FLOAT_EQ(rig.target.value, 3.6f);
+    EXPECT_FALSE(rig.targetTooltip.empty());
+    EXPECT_FLOAT_EQ(rig.pace.p1, 3.6f);
+    EXPECT_EQ(TargetFromRecord(rig.storedTable().modeState()).value, 3.6f);
+}
+
+}  // namespace
+}  // namespace kf
