@@ -118,23 +118,38 @@ GuideLayout KeyGuideLayout(ScreenSize size) {
     return layout;
 }
 
-void KeyGuideLights::light(PracticeMode mode, const std::string& cell, const GuideOptions& options) {
-    const GuideKey k = KeyGuide(cell, options.keyboard);
+void KeyGuideLights::light(PracticeMode mode, std::string_view cell, KeyboardKind keyboard) {
+    const GuideKey k = KeyGuide(cell, keyboard);
     if (k.key != kNoKey) m_lit[k.key] = true;
     // The letters-only mode judges by key, so the Shift key does not matter there.
     if (k.shift != kNoKey && mode != PracticeMode::LettersOnly) m_lit[k.shift] = true;
 }
 
+void KeyGuideLights::refresh(PracticeMode mode, std::string_view cell, bool lightCurrent, KeyboardKind keyboard) {
+    ResetGuide();
+    if (lightCurrent) light(mode, cell, keyboard);
+}
+
+void KeyGuideLights::lightMiss(PracticeMode mode, std::string_view cell, bool lightBackSpace, bool lightKey,
+                               KeyboardKind keyboard) {
+    if (lightBackSpace) m_lit[kBackSpaceKey] = true;
+    if (lightKey) light(mode, cell, keyboard);
+}
+
+namespace {
+std::string_view cellAt(const Drill& drill, int position) {
+    return position >= 0 && position < kDrillLength ? std::string_view(drill[position]) : std::string_view();
+}
+}  // namespace
+
 void KeyGuideLights::RefreshGuide(PracticeMode mode, const Drill& drill, int position,
                                   const GuideOptions& options) {
-    ResetGuide();
-    if (options.missedOnly || position < 0 || position >= kDrillLength) return;
-    light(mode, drill[position], options);
+    const bool running = position >= 0 && position < kDrillLength;
+    refresh(mode, cellAt(drill, position), !options.missedOnly && running, options.keyboard);
 }
 
 void KeyGuideLights::LightMiss(PracticeMode mode, const Drill& drill, int position, const GuideOptions& options) {
-    if (options.backSpaceOnMiss) m_lit[kBackSpaceKey] = true;
-    if (options.missedOnly && position >= 0 && position < kDrillLength) light(mode, drill[position], options);
+    lightMiss(mode, cellAt(drill, position), options.backSpaceOnMiss, options.missedOnly, options.keyboard);
 }
 
 void KeyGuideLights::ResetGuide() { m_lit.fill(false); }

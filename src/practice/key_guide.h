@@ -80,11 +80,17 @@ public:
     void LightMiss(PracticeMode mode, const Drill& drill, int position, const GuideOptions& options);
     void ResetGuide();
 
+    // The same calls in the engine listener's form, where the caller has already
+    // decided what to light (GuideMissedOnly, the end of the run, BackSpaceOnMiss).
+    void refresh(PracticeMode mode, std::string_view cell, bool lightCurrent, KeyboardKind keyboard);
+    void lightMiss(PracticeMode mode, std::string_view cell, bool lightBackSpace, bool lightKey,
+                   KeyboardKind keyboard);
+
     bool isLit(int key) const { return key >= 0 && key < kGuideKeyCount && m_lit[key]; }
     std::vector<int> litKeys() const;
 
 private:
-    void light(PracticeMode mode, const std::string& cell, const GuideOptions& options);
+    void light(PracticeMode mode, std::string_view cell, KeyboardKind keyboard);
     std::array<bool, kGuideKeyCount> m_lit{};
 };
 

@@ -275,3 +275,25 @@ TEST(TargetDialog, ChoicesAndCaptions) {
 
 }  // namespace
 }  // namespace kf
+
+#include "practice/grading.h"
+
+namespace kf {
+namespace {
+
+// A level's target is the bound below which a run is graded that level.
+TEST(TargetLadder, AgreesWithTheGradingBounds) {
+    for (M mode : {M::LettersOnly, M::MixedCase, M::AllKeys, M::Digits}) {
+        for (const auto& level : TargetLadder(mode)) {
+            SCOPED_TRACE(level.code);
+            if (level.totalTime == 0.0f) continue;
+            auto bound = levelTimeBound(mode, level.code);
+            ASSERT_TRUE(bound.has_value());
+            EXPECT_EQ(level.totalTime, static_cast<float>(*bound));
+            EXPECT_EQ(GradeTime(mode, level.totalTime - 0.001).code, level.code);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kf

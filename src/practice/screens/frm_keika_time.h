@@ -13,15 +13,15 @@ namespace kf {
 class frmKeikaTime : public QDialog {
     Q_OBJECT
 public:
-    // slots: the current values of settings slots 11, 12, 13.
-    frmKeikaTime(const std::array<int, 3>& slots, int screenSize, QWidget* parent = nullptr);
+    // slotValues: the current values of settings slots 11, 12, 13.
+    frmKeikaTime(const std::array<int, 3>& slotValues, int screenSize, QWidget* parent = nullptr);
 
     // 750 twips below and 4600 twips right of the practice window's top-left corner.
     void placeNextTo(const QRect& practiceFrame);
 
     // Valid after exec() returned Accepted: 0 (shown) or 1 (hidden) for slots
     // 11 (elapsed time), 12 (lap times), 13 (miss count).
-    const std::array<int, 3>& slots() const { return m_slots; }
+    const std::array<int, 3>& slotValues() const { return m_slots; }
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;

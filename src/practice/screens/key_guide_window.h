@@ -18,9 +18,10 @@ public:
     explicit KeyGuid(QWidget* parent = nullptr);
     ~KeyGuid() override;
 
-    // Lays the keys out for the size (slot 102), puts the window's inner top-left
-    // corner at `topLeft` (screen pixels: the practice window's left and the top
-    // of its bottom bar Label6) and shows it without activating it.
+    // Lays the keys out for the size (slot 102), moves the window (its frame) to
+    // `topLeft` in screen pixels: the practice window's left and the top of its
+    // bottom bar Label6, so that it covers the lower edge of the practice screen.
+    // Shows it without activating it.
     void openAt(const QPoint& topLeft, int screenSize);
     // Hides the window; emits guideClosed() like a close by the user does.
     void closeGuide();
@@ -34,6 +35,10 @@ public:
     void RefreshGuide(PracticeMode mode, const Drill& drill, int position, const GuideOptions& options);
     void LightMiss(PracticeMode mode, const Drill& drill, int position, const GuideOptions& options);
     void ResetGuide();
+    // The engine listener's form (guideRefresh, guideLightMiss) for cell `cell`.
+    void refresh(PracticeMode mode, std::string_view cell, bool lightCurrent, KeyboardKind keyboard);
+    void lightMiss(PracticeMode mode, std::string_view cell, bool lightBackSpace, bool lightKey,
+                   KeyboardKind keyboard);
 
     const KeyGuideLights& lights() const { return m_lights; }
     // The 52 keys, Key(0) … Key(51).

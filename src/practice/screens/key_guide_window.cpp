@@ -1,0 +1,134 @@
+#include "practice/screens/key_guide_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+
+#include "ui/qt_bridge.h"
+
+namespace kf {
+
+using ui::px;
+using ui::qs;
+
+KeyGuid::KeyGuid(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                          Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName("KeyGuid");
+    setWindowTitle(QStringLiteral("キーのガイド"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    for (int i = 0; i < kGuideKeyCount; ++i) {
+        auto* key = new QLabel(qs(KeyCaption(i)), this);
+        key->setObjectName(QStringLiteral("Key%1").arg(i));
+        key->setAlignment(Qt::AlignCenter);
+        key->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        key->setLineWidth(1);
+        key->setAutoFillBackground(true);
+        key->setFocusPolicy(Qt::NoFocus);
+        m_keys[i] = key;
+    }
+    applyLayout(ScreenSize::Medium);
+    paintKeys();
+}
+
+KeyGuid::~KeyGuid() = default;
+
+QString KeyGuid::menuCaption(bool guideOpen) {
+    return guideOpen ? QStringLiteral("キーのガイドを閉じる(&G)") : QStringLiteral("キーのガイドを表示(&G)");
+}
+
+void KeyGuid::applyLayout(ScreenSize size) {
+    const GuideLayout layout = KeyGuideLayout(size);
+    const QFont font = ui::makeFont(QStringLiteral("ＭＳ Ｐゴシック"), layout.fontSize);
+    for (int i = 0; i < kGuideKeyCount; ++i) {
+        const TwipsRect& r = layout.keys[i];
+        m_keys[i]->setGeometry(ui::twipsRect(r.left, r.top, r.width, r.height));
+        m_keys[i]->setFont(font);
+    }
+    setFixedSize(px(layout.innerWidth), px(layout.innerHeight));
+}
+
+void KeyGuid::paintKeys() {
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    const QColor text = QApplication::palette().color(QPalette::ButtonText);
+    for (int i = 0; i < kGuideKeyCount; ++i) {
+        QPalette pal = m_keys[i]->palette();
+        const auto normal = KeyColour(i);
+        const QColor back = m_lights.isLit(i) ? ui::toQColor(kLitKeyColour) : normal ? ui::toQColor(*normal) : face;
+        if (pal.color(QPalette::Window) == back && pal.color(QPalette::WindowText) == text) continue;
+        pal.setColor(QPalette::Window, back);
+        pal.setColor(QPalette::WindowText, text);
+        m_keys[i]->setPalette(pal);
+    }
+}
+
+void KeyGuid::openAt(const QPoint& topLeft, int screenSize) {
+    applyLayout(screenSizeFromSetting(screenSize));
+    move(topLeft);
+    paintKeys();
+    show();
+    giveFocusBack();
+}
+
+void KeyGuid::closeGuide() {
+    if (isVisible()) close();
+}
+
+void KeyGuid::setPracticeScreen(QWidget* practiceScreen) { m_practiceScreen = practiceScreen; }
+
+void KeyGuid::RefreshGuide(PracticeMode mode, const Drill& drill, int position, const GuideOptions& options) {
+    if (!isOpen()) return;
+    m_lights.RefreshGuide(mode, drill, position, options);
+    paintKeys();
+}
+
+void KeyGuid::LightMiss(PracticeMode mode, const Drill& drill, int position, const GuideOptions& options) {
+    if (!isOpen()) return;
+    m_lights.LightMiss(mode, drill, position, options);
+    paintKeys();
+}
+
+void KeyGuid::ResetGuide() {
+    if (!isOpen()) return;
+    m_lights.ResetGuide();
+    paintKeys();
+}
+
+void KeyGuid::refresh(PracticeMode mode, std::string_view cell, bool lightCurrent, KeyboardKind keyboard) {
+    if (!isOpen()) return;
+    m_lights.refresh(mode, cell, lightCurrent, keyboard);
+    paintKeys();
+}
+
+void KeyGuid::lightMiss(PracticeMode mode, std::string_view cell, bool lightBackSpace, bool lightKey,
+                        KeyboardKind keyboard) {
+    if (!isOpen()) return;
+    m_lights.lightMiss(mode, cell, lightBackSpace, lightKey, keyboard);
+    paintKeys();
+}
+
+void KeyGuid::closeEvent(QCloseEvent* event) {
+    // Lights from a closed guide must not show up when it opens again.
+    m_lights.ResetGuide();
+    paintKeys();
+    event->accept();
+    emit guideClosed();
+}
+
+bool KeyGuid::event(QEvent* event) {
+    // Typing goes on in the practice screen even when the guide gets clicked.
+    if (event->type() == QEvent::WindowActivate) giveFocusBack();
+    return QWidget::event(event);
+}
+
+void KeyGuid::giveFocusBack() {
+    if (!m_practiceScreen || QApplication::activeModalWidget()) return;
+    QWidget* window = m_practiceScreen->window();
+    if (!window->isVisible()) return;
+    window->activateWindow();
+    m_practiceScreen->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+}  // namespace kf
