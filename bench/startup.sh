@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Start-up time of キーフォルン: starts the program under Xvfb in a fresh, empty
+# data folder several times and prints the time from launching the process to
+# its first window being exposed on the X server, and the median.
+#
+#   bench/startup.sh [path/to/keyforn] [runs]
+#
+# The program reports the moment of its first expose (KEYFORN_REPORT_SHOWN)
+# and ends there. One warm-up run is not counted.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bin="${1:-$root/build/keyforn}"
+runs="${2:-9}"
+[[ -x "$bin" ]] || { echo "no program at $bin (build it first)" >&2; exit 1; }
+command -v xvfb-run >/dev/null || { echo "xvfb-run missing (apt-get install xvfb xauth)" >&2; exit 1; }
+
+inner() {
+    local bin="$1" runs="$2" times=() i folder t0 out shown ms
+    for ((i = 0; i <= runs; i++)); do
+        folder="$(mktemp -d)"
+        t0=$(date +%s%N)
+        out="$(KEYFORN_HOME="$folder" KEYFORN_REPORT_SHOWN=1 QT_QPA_PLATFORM=xcb timeout 20 "$bin" 2>/dev/null || true)"
+        rm -rf "$folder"
+        shown="$(sed -n 's/^shown \([0-9]*\)$/\1/p' <<<"$out")"
+        [[ -n "$shown" ]] || { echo "run $i: no window was shown" >&2; exit 1; }
+        ms=$(( (shown - t0) / 1000000 ))
+        if ((i == 0)); then echo "warm-up: ${ms} ms"; continue; fi
+        echo "run $i: ${ms} ms"
+        times+=("$ms")
+    done
+    printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {
+        m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
+        printf "median of %d runs: %s ms (min %s, max %s)\n", NR, m, a[1], a[NR] }'
+}
+export -f inner
+xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c 'inner "$@"' _ "$bin" "$runs"

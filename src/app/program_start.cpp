@@ -1,0 +1,121 @@
+#include "app/program_start.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "core/units.h"
+#include "ui/qt_bridge.h"
+
+namespace kf {
+
+namespace {
+
+const char* const kWindowTitle = "キーフォルン";
+
+// Stands in for the practice screens until they are wired in.
+QWidget* openPlainWindow(ProgramState& state, PracticeMode) {
+    auto* window = new QMainWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(ui::qs(kWindowTitle));
+    window->menuBar()->addMenu(ui::qs("ファイル(&F)"));
+    window->resize(ui::px(kDesignWidth), ui::px(kDesignHeight) + window->menuBar()->sizeHint().height());
+    window->move(ui::px(state.windowLeft), ui::px(state.windowTop));
+    window->show();
+    window->activateWindow();
+    return window;
+}
+
+}  // namespace
+
+ProgramStart::ProgramStart(StartHooks hooks) : m_hooks(std::move(hooks)) {
+    if (!m_hooks.launcher) {
+        m_ownLauncher = std::make_unique<Launcher>();
+        m_hooks.launcher = m_ownLauncher.get();
+    }
+    if (!m_hooks.openScreen) m_hooks.openScreen = openPlainWindow;
+}
+
+ProgramStart::~ProgramStart() = default;
+
+void ProgramStart::message(const QString& text) {
+    if (m_hooks.message) {
+        m_hooks.message(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, ui::qs(kWindowTitle), text, QMessageBox::Ok);
+    box.exec();
+}
+
+QSize ProgramStart::designedWindowTwips() {
+    // The menu bar of the practice screens, measured with the style in use.
+    QMenuBar bar;
+    bar.addMenu(ui::qs("ファイル(&F)"));
+    const int menuPx = bar.sizeHint().height();
+    return QSize(kDesignWidth, kDesignHeight + static_cast<int>(pixelsToTwips(menuPx)));
+}
+
+bool ProgramStart::start(const std::optional<std::string>& argument) {
+    const std::filesystem::path folder = m_hooks.dataFolder.isEmpty()
+                                             ? dataFolderFromEnvironment()
+                                             : std::filesystem::path(ui::us(m_hooks.dataFolder));
+    std::string error;
+    if (!ensureDataFolder(folder, &error)) {
+        message(ui::qs("データフォルダを作成できません。\n") + ui::qs(folder.string()) + "\n" + ui::qs(error));
+        m_exitCode = 1;
+        return false;
+    }
+    const QString qfolder = ui::qs(folder.string());
+
+    // Before any data file is touched.
+    m_instance = std::make_unique<SingleInstance>(qfolder);
+    if (m_instance->acquire() == SingleInstance::Result::AlreadyRunning) {
+        message(ui::qs(kAlreadyRunningMessage));
+        m_exitCode = 0;
+        return false;
+    }
+
+    m_state.dataFolder = folder;
+    m_state.clock = m_hooks.clock ? m_hooks.clock : &SystemClock::instance();
+    m_state.quit = [] { QCoreApplication::quit(); };
+
+    StartUpInput input;
+    const QSize window = designedWindowTwips();
+    input.windowWidth = window.width();
+    input.windowHeight = window.height();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        input.screenWidth = static_cast<std::int32_t>(pixelsToTwips(area.width()));
+        input.screenHeight = static_cast<std::int32_t>(pixelsToTwips(area.height()));
+    }
+    input.argument = argument;
+
+    m_result = StartUp(m_state, input);
+
+    // Failures of the launch list are the entries' own business.
+    for (const LaunchEntry& entry : m_result.launches) openLaunchEntry(entry, qfolder, *m_hooks.launcher);
+
+    if (m_result.oneFileOnly) message(ui::qs(kOneFileOnlyMessage));
+
+    m_firstScreen = m_hooks.openScreen(m_state, m_result.firstMode);
+    if (m_result.externalDetail && m_hooks.openExternalDetail)
+        m_hooks.openExternalDetail(m_state, *m_result.externalDetail);
+    return true;
+}
+
+std::optional<std::string> argumentText(int argc, char** argv) {
+    if (argc < 2) return std::nullopt;
+    std::string text = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        text += ' ';
+        text += argv[i];
+    }
+    return text;
+}
+
+}  // namespace kf

@@ -1,0 +1,69 @@
+#pragma once
+// The program's start with Qt: data folder, single instance, screen size,
+// the start-up sequence, the launch list, messages and the first screen.
+// Records headers before Qt's: Qt defines "slots" as a keyword.
+#include "records/program_state.h"
+#include "records/startup.h"
+
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/launch.h"
+#include "app/single_instance.h"
+
+class QWidget;
+
+namespace kf {
+
+struct StartHooks {
+    // Data folder; empty: from the environment ($KEYFORN_HOME …).
+    QString dataFolder;
+    // Message box with an OK button (tests record the texts instead).
+    std::function<void(const QString&)> message;
+    // Launch-list entries (tests give their own).
+    Launcher* launcher = nullptr;
+    // Opens the first practice screen at state.windowLeft / windowTop.
+    std::function<QWidget*(ProgramState&, PracticeMode)> openScreen;
+    // Opens the record detail screen on a detail file named on the command line.
+    std::function<void(ProgramState&, const ArgumentResult&)> openExternalDetail;
+    Clock* clock = nullptr;  // default: the system clock
+};
+
+class ProgramStart {
+public:
+    explicit ProgramStart(StartHooks hooks = {});
+    ~ProgramStart();
+
+    // Runs the start. False when the program must end at once (another copy
+    // runs, or there is no data folder); exitCode() then says with what.
+    bool start(const std::optional<std::string>& argument);
+    int exitCode() const { return m_exitCode; }
+
+    ProgramState& state() { return m_state; }
+    const StartUpResult& result() const { return m_result; }
+    QWidget* firstScreen() const { return m_firstScreen; }
+
+    // The outer size of the letters-only window as designed, in twips: the
+    // inner 9840 x 4335 plus the menu bar.
+    static QSize designedWindowTwips();
+
+private:
+    void message(const QString& text);
+
+    StartHooks m_hooks;
+    ProgramState m_state;
+    StartUpResult m_result;
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<Launcher> m_ownLauncher;
+    QWidget* m_firstScreen = nullptr;
+    int m_exitCode = 0;
+};
+
+// The program's own argument text: argv[1] … joined with one blank.
+std::optional<std::string> argumentText(int argc, char** argv);
+
+}  // namespace kf
