@@ -194,7 +194,7 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
         if (ranking.newBest()) {
             const RefreshedTarget refreshed = RefreshBestTarget(*records.target, currentRun.time);
             *records.target = refreshed.target;
-            if (refreshed.tooltip) m_screen.targetChanged(*refreshed.tooltip);
+            if (refreshed.tooltip) m_screen.targetChanged();
         }
         *records.pace = ComputePaceValues(mode, *records.target, *records.pace);
         m_screen.prepareIdle();

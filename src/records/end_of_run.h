@@ -78,8 +78,8 @@ public:
     // Elapsed time, laps and misses visible whatever the display options; the
     // strip's underline out of sight.
     virtual void showRunFigures() = 0;
-    // A best-based target followed a new best: the target label's new tooltip.
-    virtual void targetChanged(const std::string& tooltip) = 0;
+    // A best-based target followed a new best: the target label's tooltip changes.
+    virtual void targetChanged() = 0;
 
     // frmDialog. Returns the text of the name box when the user accepted it,
     // nothing when the dialog was closed otherwise.

@@ -105,7 +105,7 @@ public:
         noMissDetail = noMiss;
     }
     void showRunFigures() override { events.push_back("showRunFigures"); }
-    void targetChanged(const std::string& tooltip) override { targetTooltip = tooltip; }
+    void targetChanged() override { ++targetChanges; }
     void prepareIdle() override {
         events.push_back("prepareIdle");
         engine.PrepareIdle();
@@ -135,7 +135,8 @@ public:
     FinishResult lastResult;
 
     std::vector<std::string> events;
-    std::string lap5Text, elapsedText, levelText, targetMessage, targetTooltip;
+    std::string lap5Text, elapsedText, levelText, targetMessage;
+    int targetChanges = 0;
     bool bestDetail = false, noMissDetail = false;
 };
 

@@ -396,7 +396,7 @@ TEST(EndOfRunFlow, NewBestMovesABestBasedTargetAndItsPace) {
     rig.typeRun(90);                                 // 18 s
     EXPECT_EQ(rig.targetMessage, "目標達成！");
     EXPECT_FLOAT_EQ(rig.target.value, 3.6f);
-    EXPECT_FALSE(rig.targetTooltip.empty());
+    EXPECT_EQ(rig.targetChanges, 1);
     EXPECT_FLOAT_EQ(rig.pace.p1, 3.6f);
     EXPECT_EQ(TargetFromRecord(rig.storedTable().modeState()).value, 3.6f);
 }
