@@ -83,10 +83,12 @@ frmMokuhyou::frmMokuhyou(PracticeMode mode, LetterCase letterCase, const Target&
         if (it != m_levels.end()) Combo1->setCurrentIndex(static_cast<int>(it - m_levels.begin()));
     }
     optionChanged();
-    Combo2->setCurrentIndex(std::clamp(dotSize, 1, 5) - 1);
+    // A size outside 1 … 5 reads as 3, as the settings digit does.
+    const int size = dotSize >= 1 && dotSize <= 5 ? dotSize : 3;
+    Combo2->setCurrentIndex(size - 1);
 
     // Until OK the result is what was there.
-    m_result = {current, DescribeTarget(mode, current, best).label, pace, std::clamp(dotSize, 1, 5)};
+    m_result = {current, DescribeTarget(mode, current, best).label, pace, size};
 
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }

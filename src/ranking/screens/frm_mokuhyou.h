@@ -35,7 +35,7 @@ public:
         int dotSize = 3;    // 1 … 5, into CountdownAndDotSize
     };
     // Valid after exec() returned Accepted.
-    const Result& result() const { return m_result; }
+    const Result& choice() const { return m_result; }
 
     // The level entries shown in Combo1.
     const std::vector<LadderLevel>& levels() const { return m_levels; }

@@ -1,0 +1,121 @@
+#include "practice/screens/key_guide_window.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ui/qt_bridge.h"
+
+namespace kf {
+namespace {
+
+QColor background(const KeyGuid& guide, int key) { return guide.Key(key)->palette().color(QPalette::Window); }
+const QColor kRed(255, 0, 0);
+
+std::vector<int> redKeys(const KeyGuid& guide) {
+    std::vector<int> out;
+    for (int i = 0; i < kGuideKeyCount; ++i)
+        if (background(guide, i) == kRed) out.push_back(i);
+    return out;
+}
+
+class KeyGuidTest : public ::testing::Test {
+protected:
+    KeyGuidTest() {
+        drill.fill("a");
+        drill[0] = "H";
+        drill[1] = "b";
+        practice.resize(600, 300);
+        typing = new QLineEdit(&practice);
+        practice.show();
+        practice.activateWindow();
+        typing->setFocus();
+        guide.setPracticeScreen(typing);
+    }
+    ~KeyGuidTest() override { guide.closeGuide(); }
+
+    Drill drill;
+    QWidget practice;
+    QLineEdit* typing;
+    KeyGuid guide;
+};
+
+TEST_F(KeyGuidTest, LightsTheCurrentKeyAndShiftInRedAndRestoresThem) {
+    guide.openAt(QPoint(10, 20), 3);
+    ASSERT_TRUE(guide.isOpen());
+    EXPECT_EQ(guide.Key(30)->text(), "H");
+    EXPECT_EQ(guide.Key(kBackSpaceKey)->text(), "BS");
+
+    guide.RefreshGuide(PracticeMode::MixedCase, drill, 0, GuideOptions{});
+    EXPECT_THAT(redKeys(guide), ::testing::ElementsAre(30, 48));
+
+    guide.RefreshGuide(PracticeMode::MixedCase, drill, 1, GuideOptions{});
+    EXPECT_THAT(redKeys(guide), ::testing::ElementsAre(41));
+    EXPECT_EQ(background(guide, 30), ui::toQColor(0xF4AEDE));  // back to its finger colour
+    EXPECT_EQ(background(guide, 48), QApplication::palette().color(QPalette::Button));
+
+    guide.lightMiss(PracticeMode::MixedCase, "b", true, false, KeyboardKind::DosV);  // listener form
+    EXPECT_THAT(redKeys(guide), ::testing::ElementsAre(41, kBackSpaceKey));
+    guide.ResetGuide();
+    EXPECT_THAT(redKeys(guide), ::testing::IsEmpty());
+    EXPECT_EQ(background(guide, kBackSpaceKey), QColor(255, 255, 255));
+}
+
+TEST_F(KeyGuidTest, ClosedGuideIgnoresTheEngineAndClosingResetsTheMenuCaption) {
+    guide.RefreshGuide(PracticeMode::MixedCase, drill, 0, GuideOptions{});
+    EXPECT_THAT(redKeys(guide), ::testing::IsEmpty());
+
+    QSignalSpy closed(&guide, &KeyGuid::guideClosed);
+    guide.openAt(QPoint(0, 0), 3);
+    guide.RefreshGuide(PracticeMode::MixedCase, drill, 0, GuideOptions{});
+    guide.close();  // the user closes the window
+    EXPECT_FALSE(guide.isOpen());
+    EXPECT_EQ(closed.count(), 1);
+    guide.openAt(QPoint(0, 0), 3);  // opens clean
+    EXPECT_THAT(redKeys(guide), ::testing::IsEmpty());
+
+    EXPECT_EQ(KeyGuid::menuCaption(false), QStringLiteral("キーのガイドを表示(&G)"));
+    EXPECT_EQ(KeyGuid::menuCaption(true), QStringLiteral("キーのガイドを閉じる(&G)"));
+}
+
+TEST_F(KeyGuidTest, SizeAndPlaceFollowTheScreenSize) {
+    struct Case {
+        int size;
+        double scale;
+        double key13Left, key13Top, keySide;
+    };
+    for (const Case& c : {Case{3, 1.0, 360, 420, 255}, Case{1, 1.0, 360, 420, 255}, Case{2, 1.143, 405, 480, 285},
+                          Case{4, 0.94, 330, 390, 240}}) {
+        SCOPED_TRACE(c.size);
+        guide.openAt(QPoint(40, 50), c.size);
+        EXPECT_EQ(guide.size(), QSize(ui::px(4635 * c.scale), ui::px(1665 * c.scale)));
+        EXPECT_EQ(guide.Key(13)->geometry(), ui::twipsRect(c.key13Left, c.key13Top, c.keySide, c.keySide));
+        EXPECT_EQ(guide.pos(), QPoint(40, 50));
+        guide.closeGuide();
+    }
+    EXPECT_TRUE(guide.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(KeyGuidTest, NeverTakesTheKeyboardFromThePracticeScreen) {
+    guide.openAt(QPoint(0, 0), 3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&guide));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == typing; }));
+
+    QTest::mouseClick(guide.Key(25), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    EXPECT_EQ(typing->text(), "a");
+
+    // Even when the window system hands the guide the activation, it goes back.
+    guide.activateWindow();
+    QTest::qWait(100);
+    EXPECT_EQ(QApplication::activeWindow(), &practice);
+    EXPECT_EQ(QApplication::focusWidget(), typing);
+}
+
+}  // namespace
+}  // namespace kf
