@@ -67,7 +67,8 @@ bool lettersOnlyCorrect(const std::string& cell, int key, LetterCase letterCase)
     // and Print Screen (44) ",".
     if (cell.size() != 1 || !isLetter(cell[0]))
         return false;
-    return key + (letterCase == LetterCase::Small ? 32 : 0) == static_cast<unsigned char>(cell[0]);
+    const int code = static_cast<unsigned char>(cell[0]);
+    return key == code - (letterCase == LetterCase::Small ? 32 : 0);
 }
 
 bool isIgnoredInLettersOnly(int key) {

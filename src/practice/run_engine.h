@@ -29,7 +29,8 @@ struct EngineOptions {
 enum class RunState { Idle, Countdown, Running, Finishing };
 
 // Restart commands: Esc and mnuYarinaoshi act only while the countdown or the
-// run is going; mnuYarinaoshiP acts in any state (it draws a new drill when idle).
+// run is going; mnuYarinaoshiP also when idle (it draws a new drill). None acts
+// while the end-of-run flow has the run: the flow ends with PrepareIdle itself.
 enum class RestartCommand { Escape, Menu, PopupMenu };
 
 // Warning texts of frmKeikoku.

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <functional>
+#include <limits>
 #include <random>
 #include <span>
 #include <string>
@@ -846,7 +847,7 @@ TEST(RunEngine, RandomEventSequencesNeverCorruptTheLog) {
             const RunState before = h.engine.state();
             const int positionBefore = h.engine.position();
             const int missesBefore = h.engine.misses();
-            switch (random() % 16) {
+            switch (random() % 17) {
             case 0: h.engine.StartCountdown(); break;
             case 1: h.engine.countdownTick(); break;
             case 2: h.engine.elapsedTick(); break;
@@ -860,6 +861,12 @@ TEST(RunEngine, RandomEventSequencesNeverCorruptTheLog) {
             case 10: h.backSpace(); break;
             case 11: h.wrong(); break;
             case 12: if (random() % 50 == 0) h.engine.closeScreen(); break;
+            case 13: {
+                const int keys[] = {std::numeric_limits<int>::min(), -1, 0, 256, std::numeric_limits<int>::max()};
+                h.engine.keyDown(keys[random() % 5], -1);
+                h.engine.character(random() % 2 ? 0xFFFFFFFFu : 0xFF3Fu);
+                break;
+            }
             default:
                 h.after(random() % 400);
                 if (h.engine.state() == RunState::Running) {
