@@ -34,6 +34,10 @@ struct ProgramState {
     std::int32_t heightAllowance = 0;
     std::int32_t widthAllowance = 0;
 
+    // Available screen area, twips: the placement rules of every screen.
+    std::int32_t screenWidth = 0;
+    std::int32_t screenHeight = 0;
+
     // False until the first start-up has finished (launch list, argument).
     bool firstLoadDone = false;
 

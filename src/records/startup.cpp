@@ -127,6 +127,8 @@ StartUpResult StartUp(ProgramState& state, const StartUpInput& input) {
     StartUpResult result;
     const fs::path& folder = state.dataFolder;
 
+    state.screenWidth = input.screenWidth;
+    state.screenHeight = input.screenHeight;
     // Frame allowances of the letters-only screen as designed.
     state.heightAllowance = input.windowHeight - kDesignHeight;
     state.widthAllowance = input.windowWidth - kDesignWidth;
@@ -165,8 +167,8 @@ StartUpResult StartUp(ProgramState& state, const StartUpInput& input) {
 
     state.rankingListPresent = fileExists(findNoCase(folder, kRankingListFileName));
 
-    // Settings.
-    {
+    // Settings; on a reload the ones in memory are current.
+    if (!state.firstLoadDone) {
         const fs::path legacy = findNoCase(folder, kLegacySettingsFileName);
         const fs::path current = findNoCase(folder, kSettingsFileName);
         std::string error;
@@ -260,6 +262,15 @@ StartUpResult StartUp(ProgramState& state, const StartUpInput& input) {
     state.firstMode = result.firstMode;
     state.firstLoadDone = true;
     return result;
+}
+
+StartUpResult ReloadLettersOnly(ProgramState& state) {
+    StartUpInput input;
+    input.screenWidth = state.screenWidth;
+    input.screenHeight = state.screenHeight;
+    input.windowWidth = kDesignWidth + state.widthAllowance;
+    input.windowHeight = kDesignHeight + state.heightAllowance;
+    return StartUp(state, input);
 }
 
 bool SaveModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values,

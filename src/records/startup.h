@@ -98,6 +98,13 @@ struct StartUpResult {
 // on the first call only.
 StartUpResult StartUp(ProgramState& state, const StartUpInput& input);
 
+// The letters-only screen loads again (a switch back to it): the start-up
+// sequence once more with the screen measured at the start, without the launch
+// list and the argument. The settings in memory are kept rather than read
+// back: the switch has just saved them, and if that save failed the file
+// would be older than memory. Returns the position in state.windowLeft/Top.
+StartUpResult ReloadLettersOnly(ProgramState& state);
+
 // What a practice screen hands to SaveModeState.
 struct ModeStateValues {
     Target target;

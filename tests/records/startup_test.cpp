@@ -54,6 +54,12 @@ protected:
         return v;
     }
 
+    void restartProgram() {
+        state = ProgramState{};
+        state.dataFolder = dir.path();
+        state.clock = &clock;
+    }
+
     std::string read(const std::string& name) { return readFile(dir / name).value_or("<missing>"); }
 
     test::TempDir dir;
@@ -102,9 +108,10 @@ TEST_F(StartUpTest, FirstStartInAnEmptyFolderCreatesTheFilesAndAppliesTheDefault
     EXPECT_EQ(saved.countdownAndDotSize, 3);
     EXPECT_EQ(saved.windowLeft, (kScreenW - kWindowW) / 2);
 
-    // A second start does not apply the defaults again.
+    // The next run of the program does not apply the defaults again.
     saved.numberSlots[slot::MissLimit] = 20;
     writeSettings(saved);
+    restartProgram();
     start();
     EXPECT_EQ(state.settings.numberSlots[slot::MissLimit], 20);
 }
@@ -279,20 +286,14 @@ TEST_F(StartUpTest, TheArgumentDecidesTheFirstScreen) {
         EXPECT_FALSE(r.externalDetail);
     }
     {
-        ProgramState fresh;
-        fresh.dataFolder = dir.path();
-        fresh.clock = &clock;
-        state = fresh;
+        restartProgram();
         StartUpResult r = start("/home/u/logs/DtldNum.log");
         EXPECT_TRUE(r.oneFileOnly);
         EXPECT_EQ(r.firstMode, PracticeMode::LettersOnly);
         EXPECT_FALSE(state.pendingFileArgument);
     }
     {
-        ProgramState fresh;
-        fresh.dataFolder = dir.path();
-        fresh.clock = &clock;
-        state = fresh;
+        restartProgram();
         StartUpResult r = start("/tmp/DtldNum.log");
         ASSERT_TRUE(r.externalDetail);
         EXPECT_EQ(r.externalDetail->mode, PracticeMode::Digits);
@@ -300,10 +301,7 @@ TEST_F(StartUpTest, TheArgumentDecidesTheFirstScreen) {
         EXPECT_EQ(r.firstMode, PracticeMode::LettersOnly);
     }
     {
-        ProgramState fresh;
-        fresh.dataFolder = dir.path();
-        fresh.clock = &clock;
-        state = fresh;
+        restartProgram();
         StartUpResult r = start("/tmp/dtldnum.log");
         EXPECT_FALSE(r.externalDetail);
         EXPECT_FALSE(r.oneFileOnly);
@@ -329,7 +327,27 @@ TEST_F(StartUpTest, LaunchListIsOpenedOnTheFirstLoadOnly) {
     EXPECT_EQ(first.launches[1].showState, 3);
 
     // The letters-only screen loads again after a mode switch.
-    EXPECT_TRUE(start().launches.empty());
+    EXPECT_TRUE(ReloadLettersOnly(state).launches.empty());
+}
+
+TEST_F(StartUpTest, ReloadOfTheLettersOnlyScreenKeepsTheSettingsInMemory) {
+    start("/a/DtldNum.log /b/DtldAll.log");
+    state.settings.numberSlots[slot::HideLaps] = 1;  // changed by a menu, not saved yet
+    state.settings.windowLeft = 3000;
+    state.settings.windowTop = 2000;
+    clock.advance(3600 * 1000);
+    fs::remove_all(dir / kHistoryFolderName);
+
+    StartUpResult again = ReloadLettersOnly(state);
+    EXPECT_FALSE(again.oneFileOnly);
+    EXPECT_EQ(again.firstMode, PracticeMode::LettersOnly);
+    EXPECT_EQ(state.settings.numberSlots[slot::HideLaps], 1);
+    EXPECT_EQ(state.windowLeft, 3000);
+    EXPECT_EQ(state.windowTop, 2000);
+    EXPECT_FLOAT_EQ(state.practiceStartTime, 10 * 3600 + 30 * 60 + 15);
+    EXPECT_TRUE(fs::is_directory(dir / kHistoryFolderName));
+    EXPECT_EQ(state.screenWidth, kScreenW);
+    EXPECT_EQ(state.heightAllowance, 300);
 }
 
 TEST_F(StartUpTest, SlotsThatNoScreenUsesSurviveStartUpAndSave) {
