@@ -1,0 +1,161 @@
+// Whole runs through the Qt dialogs: the run engine typed by script, the flow,
+// the dialogs answered with real key and mouse events, then the files.
+#include "records/end_of_run_harness.h"  // before Qt: the table has a member named "slots"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "records/screens/end_of_run_dialogs.h"
+#include "records/screens/frm_dialog.h"
+#include "records/screens/frm_dialog2.h"
+#include "records/screens/frm_keikoku.h"
+#include "ui/qt_bridge.h"
+
+namespace kf {
+namespace {
+
+// Stands in for the practice window: counts the keys that reach it.
+class PracticeWindow : public QWidget {
+public:
+    int keys = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+};
+
+class QtRig : public test::RunRig<EndOfRunDialogs> {
+public:
+    QtRig() {
+        window.setGeometry(100, 100, 660, 330);
+        window.show();
+    }
+    ~QtRig() override {
+        after_run::setOpener(AfterRunScreen::Top15, {});
+        after_run::setOpener(AfterRunScreen::RecordDetail, {});
+    }
+    PracticeWindowPlacement placement() const override {
+        PracticeWindowPlacement p;
+        p.window = const_cast<PracticeWindow*>(&window);
+        p.heightAllowanceTw = 900;
+        return p;
+    }
+    PracticeWindow window;
+};
+
+// Runs `act` on the next modal dialog of type D once it is up.
+template <class D>
+void whenShown(std::function<void(D*)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(d);
+        }
+    });
+    poll->start();
+}
+
+TEST(EndOfRunDialogs, NewBestNameIsCheckedInCodePage932AndNoKeyLeaks) {
+    QtRig rig;
+    std::vector<std::string> order;
+    bool idleWhenTop15Opened = false;
+    after_run::setOpener(AfterRunScreen::Top15, [&](QWidget* practice, bool detailAfterwards) {
+        EXPECT_EQ(practice, &rig.window);
+        EXPECT_TRUE(detailAfterwards);
+        idleWhenTop15Opened = rig.engine.state() == RunState::Idle;
+        order.push_back("top15");
+    });
+    after_run::setOpener(AfterRunScreen::RecordDetail, [&](QWidget*, bool) { order.push_back("detail"); });
+
+    bool refused = false, spaceIgnored = false;
+    whenShown<frmDialog>([&](frmDialog* d) {
+        // The keys typed on after the drill: blocked from the practice
+        // window, and a space does not press OK.
+        QTest::keyClick(rig.window.windowHandle(), Qt::Key_A);
+        QTest::keyClick(d->Command1, Qt::Key_Space);
+        spaceIgnored = d->isVisible();
+        d->Text1->setText(QStringLiteral("ＡＢＣＤＥＦＧＨ"));  // 16 bytes
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+        refused = d->isVisible() && d->Label4->text() == QStringLiteral("半角15文字以内で入力してください。");
+        d->Text1->setText(QStringLiteral("ＡＢＣＤＥＦＧ1"));  // 15 bytes
+        QTest::keyClick(d->Text1, Qt::Key_Return);
+    });
+    // Without a dialog up the same key does reach the practice window.
+    QTest::keyClick(rig.window.windowHandle(), Qt::Key_A);
+    ASSERT_EQ(rig.window.keys, 1);
+    rig.window.keys = 0;
+    rig.typeRun(100);
+
+    EXPECT_TRUE(spaceIgnored);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(rig.window.keys, 0);
+    EXPECT_EQ(rig.lastResult.place, 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"top15"}));  // the top-15 screen opens the detail itself
+    EXPECT_TRUE(idleWhenTop15Opened);
+    const TopTable t = LoadTopTable(rig.dir.path(), PracticeMode::LettersOnly);
+    EXPECT_EQ(t[0].name, "ＡＢＣＤＥＦＧ1");
+    EXPECT_EQ(t.lastName(), "ＡＢＣＤＥＦＧ1");
+}
+
+TEST(EndOfRunDialogs, CompactModeAsksNoNameAndIgnoresTheTrailingSpace) {
+    QtRig rig;
+    rig.options.compact = true;
+    rig.lastName = "daily";
+    QString caption, rank;
+    bool spaceIgnored = false;
+    whenShown<frmDialog2>([&](frmDialog2* d) {
+        caption = d->windowTitle();
+        rank = d->lbl1->text();
+        QTest::keyClick(d->Command1, Qt::Key_Space);
+        spaceIgnored = d->isVisible();
+        QTest::keyClick(d->Command1, Qt::Key_Return);
+    });
+    rig.typeRun(100);
+    EXPECT_EQ(caption, QStringLiteral("大文字のみ　成績"));
+    EXPECT_EQ(rank, QStringLiteral("新記録！"));
+    EXPECT_TRUE(spaceIgnored);
+    EXPECT_EQ(LoadTopTable(rig.dir.path(), PracticeMode::LettersOnly)[0].name, "daily");
+}
+
+TEST(EndOfRunDialogs, RefusedRunWarnsOverThePracticeWindowAndOnceModeEnds) {
+    QtRig rig;
+    QString warning;
+    QPoint at;
+    whenShown<frmKeikoku>([&](frmKeikoku* box) {
+        warning = box->message();
+        at = box->pos();
+        QTest::keyClick(box->Command1, Qt::Key_Return);
+    });
+    rig.typeRun(100, -1, 700);
+    EXPECT_EQ(warning, QStringLiteral("動作が不安定になっています。記録の保存に失敗しました。"));
+    EXPECT_EQ(at.y(), rig.window.frameGeometry().top() + ui::px(1770));
+
+    rig.options.onceMode = true;
+    QString ending;
+    whenShown<frmDialog>([&](frmDialog* d) {
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            ending = box->text();
+            box->accept();
+        });
+    });
+    rig.clock.advance(60000);
+    rig.typeRun(100);
+    EXPECT_EQ(ending, QStringLiteral("終了します。"));
+    EXPECT_FALSE(rig.window.isVisible());
+    EXPECT_EQ(LoadTopTable(rig.dir.path(), PracticeMode::LettersOnly).runCounter(), 1);
+}
+
+}  // namespace
+}  // namespace kf
