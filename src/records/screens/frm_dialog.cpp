@@ -94,7 +94,7 @@ frmDialog::frmDialog(QWidget* parent, int screenSize)
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label2->setText(QStringLiteral("位にランクイン！"));
 
-    Label4 = label("Label4", rect(120, 840, 3240, 540), 9);
+    Label4 = label("Label4", rect(120, 780, 3270, 630), 9);
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label4->setText(QString::fromUtf8(kInstructions));

@@ -11,7 +11,7 @@ namespace kf {
 using ui::px;
 
 namespace {
-constexpr int kWidthTw = 5400;
+constexpr int kWidthTw = 6600;
 constexpr int kHeightTw = 1500;
 constexpr int kTopBelowPracticeTw = 1770;
 }  // namespace
