@@ -16,7 +16,7 @@ struct RunLog {
     std::array<std::uint32_t, kDrillLength + 1> okTime{};  // [0] at GO, [k] at the k-th correct key
     std::array<bool, kDrillLength> missed{};
     std::array<std::uint32_t, kDrillLength> missTime{};
-    std::array<std::uint32_t, 5> lapMark{};  // [1..4] at positions 40, 80, 120, 160; [0] unused (goTime)
+    std::array<std::uint32_t, 5> lapMark{};  // [0] goTime; [1..4] at positions 40, 80, 120, 160
     bool backSpacePending = false;
     float elapsed = 0.0f;
     // Digits mode: correct keys by main row, keypad, space bar, Enter, plus key.
