@@ -181,6 +181,7 @@ TEST(RunEngine, WholeRunOfEveryModeIsTimedAndHandedOver) {
         EXPECT_EQ(log.readyTime, 50000u);
         EXPECT_EQ(log.goTime, 53050u);  // the first tick after 3 s
         EXPECT_EQ(log.okTime[0], log.goTime);
+        EXPECT_FLOAT_EQ(log.goWallTime, 12 * 3600 + 3.05f);  // the fake clock's day started at 12:00 on READY
         EXPECT_EQ(h.rec.countdownTexts, (std::vector<std::string>{"", " 3", "   2", "     1", " GO!"}));
         EXPECT_TRUE(h.rec.elapsedRuns);
         EXPECT_FALSE(h.rec.countdownRuns);
