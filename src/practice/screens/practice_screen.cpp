@@ -997,6 +997,10 @@ bool PracticeScreenPrivate::readyKey(QKeyEvent* event) {
         q->showTimePopup(at, false);
         return true;
     }
+    if (key == ui::vk::Enter) {  // Enter presses the focused READY like Space
+        start->click();
+        return true;
+    }
     if (key == ui::vk::F2 && shift != 2) {
         q->setCompact(!compact());
         return true;
