@@ -390,6 +390,33 @@ TEST(EndOfRunFlow, NameOfATopFifteenRun) {
     EXPECT_EQ(rig.lastName, "buffer");
 }
 
+TEST(EndOfRunFlow, DigitsModeRunKeepsItsKeyUseWithTheNewBest) {
+    Rig rig(PracticeMode::Digits);
+    rig.options.compact = true;
+    rig.typeRun(100);
+    ASSERT_EQ(rig.lastResult.place, 0);
+    int blanks = 0;
+    for (const auto& cell : rig.engine.finishedLog().drill) blanks += cell == "＿";
+    const TopTable t = LoadTopTable(rig.dir.path(), PracticeMode::Digits);
+    EXPECT_FLOAT_EQ(t[KeyUseSlot].laps[0], static_cast<float>(200 - blanks));  // main-row digits
+    EXPECT_FLOAT_EQ(t[KeyUseSlot].laps[2], static_cast<float>(blanks));        // space bar
+    EXPECT_EQ(rig.lines.at(0).caption, "数字　成績");
+    EXPECT_TRUE(std::filesystem::exists(rig.dir.path() / "DtldNum.log"));
+}
+
+TEST(EndOfRunFlow, AFileThatCannotBeWrittenIsReportedAndTheRestIsStill) {
+    Rig rig;
+    // A folder where the past-run log and the export should be: neither can be replaced.
+    std::filesystem::create_directory(rig.dir.path() / "KFPast.Log");
+    std::filesystem::create_directory(rig.dir.path() / "Detail.txt");
+    rig.typeRun(100);
+    ASSERT_EQ(rig.warnings.size(), 1u);
+    EXPECT_EQ(rig.warnings[0].rfind("記録ファイルの書き込みに失敗しました。", 0), 0u);
+    EXPECT_FLOAT_EQ(rig.storedTable()[0].time, 20.0f);
+    EXPECT_FLOAT_EQ(rig.storedDetails()[LastRunRecord].time, 20.0f);
+    EXPECT_EQ(rig.historyLines().size(), 1u);
+}
+
 TEST(EndOfRunFlow, NewBestMovesABestBasedTargetAndItsPace) {
     Rig rig;
     rig.target = Target{4.0f, TargetKind::Best};  // 20 s target total
