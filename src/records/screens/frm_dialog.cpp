@@ -217,12 +217,15 @@ void frmDialog::setup(const RankDialogInfo& info) {
 }
 
 void frmDialog::placeOver(const QRect& practiceFrame, int heightAllowanceTw, int line12Tw) {
-    // Before the first show the frame is not known; the title bar is then taken
-    // as the practice window's allowance less its menu bar would give, i.e. none.
-    const int outerHeight = frameGeometry().height() > height() ? frameGeometry().height() : height();
-    const int outerWidth = frameGeometry().width() > width() ? frameGeometry().width() : width();
-    const int left = practiceFrame.left() + (practiceFrame.width() - outerWidth) / 2;
-    const int top = practiceFrame.top() + ui::px(heightAllowanceTw + line12Tw - 30) - outerHeight;
+    // Before its first show the dialog's frame is not known yet: take the title
+    // bar and borders of the practice window, which the same desktop draws.
+    QSize outer = frameGeometry().size();
+    if (outer == size() && parentWidget()) {
+        const QWidget* p = parentWidget()->window();
+        outer += p->frameGeometry().size() - p->geometry().size();
+    }
+    const int left = practiceFrame.left() + (practiceFrame.width() - outer.width()) / 2;
+    const int top = practiceFrame.top() + ui::px(heightAllowanceTw + line12Tw - 30) - outer.height();
     move(left, top);
 }
 
