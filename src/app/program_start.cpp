@@ -4,12 +4,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 
 #include "core/units.h"
+#include "practice/screens/practice_screen.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -18,17 +18,8 @@ namespace {
 
 const char* const kWindowTitle = "キーフォルン";
 
-// Stands in for the practice screens until they are wired in.
-QWidget* openPlainWindow(ProgramState& state, PracticeMode) {
-    auto* window = new QMainWindow;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(ui::qs(kWindowTitle));
-    window->menuBar()->addMenu(ui::qs("ファイル(&F)"));
-    window->resize(ui::px(kDesignWidth), ui::px(kDesignHeight) + window->menuBar()->sizeHint().height());
-    window->move(ui::px(state.windowLeft), ui::px(state.windowTop));
-    window->show();
-    window->activateWindow();
-    return window;
+QWidget* openFirstPracticeScreen(ProgramState& state, PracticeMode mode) {
+    return openPracticeScreen(state, mode);
 }
 
 }  // namespace
@@ -38,7 +29,7 @@ ProgramStart::ProgramStart(StartHooks hooks) : m_hooks(std::move(hooks)) {
         m_ownLauncher = std::make_unique<Launcher>();
         m_hooks.launcher = m_ownLauncher.get();
     }
-    if (!m_hooks.openScreen) m_hooks.openScreen = openPlainWindow;
+    if (!m_hooks.openScreen) m_hooks.openScreen = openFirstPracticeScreen;
 }
 
 ProgramStart::~ProgramStart() = default;
