@@ -198,10 +198,14 @@ StoredDetails StoreRunDetails(const std::filesystem::path& dataFolder, PracticeM
     recs[LastRunRecord] = buildRunDetail(mode, letterCase, currentRun, log);
     const DetailRecord& run = recs[LastRunRecord];
 
-    // The best to beat is the one on disk; 0 (no best yet) and damaged times
-    // read as 999.9.
-    table[0] = readStoredBest(dataFolder, mode);
-    if (table[0].time > run.time) {
+    // The best to beat is the one on disk (0 for no best yet reads as 999.9).
+    // After a failed table write the table in memory holds the newer best:
+    // then it stays and counts, so a best is never lost or beaten twice.
+    const TopRecord stored = readStoredBest(dataFolder, mode);
+    const bool memoryValid = std::isfinite(table[0].time) && table[0].time > 0.0f;
+    if (!memoryValid) table[0] = stored;
+    const float best = std::min(table[0].time, stored.time);
+    if (best > run.time) {
         recs[BestRunRecord] = run;
         out.bestReplaced = true;
     }

@@ -91,8 +91,9 @@ struct StoredDetails {
 
 // The finished run into the mode's detail file, read afresh: records 0–8
 // shift to 1–9, the run becomes record 0 and replaces records 10–12 when it
-// beats them (equal times never replace). Slot 0 of `table` is read afresh from
-// the mode's top-table file first (the best to beat; 0 becomes 999.9).
+// beats them (equal times never replace). The best to beat is slot 0 of the
+// mode's top-table file, read afresh, or slot 0 of `table` when that is faster
+// (a table write failed); a `table` without a best takes the stored slot 0.
 StoredDetails StoreRunDetails(const std::filesystem::path& dataFolder, PracticeMode mode,
                               LetterCase letterCase, const TopRecord& currentRun, const RunLog& log,
                               TopTable& table);

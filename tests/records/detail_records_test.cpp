@@ -197,6 +197,28 @@ TEST(StoreRunDetails, EqualTimeDoesNotReplaceAndThreeMissesNeverEnterTheMissBest
     EXPECT_TRUE(out.records[12].isEmpty());
 }
 
+TEST(StoreRunDetails, BestInMemoryCountsWhenTheTableFileIsBehind) {
+    TempDir dir;
+    TopTable table = LoadTopTable(dir.path(), PracticeMode::LettersOnly);
+    TopRecord old;
+    old.time = 30.0f;
+    table[0] = old;
+    ASSERT_TRUE(WriteTopTable(dir.path(), PracticeMode::LettersOnly, table));
+    // A new best of 25 s whose table write failed: the file still says 30 s.
+    table[0].time = 25.0f;
+    table[0].name = "new";
+    ScriptedRun s = scripted(28.0f, 0);
+    StoredDetails out = StoreRunDetails(dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals, s.current,
+                                        s.log, table);
+    EXPECT_FALSE(out.bestReplaced);
+    EXPECT_EQ(table[0].time, 25.0f);
+    EXPECT_EQ(table[0].name, "new");
+    // A table in memory without a best takes the stored one.
+    TopTable fresh;
+    StoreRunDetails(dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals, s.current, s.log, fresh);
+    EXPECT_EQ(fresh[0].time, 30.0f);
+}
+
 TEST(StoreRunDetails, DamagedBestRecordsAreReplaced) {
     TempDir dir;
     DetailRecords recs;
