@@ -90,10 +90,6 @@ void CellArray::setMarks(const QVector<Mark>& marks, int side) {
 void CellArray::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const QRect dirty = event->rect();
-    if (!m_rules.isEmpty()) {
-        p.setPen(m_ruleColour);
-        p.drawLines(m_rules);
-    }
     for (int i = 0; i < count(); ++i) {
         const Cell& c = m_cells[i];
         if (!c.visible || !c.rect.intersects(dirty)) continue;
@@ -101,9 +97,14 @@ void CellArray::paintEvent(QPaintEvent* event) {
         if (c.text.isEmpty()) continue;
         p.setFont(m_ownFont[i] >= 0 ? m_fonts[m_ownFont[i]] : m_font);
         p.setPen(c.ink);
-        // Labels of the original screens centre their text; an "&&" cell shows one "&".
+        // Cells centre their text; an "&&" cell shows one "&".
         QString shown = c.text == QLatin1String("&&") ? QStringLiteral("&") : c.text;
         p.drawText(c.rect, Qt::AlignHCenter | Qt::AlignTop, shown);
+    }
+    // Rules are drawn over the cells: they underline each row.
+    if (!m_rules.isEmpty()) {
+        p.setPen(m_ruleColour);
+        p.drawLines(m_rules);
     }
     if (m_lineFrom != m_lineTo) {
         p.setPen(m_lineColour);

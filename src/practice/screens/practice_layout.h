@@ -67,8 +67,10 @@ struct CompactLayout {
         return {left, bottom - lapHeight, lapWidth, lapHeight};
     }
     double innerWidth() const { return pictureWidth + 270; }
-    // Height without the height allowance: allowance − 270 + bottom of Start + 60.
-    double innerHeight() const { return start().bottom() + 60 - 270; }
+    // The window is the height allowance − 270 + bottom of Start + 60 high; the
+    // allowance holds the menu bar (about 270), which compact mode hides, so
+    // the inner area is the bottom of Start + 60.
+    double innerHeight() const { return start().bottom() + 60; }
 };
 
 struct PaceDotLayout {
