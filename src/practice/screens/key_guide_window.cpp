@@ -124,11 +124,19 @@ bool KeyGuid::event(QEvent* event) {
 }
 
 void KeyGuid::giveFocusBack() {
-    if (!m_practiceScreen || QApplication::activeModalWidget()) return;
-    QWidget* window = m_practiceScreen->window();
-    if (!window->isVisible()) return;
-    window->activateWindow();
-    m_practiceScreen->setFocus(Qt::ActiveWindowFocusReason);
+    if (QApplication::activeModalWidget()) return;
+    QWidget* target = m_practiceScreen;
+    if (!target || !target->window()->isVisible()) {
+        // The screen that opened the guide has been replaced by another mode's:
+        // hand the keyboard to the program's other visible window.
+        target = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && w->isVisible() && !(w->windowFlags() & Qt::Tool) && w->windowType() == Qt::Window)
+                target = w;
+    }
+    if (!target) return;
+    target->window()->activateWindow();
+    if (target != target->window()) target->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace kf

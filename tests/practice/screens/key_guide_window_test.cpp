@@ -117,5 +117,27 @@ TEST_F(KeyGuidTest, NeverTakesTheKeyboardFromThePracticeScreen) {
     EXPECT_EQ(QApplication::focusWidget(), typing);
 }
 
+TEST(KeyGuidModeSwitch, KeyboardGoesToTheNextModesScreenOnceTheOpenerIsGone) {
+    KeyGuid guide;
+    auto* opener = new QWidget;
+    opener->show();
+    guide.setPracticeScreen(opener);
+    guide.openAt(QPoint(0, 0), 3);
+    delete opener;  // a mode switch replaces the screen; the guide stays open
+
+    QWidget next;
+    auto* typing = new QLineEdit(&next);
+    next.show();
+    next.activateWindow();
+    typing->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &next; }));
+    EXPECT_TRUE(guide.isOpen());
+    guide.activateWindow();
+    QTest::qWait(100);
+    EXPECT_EQ(QApplication::activeWindow(), &next);
+    EXPECT_EQ(QApplication::focusWidget(), typing);
+    guide.closeGuide();
+}
+
 }  // namespace
 }  // namespace kf
