@@ -196,6 +196,7 @@ public:
     std::string lastName;
 
     bool onceMode = false;
+    bool runStored = false;  // a run was stored since the screen loaded
     bool keysFirst = false;
     bool figuresForced = false;  // after a finished run, until idle
     bool closed = false;         // the close-down has run
@@ -586,8 +587,8 @@ void PracticeScreenPrivate::applySettingsToMenus() {
 // A command is usable when its screen is there and the records it shows exist.
 void PracticeScreenPrivate::updateCommandStates() {
     auto has = [&](const char* name) { return handlers.count(QString::fromLatin1(name)) > 0; };
-    const bool tableRun = table[0].time > 0 && table[0].time < kEmptyEntryTime;
-    const bool lastRun = !details[0].isEmpty();
+    const bool tableRun = runStored || (table[0].time > 0 && table[0].time < kEmptyEntryTime);
+    const bool lastRun = runStored || !details[0].isEmpty();
     struct Rule {
         const char* item;
         const char* popup;
@@ -1275,6 +1276,7 @@ public:
     }
     void stopPaceDots() override { d.timer3->stop(); }
     void enableResultCommands(bool, bool, bool) override {
+        d.runStored = true;
         d.details = LoadDetails(d.st.dataFolder, d.mode);
         d.updateCommandStates();
     }

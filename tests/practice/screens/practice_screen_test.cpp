@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -470,6 +471,82 @@ TEST(ReadMeLocation, TheDataFolderComesBeforeTheShippedCopy) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     EXPECT_EQ(findReadMe(dataPath, programPath), dataPath + QStringLiteral("/README.TXT"));
+}
+
+}  // namespace
+}  // namespace kf
+
+namespace kf {
+namespace {
+
+// The real end-of-run flow behind the screen; its modal boxes are answered by
+// a timer that also notes what the screen showed while they were up.
+class PracticeScreenFlowTest : public PracticeScreenTest {
+protected:
+    void answerDialogs() {
+        closer = new QTimer;
+        closer->setInterval(5);
+        QObject::connect(closer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* s = qobject_cast<PracticeScreen*>(w); s && s->isVisible()) {
+                    shownElapsed = s->label("KeikaTime")->text();
+                    shownLevel = s->label("Label10")->text();
+                    elapsedInk = s->label("KeikaTime")->palette().color(QPalette::WindowText);
+                }
+            dialogs << modal->metaObject()->className();
+            if (auto* box = qobject_cast<QDialog*>(modal)) box->accept();
+            else modal->close();
+        });
+        closer->start();
+    }
+    void TearDown() override {
+        delete closer;
+        PracticeScreenTest::TearDown();
+    }
+
+    QTimer* closer = nullptr;
+    QStringList dialogs;
+    QString shownElapsed, shownLevel;
+    QColor elapsedInk;
+};
+
+TEST_F(PracticeScreenFlowTest, AFinishedRunIsStoredAndTheScreenGoesIdle) {
+    state.settings.numberSlots[slot::HideElapsed] = 1;
+    std::filesystem::create_directories(dir / "KF全履歴");
+    PracticeScreen* s = openPracticeScreen(state, PracticeMode::LettersOnly, 1500, 1200);
+    s->setCompact(true);
+    s->setCommandHandler(QStringLiteral("mnuTopL"), [] {});
+    EXPECT_FALSE(s->action("mnuTopLP")->isEnabled()) << "no stored run yet";
+    answerDialogs();
+    go(s);
+    typeDrill(s);
+    EXPECT_EQ(s->engine().state(), RunState::Idle);
+    EXPECT_TRUE(dialogs.contains(QStringLiteral("kf::frmDialog2"))) << dialogs.join(',').toStdString();
+    EXPECT_EQ(shownElapsed, QStringLiteral("20.0 "));
+    EXPECT_FALSE(shownLevel.trimmed().isEmpty());
+    EXPECT_NE(elapsedInk, QApplication::palette().color(QPalette::Button)) << "figures shown after a run";
+    EXPECT_EQ(s->label("KeikaTime")->text(), QStringLiteral("0.0 "));
+    EXPECT_TRUE(s->action("mnuTopLP")->isEnabled());
+    EXPECT_GT(std::filesystem::file_size(dir / "TimeLorS.log"), 0u);
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(PracticeScreenFlowTest, OnceModeEndsTheProgramAfterTheNextFinishedRunOnly) {
+    std::filesystem::create_directories(dir / "KF全履歴");
+    PracticeScreen* s = openPracticeScreen(state, PracticeMode::Digits, 1500, 1200);
+    s->setCompact(true);
+    answerDialogs();
+    s->action("mnuOnce")->trigger();
+    go(s);
+    typeDrill(s, 10);
+    QTest::keyClick(keyTarget(s), Qt::Key_Escape);  // an aborted run keeps the program running
+    EXPECT_EQ(quits, 0);
+    go(s);
+    typeDrill(s);
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(dialogs.contains(QStringLiteral("QMessageBox"))) << dialogs.join(',').toStdString();
 }
 
 }  // namespace
