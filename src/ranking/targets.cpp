@@ -140,7 +140,15 @@ PaceValues ComputePaceValues(PracticeMode mode, const Target& target, const Pace
         return PaceValues{target.value, target.value + s, target.value + 2.0f * s};
     }
     int i = ladderIndexOf(mode, target.value);
-    if (i < 0) return previous;
+    if (i < 0) {
+        // A level value off the ladder (a damaged slot, an older file) keeps the
+        // paces it had; when there are none yet the dots still need a positive
+        // pace, so it gets the best-based steps.
+        const bool usable = previous.p1 > 0.0f && previous.p2 > 0.0f && previous.p3 > 0.0f;
+        if (usable || !(target.value > 0.0f)) return previous;
+        const float s = static_cast<float>(d.paceStep);
+        return PaceValues{target.value, target.value + s, target.value + 2.0f * s};
+    }
     const auto& ladder = TargetLadder(mode);
     auto at = [&](int k) { return k < kLadderLevels ? ladder[k].value : d.belowJ[k - kLadderLevels]; };
     return PaceValues{at(i), at(i + 1), at(i + 2)};

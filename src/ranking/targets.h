@@ -47,7 +47,9 @@ struct PaceValues {
 
 // Kind 1–4: value, value + s, value + 2s (s = 0.5 in LorS/Num, 0.75 in LandS/All).
 // Kind 0 on a ladder level: that level and the next two slower ones (continuing
-// below J with the mode's two extra lap averages). Otherwise `previous` is kept.
+// below J with the mode's two extra lap averages). Otherwise `previous` is kept,
+// except that a set value off the ladder with no usable previous paces (at
+// screen load) gets the best-based steps, so the dots never run at pace 0.
 PaceValues ComputePaceValues(PracticeMode mode, const Target& target, const PaceValues& previous = {});
 
 // Pen width of the dots in pixels, 1–5, kept as the units digit of the settings

@@ -135,6 +135,11 @@ TEST(ComputePaceValues, BestBasedStepsAndUnknownValues) {
     EXPECT_EQ(ComputePaceValues(M::LettersOnly, Target{2.41f, TargetKind::Level}, previous), previous);
     // LandS M6 is not listed in the mode, so its would-be value 2.8 is no level there.
     EXPECT_EQ(ComputePaceValues(M::MixedCase, Target{lap(14.0), TargetKind::Level}, previous), previous);
+    // At load there are no paces yet: an off-ladder value still gives positive ones.
+    EXPECT_EQ(ComputePaceValues(M::MixedCase, Target{2.8f, TargetKind::Level}),
+              (PaceValues{2.8f, 3.55f, 4.3f}));
+    EXPECT_EQ(ComputePaceValues(M::Digits, Target{2.41f, TargetKind::Level}), (PaceValues{2.41f, 2.91f, 3.41f}));
+    EXPECT_EQ(ComputePaceValues(M::Digits, Target{}), PaceValues{});
 }
 
 TEST(TargetStorage, SlotHundredKeepsValueInLapOneAndKindInLapTwo) {
