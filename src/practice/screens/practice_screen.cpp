@@ -140,6 +140,7 @@ public:
     void placeFitted(QWidget* w);
     void openReadMe();
     void toggleGuide();
+    void attachGuide();
     void openTargetDialog();
     void openKeikaTimeDialog();
     void openMissDialog();
@@ -1058,6 +1059,18 @@ void PracticeScreenPrivate::openReadMe() {
     QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
+// The open guide follows the screen in front: keys light for it and the focus
+// comes back to it.
+void PracticeScreenPrivate::attachGuide() {
+    KeyGuid* g = guideWindow().data();
+    if (!g) return;
+    g->setPracticeScreen(q);
+    QObject::connect(g, &KeyGuid::guideClosed, q, [this] {
+        actions["mnuGuid"]->setText(KeyGuid::menuCaption(false));
+    }, Qt::UniqueConnection);
+    actions["mnuGuid"]->setText(KeyGuid::menuCaption(g->isOpen()));
+}
+
 void PracticeScreenPrivate::toggleGuide() {
     QPointer<KeyGuid>& g = guideWindow();
     if (g && g->isOpen()) {
@@ -1066,11 +1079,8 @@ void PracticeScreenPrivate::toggleGuide() {
         if (!g) g = new KeyGuid();
         const NormalLayout& L = normalLayout(size());
         const QPoint origin = form->mapToGlobal(QPoint(0, px(L.label6.top)));
-        g->setPracticeScreen(q);
+        attachGuide();
         g->openAt(QPoint(q->frameGeometry().left(), origin.y()), size());
-        QObject::connect(g.data(), &KeyGuid::guideClosed, q, [this] {
-            actions["mnuGuid"]->setText(KeyGuid::menuCaption(false));
-        }, Qt::UniqueConnection);
         if (engine->state() == RunState::Running)
             guideRefresh(engine->position(), st.settings.guideMissedOnly == 0);
     }
@@ -1368,6 +1378,7 @@ PracticeScreen::PracticeScreen(ProgramState& state, PracticeMode mode, QWidget* 
     d->engine = std::make_unique<RunEngine>(mode, *state.clock, d.get(), d->engineOptions());
     d->applySettingsToMenus();
     d->updateCommandStates();
+    d->attachGuide();
     d->applyLayout();
     d->engine->PrepareIdle();
     d->start->setFocus();

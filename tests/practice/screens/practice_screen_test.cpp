@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -496,6 +497,7 @@ protected:
                     elapsedInk = s->label("KeikaTime")->palette().color(QPalette::WindowText);
                 }
             dialogs << modal->metaObject()->className();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) messages << box->text();
             if (auto* box = qobject_cast<QDialog*>(modal)) box->accept();
             else modal->close();
         });
@@ -507,7 +509,7 @@ protected:
     }
 
     QTimer* closer = nullptr;
-    QStringList dialogs;
+    QStringList dialogs, messages;
     QString shownElapsed, shownLevel;
     QColor elapsedInk;
 };
@@ -547,6 +549,80 @@ TEST_F(PracticeScreenFlowTest, OnceModeEndsTheProgramAfterTheNextFinishedRunOnly
     typeDrill(s);
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(dialogs.contains(QStringLiteral("QMessageBox"))) << dialogs.join(',').toStdString();
+}
+
+}  // namespace
+}  // namespace kf
+
+namespace kf {
+namespace {
+
+TEST_F(PracticeScreenTest, RightClicksAndF11OpenThePopUpsOnlyWhereTheyBelong) {
+    PracticeScreen* s = open(PracticeMode::LettersOnly);
+    QMenu* timea = s->menu("mnuTimea");
+    QMenu* escape = s->menu("mnuEscape");
+    auto dismiss = [&] {
+        timea->hide();
+        escape->hide();
+    };
+    QTest::mouseClick(s->label("KeikaTime"), Qt::RightButton);
+    EXPECT_TRUE(timea->isVisible());
+    EXPECT_TRUE(s->menu("mnuTimeb")->title().endsWith(QStringLiteral("分 経過(&J)")));
+    EXPECT_FALSE(s->action("mnucc")->isVisible()) << "compact-only items hidden in normal mode";
+    dismiss();
+    QTest::mouseClick(s->centralWidget(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(timea->isVisible());
+    EXPECT_TRUE(s->menu("mnuTimeb")->title().endsWith(QStringLiteral("分 経過(&T)  F11")));
+    dismiss();
+    QTest::mouseClick(s->label("Label7"), Qt::RightButton);
+    EXPECT_FALSE(timea->isVisible());
+    QTest::keyClick(s->readyButton(), Qt::Key_F11);
+    EXPECT_TRUE(timea->isVisible());
+    dismiss();
+
+    go(s);
+    QTest::mouseClick(s->label("KeikaTime"), Qt::RightButton);
+    EXPECT_FALSE(timea->isVisible()) << "normal mode: nothing during a run";
+    EXPECT_FALSE(escape->isVisible());
+    s->setCompact(true);
+    QTest::mouseClick(s->label("KeikaTime"), Qt::RightButton);
+    EXPECT_TRUE(escape->isVisible());
+    dismiss();
+    s->action("mnuYarinaoshiP")->trigger();
+    EXPECT_EQ(s->engine().state(), RunState::Idle);
+    EXPECT_TRUE(s->action("mnucc")->isVisible());
+    EXPECT_EQ(s->action("mnuNormal")->text(), QStringLiteral("通常モード(&N)              F2"));
+}
+
+TEST_F(PracticeScreenTest, CompactModeKeysAndHiddenMenuBarShortcuts) {
+    PracticeScreen* s = open(PracticeMode::LettersOnly);
+    int top15 = 0;
+    s->setCommandHandler(QStringLiteral("mnuTopL"), [&] { ++top15; });
+    s->setCompact(true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    // No stored run: F5 does nothing while mnuTopLP is disabled.
+    QTest::keyClick(s->readyButton(), Qt::Key_F5);
+    EXPECT_EQ(top15, 0);
+    EXPECT_TRUE(s->action("mnuMokuhyou")->shortcut().isEmpty()) << "Ctrl+M has no effect in compact mode";
+    // Ctrl+F2 switches the mode from the READY button.
+    QPointer<PracticeScreen> old = s;
+    QTest::keyClick(s->readyButton(), Qt::Key_F2, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(state.settings.startMode, 2);
+}
+
+}  // namespace
+}  // namespace kf
+
+namespace kf {
+namespace {
+
+TEST_F(PracticeScreenFlowTest, ReadMeMissingEverywhereIsSaid) {
+    PracticeScreen* s = open(PracticeMode::MixedCase);
+    answerDialogs();
+    s->action("mnuReadMe")->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("ReadMe.txtが見つかりません。")});
 }
 
 }  // namespace
