@@ -94,6 +94,15 @@ std::string number(float v) {
 
 std::string seconds(float v) { return formatNumber(v, "#0.000"); }
 
+// Texts from the file go to a terminal: control characters (an escape
+// sequence in a name) are shown as "?".
+std::string printable(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return s;
+}
+
 // One CSV field: quoted when it holds a separator, a quote or a line end. A
 // name that would start a spreadsheet formula is kept as text.
 std::string csvField(std::string_view text, bool freeText = false) {
@@ -146,8 +155,8 @@ std::string dumpTopTable(std::string_view bytes, bool csv) {
         } else {
             std::string line = alignRight(std::to_string(shown), 4) + alignRight(seconds(e.time), 9);
             for (float lap : e.laps) line += alignRight(seconds(lap), 8);
-            line += alignRight(std::to_string(e.misses), 5) + "  " + e.date;
-            line += std::string(e.date.size() < 10 ? 10 - e.date.size() : 0, ' ') + "  " + e.name + "\n";
+            line += alignRight(std::to_string(e.misses), 5) + "  " + printable(e.date);
+            line += std::string(e.date.size() < 10 ? 10 - e.date.size() : 0, ' ') + "  " + printable(e.name) + "\n";
             out += line;
         }
     }
@@ -155,7 +164,7 @@ std::string dumpTopTable(std::string_view bytes, bool csv) {
     if (shown == 0) out += "（記録なし）\n";
     const TopRecord& ms = t.modeState();
     out += "\n完走回数: " + std::to_string(t.runCounter()) + "\n";
-    out += "最後に入力した名前: " + ms.name + "\n";
+    out += "最後に入力した名前: " + printable(ms.name) + "\n";
     out += "目標値: " + number(ms.laps[0]) + "  目標の種類: " + number(ms.laps[1]) + "\n";
     out += "最高速リスト: " + joinList(t.topSpeedList()) + "\n";
     out += "最低速リスト: " + joinList(t.slowSpeedList()) + "\n";
@@ -196,11 +205,11 @@ std::string dumpDetails(std::string_view bytes, bool csv) {
             }
             continue;
         }
-        out += std::string("[") + detailRecordName(r) + "] " + d.date + "  タイム " + seconds(d.time) +
+        out += std::string("[") + detailRecordName(r) + "] " + printable(d.date) + "  タイム " + seconds(d.time) +
                "  ミス " + std::to_string(d.misses) + "\n  ラップ";
         for (float lap : d.laps) out += " " + seconds(lap);
         out += "\n  文字 ";
-        for (const auto& c : d.chars) out += c == "&&" ? "&" : c;
+        for (const auto& c : d.chars) out += c == "&&" ? std::string("&") : printable(c);
         out += "\n";
     }
     if (!csv && !any) out += "（記録なし）\n";
@@ -225,7 +234,7 @@ std::string dumpPastLog(std::string_view bytes, bool csv) {
         const PastDay& d = log[i];
         if (d.date.empty()) continue;
         const bool totals = i == kPastTotalsRecord;
-        const std::string label = totals ? "以前の" + d.date + "日" : d.date;
+        const std::string label = printable(totals ? "以前の" + d.date + "日" : d.date);
         if (csv) {
             out += csvField(label);
             for (const auto& m : d.modes)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "core/cp932.h"
 #include "core/file_io.h"
 #include "core/record_io.h"
 #include "records/detail_records.h"
@@ -13,24 +14,48 @@ namespace {
 
 bool isPositiveTime(float t) { return std::isfinite(t) && t > 0.0f; }
 
-TopRecord readRecord(RecordReader& in) {
+bool isAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+std::string readText(RecordReader& in, TopTable* table) {
+    std::string raw = in.rawText();
+    if (isAscii(raw)) return raw;
+    std::string text = fromCp932(raw);
+    if (table && toCp932(text) != raw) table->keepRawText(text, std::move(raw));
+    return text;
+}
+
+void writeText(RecordWriter& out, const std::string& text, const TopTable* table) {
+    if (isAscii(text)) {
+        out.rawText(text);
+    } else if (const std::string* raw = table ? table->rawText(text) : nullptr) {
+        out.rawText(*raw);
+    } else {
+        out.text(text);
+    }
+}
+
+TopRecord readRecord(RecordReader& in, TopTable* table = nullptr) {
     TopRecord r;
-    r.name = in.text();
+    r.name = readText(in, table);
     r.time = in.single();
-    r.reserved = in.text();
+    r.reserved = readText(in, table);
     for (float& lap : r.laps) lap = in.single();
     r.misses = in.long32();
-    r.date = in.text();
+    r.date = readText(in, table);
     return r;
 }
 
-void writeRecord(RecordWriter& out, const TopRecord& r) {
-    out.text(r.name);
+void writeRecord(RecordWriter& out, const TopRecord& r, const TopTable& table) {
+    writeText(out, r.name, &table);
     out.single(r.time);
-    out.text(r.reserved);
+    writeText(out, r.reserved, &table);
     for (float lap : r.laps) out.single(lap);
     out.long32(r.misses);
-    out.text(r.date);
+    writeText(out, r.date, &table);
 }
 
 // Moves places j … 8 one down (place 9 drops out) and stores v at j.
@@ -83,14 +108,14 @@ void TopTable::setLetterCase(LetterCase c) {
 TopTable parseTopTable(std::string_view bytes, bool* truncated) {
     TopTable table;
     RecordReader in(bytes);
-    for (auto& slot : table.slots) slot = readRecord(in);
+    for (auto& slot : table.slots) slot = readRecord(in, &table);
     if (truncated) *truncated = in.truncated();
     return table;
 }
 
 std::string formatTopTable(const TopTable& table) {
     RecordWriter out;
-    for (const auto& slot : table.slots) writeRecord(out, slot);
+    for (const auto& slot : table.slots) writeRecord(out, slot, table);
     return out.take();
 }
 

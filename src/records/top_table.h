@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -73,11 +74,21 @@ public:
     LetterCase letterCase() const;
     void setLetterCase(LetterCase c);
 
-    friend bool operator==(const TopTable&, const TopTable&) = default;
+    friend bool operator==(const TopTable& a, const TopTable& b) { return a.slots == b.slots; }
+
+    // Texts read from the file whose code page 932 bytes do not come back
+    // from UTF-8 unchanged (duplicate codes, stray bytes) are written back
+    // with the bytes they were read with.
+    void keepRawText(const std::string& text, std::string raw) { m_rawTexts[text] = std::move(raw); }
+    const std::string* rawText(const std::string& text) const {
+        auto it = m_rawTexts.find(text);
+        return it == m_rawTexts.end() ? nullptr : &it->second;
+    }
 
 private:
     PlaceList list(int first, int second) const;
     void setList(int first, int second, const PlaceList& l);
+    std::map<std::string, std::string> m_rawTexts;
 };
 
 // The 111 records from file bytes, without the empty-value preparation. Never

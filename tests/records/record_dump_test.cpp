@@ -97,6 +97,13 @@ TEST(RecordDump, ReadableTopTable) {
               std::string::npos)
         << d.output;
     EXPECT_NE(d.output.find("完走回数: 12"), std::string::npos);
+
+    TopTable t;
+    prepareEmptyValues(t);
+    t[0] = TopRecord{"\x1b]0;x\x07name", 30.0f, "", {6, 6, 6, 6, 6}, 0, "13.10.26"};
+    d = dumpRecordFile("TimeNum.log", formatTopTable(t), false);
+    EXPECT_EQ(d.output.find('\x1b'), std::string::npos);
+    EXPECT_NE(d.output.find("?]0;x?name"), std::string::npos);
 }
 
 TEST(RecordDump, DetailCsvListsEveryKeystrokeOfStoredRecords) {

@@ -74,6 +74,23 @@ TEST(TopTableLayout, EntryBytesAreFixed) {
     EXPECT_EQ(back, t);
 }
 
+TEST(TopTableLayout, NamesKeepTheirBytesThroughLoadRankAndWrite) {
+    // NEC-selected IBM extension (ED40) and a stray lead byte: neither comes
+    // back unchanged from UTF-8, both must be written as they were read.
+    TopTable t;
+    prepareEmptyValues(t);
+    t[0].time = 30.0f;
+    t[1].time = 31.0f;
+    std::string bytes = formatTopTable(t);
+    const std::string odd = hexBytes("0400 ED40 8A41");  // 4 bytes instead of the empty name
+    bytes.replace(0, 2, odd);
+    TopTable back = parseTopTable(bytes);
+    EXPECT_EQ(formatTopTable(back), bytes);
+    RankRun(back, run(29.0f), false);  // the entry moves to slot 1
+    const std::string moved = formatTopTable(back);
+    EXPECT_EQ(moved.substr(42, odd.size()), odd);  // after the new 42-byte entry
+}
+
 TEST(TopTableLoad, MissingFileIsCreatedAndReadsAsEmptyTable) {
     TempDir dir;
     TopTable t = LoadTopTable(dir.path(), PracticeMode::Digits);
