@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <ctime>
 
@@ -37,10 +38,18 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The lock is taken before the QApplication exists; it records the
+    // program's name, by which a lock left by a crashed copy is recognised.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    QCoreApplication::setApplicationName(QString::fromLocal8Bit(ec ? "keyforn" : exe.filename().c_str()));
+
+    // The start-up's file work runs while the window system starts.
+    kf::ProgramStart start;
+    start.beginEarly();
+
     QApplication app(argc, argv);
     kf::ui::installFontSubstitutions();
-
-    kf::ProgramStart start;
     if (!start.start(kf::argumentText(argc, argv))) return start.exitCode();
 
     ShownReporter reporter;

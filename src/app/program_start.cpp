@@ -32,7 +32,9 @@ ProgramStart::ProgramStart(StartHooks hooks) : m_hooks(std::move(hooks)) {
     if (!m_hooks.openScreen) m_hooks.openScreen = openFirstPracticeScreen;
 }
 
-ProgramStart::~ProgramStart() = default;
+ProgramStart::~ProgramStart() {
+    if (m_files.valid()) m_files.wait();
+}
 
 void ProgramStart::message(const QString& text) {
     if (m_hooks.message) {
@@ -51,29 +53,47 @@ QSize ProgramStart::designedWindowTwips() {
     return QSize(kDesignWidth, kDesignHeight + static_cast<int>(pixelsToTwips(menuPx)));
 }
 
-bool ProgramStart::start(const std::optional<std::string>& argument) {
+void ProgramStart::prepare() {
     const std::filesystem::path folder = m_hooks.dataFolder.isEmpty()
                                              ? dataFolderFromEnvironment()
                                              : std::filesystem::path(ui::us(m_hooks.dataFolder));
-    std::string error;
-    if (!ensureDataFolder(folder, &error)) {
-        message(ui::qs("データフォルダを作成できません。\n") + ui::qs(folder.string()) + "\n" + ui::qs(error));
+    m_state.dataFolder = folder;
+    if (!ensureDataFolder(folder, &m_folderError)) {
+        m_phase = Phase::NoFolder;
+        return;
+    }
+    // Before any data file is touched.
+    m_instance = std::make_unique<SingleInstance>(ui::qs(folder.string()));
+    if (m_instance->acquire() == SingleInstance::Result::AlreadyRunning) {
+        m_phase = Phase::Refused;
+        return;
+    }
+    m_state.clock = m_hooks.clock ? m_hooks.clock : &SystemClock::instance();
+    m_phase = Phase::Prepared;
+}
+
+void ProgramStart::beginEarly() {
+    if (m_phase != Phase::NotPrepared) return;
+    prepare();
+    // The worker touches only files and m_state, nothing of Qt; start() waits
+    // for it before anything else reads the state.
+    if (m_phase == Phase::Prepared)
+        m_files = std::async(std::launch::async, [this] { return StartUpFiles(m_state, std::nullopt); });
+}
+
+bool ProgramStart::start(const std::optional<std::string>& argument) {
+    if (m_phase == Phase::NotPrepared) prepare();
+    if (m_phase == Phase::NoFolder) {
+        message(ui::qs("データフォルダを作成できません。\n") + ui::qs(m_state.dataFolder.string()) + "\n" +
+                ui::qs(m_folderError));
         m_exitCode = 1;
         return false;
     }
-    const QString qfolder = ui::qs(folder.string());
-
-    // Before any data file is touched.
-    m_instance = std::make_unique<SingleInstance>(qfolder);
-    if (m_instance->acquire() == SingleInstance::Result::AlreadyRunning) {
+    if (m_phase == Phase::Refused) {
         message(ui::qs(kAlreadyRunningMessage));
         m_exitCode = 0;
         return false;
     }
-
-    m_state.dataFolder = folder;
-    m_state.clock = m_hooks.clock ? m_hooks.clock : &SystemClock::instance();
-    m_state.quit = [] { QCoreApplication::quit(); };
 
     StartUpInput input;
     const QSize window = designedWindowTwips();
@@ -84,12 +104,20 @@ bool ProgramStart::start(const std::optional<std::string>& argument) {
         input.screenWidth = static_cast<std::int32_t>(pixelsToTwips(area.width()));
         input.screenHeight = static_cast<std::int32_t>(pixelsToTwips(area.height()));
     }
-    input.argument = argument;
 
-    m_result = StartUp(m_state, input);
+    if (m_files.valid()) {
+        m_result = m_files.get();
+        // The argument is known only now that Qt has taken its own options out.
+        ApplyArgument(m_state, m_result, argument);
+    } else {
+        m_result = StartUpFiles(m_state, argument);
+    }
+    StartUpWindow(m_state, input);
+    m_state.quit = [] { QCoreApplication::quit(); };
 
     // Failures of the launch list are the entries' own business.
-    for (const LaunchEntry& entry : m_result.launches) openLaunchEntry(entry, qfolder, *m_hooks.launcher);
+    const QString folder = ui::qs(m_state.dataFolder.string());
+    for (const LaunchEntry& entry : m_result.launches) openLaunchEntry(entry, folder, *m_hooks.launcher);
 
     if (m_result.oneFileOnly) message(ui::qs(kOneFileOnlyMessage));
 

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,8 +39,14 @@ public:
     explicit ProgramStart(StartHooks hooks = {});
     ~ProgramStart();
 
-    // Runs the start. False when the program must end at once (another copy
-    // runs, or there is no data folder); exitCode() then says with what.
+    // Before the QApplication exists: the data folder and the lock, and, when
+    // this copy may run, the file work of the start-up on a second thread
+    // while the window system starts. Optional; start() does it otherwise.
+    void beginEarly();
+
+    // Runs the start (needs the QApplication). False when the program must
+    // end at once (another copy runs, or there is no data folder); exitCode()
+    // then says with what.
     bool start(const std::optional<std::string>& argument);
     int exitCode() const { return m_exitCode; }
 
@@ -52,7 +59,13 @@ public:
     static QSize designedWindowTwips();
 
 private:
+    enum class Phase { NotPrepared, Prepared, NoFolder, Refused };
+    void prepare();
     void message(const QString& text);
+
+    Phase m_phase = Phase::NotPrepared;
+    std::string m_folderError;
+    std::future<StartUpResult> m_files;
 
     StartHooks m_hooks;
     ProgramState m_state;

@@ -123,15 +123,9 @@ ArgumentResult classifyArgument(std::string_view text) {
     return r;
 }
 
-StartUpResult StartUp(ProgramState& state, const StartUpInput& input) {
+StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>& argument) {
     StartUpResult result;
     const fs::path& folder = state.dataFolder;
-
-    state.screenWidth = input.screenWidth;
-    state.screenHeight = input.screenHeight;
-    // Frame allowances of the letters-only screen as designed.
-    state.heightAllowance = input.windowHeight - kDesignHeight;
-    state.widthAllowance = input.windowWidth - kDesignWidth;
 
     for (const char* name : {"ComKF.kfn", "TimeLorS.log", "TimeLandS.log", "TimeAll.log", "TimeNum.log"})
         makeWritableIfReadOnly(folder, name);
@@ -214,11 +208,6 @@ StartUpResult StartUp(ProgramState& state, const StartUpInput& input) {
             if (!s.textSlots[i].empty()) result.launches.push_back({s.textSlots[i], s.numberSlots[i]});
     }
 
-    Placement placed = placeWindow(s.windowLeft, s.windowTop, input.screenWidth, input.screenHeight,
-                                   input.windowWidth, input.windowHeight);
-    state.windowLeft = placed.left;
-    state.windowTop = placed.top;
-
     if (s.numberSlots[slot::ScreenSize] == 0) s.numberSlots[slot::ScreenSize] = 3;
 
     // Letter case from the table; StartMode 1 of older versions means small letters.
@@ -241,9 +230,22 @@ StartUpResult StartUp(ProgramState& state, const StartUpInput& input) {
     state.recordEntry.entryType = lettersTable[BestLapsSlot1].misses;
     state.recordEntry.mailerChoice = lettersTable[BestLapsSlot2].misses;
 
-    result.firstMode = PracticeMode::LettersOnly;
-    if (!state.firstLoadDone && input.argument) {
-        ArgumentResult arg = classifyArgument(*input.argument);
+    if (!state.firstLoadDone) {
+        ApplyArgument(state, result, argument);
+    } else {
+        result.firstMode = PracticeMode::LettersOnly;
+        state.firstMode = result.firstMode;
+    }
+    state.firstLoadDone = true;
+    return result;
+}
+
+void ApplyArgument(ProgramState& state, StartUpResult& result, const std::optional<std::string>& argument) {
+    result.oneFileOnly = false;
+    result.externalDetail.reset();
+    state.pendingFileArgument.reset();
+    if (argument) {
+        ArgumentResult arg = classifyArgument(*argument);
         if (arg.kind == ArgumentKind::TwoFiles) {
             result.oneFileOnly = true;
         } else if (arg.kind == ArgumentKind::DetailFile) {
@@ -251,8 +253,9 @@ StartUpResult StartUp(ProgramState& state, const StartUpInput& input) {
             result.externalDetail = arg;
         }
     }
+    result.firstMode = PracticeMode::LettersOnly;
     if (!result.oneFileOnly && !result.externalDetail) {
-        switch (s.startMode) {
+        switch (state.settings.startMode) {
         case 2: result.firstMode = PracticeMode::MixedCase; break;
         case 3: result.firstMode = PracticeMode::AllKeys; break;
         case 4: result.firstMode = PracticeMode::Digits; break;
@@ -260,7 +263,24 @@ StartUpResult StartUp(ProgramState& state, const StartUpInput& input) {
         }
     }
     state.firstMode = result.firstMode;
-    state.firstLoadDone = true;
+}
+
+void StartUpWindow(ProgramState& state, const StartUpInput& input) {
+    state.screenWidth = input.screenWidth;
+    state.screenHeight = input.screenHeight;
+    // Frame allowances of the letters-only screen as designed.
+    state.heightAllowance = input.windowHeight - kDesignHeight;
+    state.widthAllowance = input.windowWidth - kDesignWidth;
+    const Settings& s = state.settings;
+    Placement placed = placeWindow(s.windowLeft, s.windowTop, input.screenWidth, input.screenHeight,
+                                   input.windowWidth, input.windowHeight);
+    state.windowLeft = placed.left;
+    state.windowTop = placed.top;
+}
+
+StartUpResult StartUp(ProgramState& state, const StartUpInput& input) {
+    StartUpResult result = StartUpFiles(state, input.argument);
+    StartUpWindow(state, input);
     return result;
 }
 

@@ -98,6 +98,15 @@ struct StartUpResult {
 // on the first call only.
 StartUpResult StartUp(ProgramState& state, const StartUpInput& input);
 
+// StartUp in two halves, so that the file work can run while the window
+// system starts: everything but the window (no screen needed), then the frame
+// allowances and the window placement. StartUp runs both.
+StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>& argument);
+void StartUpWindow(ProgramState& state, const StartUpInput& input);
+// The argument and the first screen, as StartUpFiles does them on the first
+// load; called again it replaces what an earlier call decided.
+void ApplyArgument(ProgramState& state, StartUpResult& result, const std::optional<std::string>& argument);
+
 // The letters-only screen loads again (a switch back to it): the start-up
 // sequence once more with the screen measured at the start, without the launch
 // list and the argument. The settings in memory are kept rather than read

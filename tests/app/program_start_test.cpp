@@ -74,9 +74,11 @@ TEST(ProgramStart, SecondCopyIsRefusedBeforeAnyFileIsTouched) {
     EXPECT_TRUE(second.screens.isEmpty());
     EXPECT_EQ(entriesOf(other.path()), QStringList{QString::fromUtf8(kLockFileName)});
 
-    // Also within the same folder as the running copy.
+    // Also within the same folder as the running copy, when the lock is taken
+    // before the window system starts.
     Recorded third(dir.path());
     ProgramStart alsoRefused(third.hooks);
+    alsoRefused.beginEarly();
     EXPECT_FALSE(alsoRefused.start(std::nullopt));
     EXPECT_EQ(third.messages, QStringList{ui::qs(kAlreadyRunningMessage)});
 }
@@ -161,6 +163,7 @@ TEST(ProgramStart, ArgumentsGiveTheMessageOrTheDetailFile) {
         ASSERT_TRUE(WriteSettings(dir.path(), s));
         Recorded run(dir.path());
         ProgramStart start(run.hooks);
+        start.beginEarly();  // the file work first, the argument afterwards
         ASSERT_TRUE(start.start(std::string("/a/DtldNum.log /b/DtldAll.log")));
         EXPECT_EQ(run.messages, QStringList{ui::qs(kOneFileOnlyMessage)});
         ASSERT_EQ(run.screens.size(), 1);
@@ -175,6 +178,19 @@ TEST(ProgramStart, ArgumentsGiveTheMessageOrTheDetailFile) {
         EXPECT_TRUE(run.messages.isEmpty());
         EXPECT_EQ(run.details, QStringList{"/tmp/DtldAll.log"});
         EXPECT_TRUE(start.state().pendingFileArgument.has_value());
+    }
+    {
+        test::TempDir dir;
+        Settings s;
+        s.startMode = 2;
+        ASSERT_TRUE(WriteSettings(dir.path(), s));
+        Recorded run(dir.path());
+        ProgramStart start(run.hooks);
+        start.beginEarly();
+        ASSERT_TRUE(start.start(std::nullopt));
+        ASSERT_EQ(run.screens.size(), 1);
+        EXPECT_TRUE(run.screens[0].startsWith("2 at "));
+        EXPECT_TRUE(run.messages.isEmpty());
     }
 }
 
