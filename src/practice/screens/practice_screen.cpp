@@ -136,8 +136,7 @@ public:
     // Keys and commands.
     bool handleKey(QObject* watched, QKeyEvent* event);
     bool readyKey(QKeyEvent* event);
-    void runCommand(const QString& name);
-    void placeFitted(QWidget* w);
+    void runCommand(const QString& name, ui::Placing placing);
     void openReadMe();
     void toggleGuide();
     void attachGuide();
@@ -203,7 +202,7 @@ public:
     bool closed = false;         // the close-down has run
     bool running = false;        // elapsed timer on
     PracticeScreen::FinishHandler finishHandler;
-    std::map<QString, std::function<void()>> handlers;
+    std::map<QString, PracticeScreen::CommandHandler> handlers;
     std::optional<PracticeScreen::DotPositions> dots;
     QStringList families;
 
@@ -517,6 +516,8 @@ void PracticeScreenPrivate::buildMenus() {
 // ---- records, settings and menus ----
 
 void PracticeScreenPrivate::loadRecords() {
+    std::error_code ec;
+    st.rankingListPresent = std::filesystem::exists(st.dataFolder / kRankingListFileName, ec);
     table = LoadTopTable(st.dataFolder, mode);
     details = LoadDetails(st.dataFolder, mode);
     target = TargetFromRecord(table.modeState());
@@ -902,7 +903,7 @@ void PracticeScreenPrivate::movePointerOffBoard() {
     const int bottom = origin.y() + board->cell(kDrillLength - 1).rect.bottom();
     if (pointer.x() >= frame.left() && pointer.x() <= frame.right() && pointer.y() >= top &&
         pointer.y() <= bottom)
-        QCursor::setPos(pointer.x(), q->geometry().top());
+        QCursor::setPos(pointer.x(), origin.y());
 }
 
 namespace {
@@ -1034,20 +1035,9 @@ bool PracticeScreenPrivate::readyKey(QKeyEvent* event) {
 
 // ---- commands ----
 
-void PracticeScreenPrivate::runCommand(const QString& name) {
+void PracticeScreenPrivate::runCommand(const QString& name, ui::Placing placing) {
     auto it = handlers.find(name);
-    if (it != handlers.end() && it->second) it->second();
-}
-
-void PracticeScreenPrivate::placeFitted(QWidget* w) {
-    const QRect screen = q->screen() ? q->screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
-    QPoint at = q->frameGeometry().topLeft();
-    const QSize s = w->frameGeometry().size();
-    if (at.y() + s.height() > screen.height() - px(495)) at.setY(screen.height() - s.height() - px(495));
-    if (at.x() + s.width() > screen.width()) at.setX(screen.width() - s.width());
-    at.setX(qMax(0, at.x()));
-    at.setY(qMax(0, at.y()));
-    w->move(at);
+    if (it != handlers.end() && it->second) it->second({q, placing});
 }
 
 void PracticeScreenPrivate::openReadMe() {
@@ -1190,13 +1180,18 @@ void PracticeScreenPrivate::connectCommands() {
     };
     for (const char* name : external) {
         QString n = QString::fromLatin1(name);
-        on(name, [this, n] {
-            if (menus["results"]->isEnabled() || n == QLatin1String("mnuMail")) runCommand(n);
+        const ui::Placing placing = n == QLatin1String("mnuSougou") ? ui::Placing::TopCentred
+                                    : n == QLatin1String("mnuZenrireki") || n == QLatin1String("mnuZenkoku")
+                                        ? ui::Placing::Centred
+                                        : ui::Placing::AtWindow;
+        const char* menu = n == QLatin1String("mnuMail") ? "mnuSekai" : "results";
+        on(name, [this, n, placing, menu] {
+            if (menus[menu]->isEnabled()) runCommand(n, placing);
         });
     }
     for (auto [popup, name] : popups) {
         QString n = QString::fromLatin1(name);
-        on(popup, [this, n] { runCommand(n); });
+        on(popup, [this, n] { runCommand(n, ui::Placing::Fitted); });
     }
 
     on("mnuGuid", [this] { toggleGuide(); });
@@ -1303,7 +1298,8 @@ public:
     void prepareIdle() override { d.engine->PrepareIdle(); }
     void saveModeState() override {
         std::string error;
-        SaveModeState(d.st, d.mode, d.table, d.modeStateValues(), &error);
+        if (!SaveModeState(d.st, d.mode, d.table, d.modeStateValues(), &error))
+            QMessageBox::warning(d.q, qs("キーフォルン"), qs(error));
     }
 protected:
     PracticeWindowPlacement placement() const override {
@@ -1498,12 +1494,20 @@ void PracticeScreen::setInstalledFamilies(const QStringList& families) {
     d->applySettingsToMenus();
 }
 
-void PracticeScreen::setCommandHandler(const QString& name, std::function<void()> handler) {
+void PracticeScreen::setCommandHandler(const QString& name, CommandHandler handler) {
     if (handler)
         d->handlers[name] = std::move(handler);
     else
         d->handlers.erase(name);
     d->updateCommandStates();
+}
+
+void PracticeScreen::setCommandHandler(const QString& name, std::function<void()> handler) {
+    if (!handler) {
+        setCommandHandler(name, CommandHandler());
+        return;
+    }
+    setCommandHandler(name, CommandHandler([h = std::move(handler)](const CommandContext&) { h(); }));
 }
 
 void PracticeScreen::setFinishHandler(FinishHandler handler) { d->finishHandler = std::move(handler); }

@@ -14,6 +14,7 @@
 #include "practice/run_log.h"
 #include "practice/screens/practice_layout.h"
 #include "ranking/targets.h"
+#include "ui/window_placing.h"
 
 class QAction;
 class QLabel;
@@ -100,7 +101,16 @@ public:
     // A command whose screen comes from elsewhere (top 15, past 10, record
     // detail, totals, overall results, history, ranking, entry, top-99
     // output): the item is enabled only while a handler is set and its other
-    // conditions hold. `name` is the item's name, such as "mnuTopL".
+    // conditions hold. `name` is the menu bar item's name ("mnuTopL"); its
+    // pop-up twin and compact key run the same handler. The context says where
+    // the opened screen goes (kf::ui::place(screen, context.window, context.placing)).
+    // The result flow's screens are "afterRunTop15" and "afterRunDetail".
+    struct CommandContext {
+        PracticeScreen* window = nullptr;
+        ui::Placing placing = ui::Placing::AtWindow;
+    };
+    using CommandHandler = std::function<void(const CommandContext&)>;
+    void setCommandHandler(const QString& name, CommandHandler handler);
     void setCommandHandler(const QString& name, std::function<void()> handler);
 
     // Replaces the end-of-run flow at the hand-off (tests and the benchmark

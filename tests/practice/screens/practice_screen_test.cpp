@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 
 #include "practice/run_engine.h"
 #include "practice/screens/practice_screen.h"
@@ -332,8 +333,9 @@ TEST_F(PracticeScreenTest, ModeSwitchDuringARunLogsItAsAbortedAndClosingEndsTheP
 }
 
 TEST_F(PracticeScreenTest, SizeSmallGreysOutHistoryAndRanking) {
-    state.rankingListPresent = true;
+    { std::ofstream(dir / "KFlkg.csv") << "x\r\n"; }
     PracticeScreen* s = open(PracticeMode::AllKeys);
+    EXPECT_TRUE(s->action("mnuZenkoku")->isVisible());
     QAction* history = s->action("mnuZenrireki");
     QAction* ranking = s->action("mnuZenkoku");
     EXPECT_FALSE(history->isEnabled()) << "no screen behind it yet";
@@ -519,7 +521,9 @@ TEST_F(PracticeScreenFlowTest, AFinishedRunIsStoredAndTheScreenGoesIdle) {
     std::filesystem::create_directories(dir / "KF全履歴");
     PracticeScreen* s = openPracticeScreen(state, PracticeMode::LettersOnly, 1500, 1200);
     s->setCompact(true);
-    s->setCommandHandler(QStringLiteral("mnuTopL"), [] {});
+    std::vector<ui::Placing> placings;
+    s->setCommandHandler(QStringLiteral("mnuTopL"),
+                         [&](const PracticeScreen::CommandContext& c) { placings.push_back(c.placing); });
     EXPECT_FALSE(s->action("mnuTopLP")->isEnabled()) << "no stored run yet";
     answerDialogs();
     go(s);
@@ -531,6 +535,8 @@ TEST_F(PracticeScreenFlowTest, AFinishedRunIsStoredAndTheScreenGoesIdle) {
     EXPECT_NE(elapsedInk, QApplication::palette().color(QPalette::Button)) << "figures shown after a run";
     EXPECT_EQ(s->label("KeikaTime")->text(), QStringLiteral("0.0 "));
     EXPECT_TRUE(s->action("mnuTopLP")->isEnabled());
+    QTest::keyClick(s->readyButton(), Qt::Key_F5);  // compact: the fitted placing
+    EXPECT_EQ(placings, std::vector<ui::Placing>{ui::Placing::Fitted});
     EXPECT_GT(std::filesystem::file_size(dir / "TimeLorS.log"), 0u);
     EXPECT_EQ(quits, 0);
 }
