@@ -108,7 +108,7 @@ const char* exportModeName(PracticeMode mode) {
 
 }  // namespace
 
-bool DetailRecord::isEmpty() const { return !(std::isfinite(time) && time > 0.0f); }
+bool DetailRecord::isEmpty() const { return !isPlausibleRunTime(time); }
 
 const char* detailFileName(PracticeMode mode) {
     switch (mode) {
@@ -202,7 +202,7 @@ StoredDetails StoreRunDetails(const std::filesystem::path& dataFolder, PracticeM
     // After a failed table write the table in memory holds the newer best:
     // then it stays and counts, so a best is never lost or beaten twice.
     const TopRecord stored = readStoredBest(dataFolder, mode);
-    const bool memoryValid = std::isfinite(table[0].time) && table[0].time > 0.0f;
+    const bool memoryValid = isPlausibleRunTime(table[0].time);
     if (!memoryValid) table[0] = stored;
     const float best = std::min(table[0].time, stored.time);
     if (best > run.time) {

@@ -46,8 +46,8 @@ struct DetailRecord {
     std::string date;                               // "yy.mm.dd"
     std::array<CharStat, kCharStats> charStats{};
 
-    // Empty: time 0. A time that is not a positive finite number (damaged
-    // bytes) counts as empty too, so a new run can take its place.
+    // Empty: time 0. A time that no run can have (damaged bytes, see
+    // isPlausibleRunTime) counts as empty too, so a new run can take its place.
     bool isEmpty() const;
     friend bool operator==(const DetailRecord&, const DetailRecord&) = default;
 };

@@ -8,6 +8,7 @@
 
 #include "core/file_io.h"
 #include "core/record_io.h"
+#include "records/top_table.h"
 
 namespace kf {
 namespace {
@@ -123,8 +124,8 @@ void addRunToPastLog(PastLog& log, PracticeMode mode, const TopRecord& currentRu
     }
 
     PastModeDay& day = log[0].modes[m];
-    // A damaged best (NaN, infinite, negative) reads as no run yet.
-    if (!std::isfinite(day.best) || day.best <= 0.0f || day.best > currentRun.time) day.best = currentRun.time;
+    // A damaged best reads as no run yet.
+    if (!isPlausibleRunTime(day.best) || day.best > currentRun.time) day.best = currentRun.time;
     if (place == 0) day.newBest = -1;
     day.runs = addCount(day.runs, 1);
 }

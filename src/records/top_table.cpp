@@ -12,7 +12,8 @@
 namespace kf {
 namespace {
 
-bool isPositiveTime(float t) { return std::isfinite(t) && t > 0.0f; }
+// A lap is a fifth of a run: the same bound for damage.
+bool isPlausibleLap(float t) { return isPlausibleRunTime(t * 5.0f); }
 
 bool isAscii(std::string_view s) {
     for (char c : s)
@@ -123,12 +124,12 @@ void prepareEmptyValues(TopTable& table) {
     if (table[0].time == 0.0f) {
         for (int i = 0; i < kRankedEntries; ++i) table[i].time = kEmptyEntryTime;
     }
-    // A short or damaged file leaves zero, negative, NaN or infinite times.
+    // A short or damaged file leaves zero, tiny, negative, NaN or infinite times.
     // They become empty entries and sink below the real ones, keeping the
     // order of the rest.
     bool damaged = false;
     for (int i = 0; i < kRankedEntries; ++i) {
-        if (!isPositiveTime(table[i].time)) {
+        if (!isPlausibleRunTime(table[i].time)) {
             table[i].time = kEmptyEntryTime;
             damaged = true;
         }
@@ -143,7 +144,7 @@ void prepareEmptyValues(TopTable& table) {
     }
     PlaceList best = table.bestLaps();
     for (float& v : best)
-        if (!isPositiveTime(v)) v = kEmptyBestLap;
+        if (!isPlausibleLap(v)) v = kEmptyBestLap;
     table.setBestLaps(best);
 
     auto clean = [](PlaceList l) {
@@ -175,7 +176,7 @@ TopRecord readStoredBest(const std::filesystem::path& dataFolder, PracticeMode m
     auto bytes = readFile(topTablePath(dataFolder, mode));
     RecordReader in(bytes ? std::string_view(*bytes) : std::string_view());
     TopRecord best = readRecord(in);
-    if (!isPositiveTime(best.time)) best.time = kEmptyEntryTime;
+    if (!isPlausibleRunTime(best.time)) best.time = kEmptyEntryTime;
     return best;
 }
 
@@ -187,7 +188,7 @@ bool WriteTopTable(const std::filesystem::path& dataFolder, PracticeMode mode, c
 Ranking RankRun(TopTable& table, const TopRecord& currentRun, bool backSpaceOnMiss) {
     Ranking r;
     const float t = currentRun.time;
-    if (!isPositiveTime(t) || !(t < table[kRankedEntries - 1].time)) return r;
+    if (!isPlausibleRunTime(t) || !(t < table[kRankedEntries - 1].time)) return r;
 
     int place = 0;
     while (place < kRankedEntries - 1 && t >= table[place].time) ++place;
@@ -297,7 +298,7 @@ SpeedListPlaces UpdateSpeedLists(TopTable& table, const DetailRecord& run) {
 void UpdateBestLaps(TopTable& table, const TopRecord& currentRun) {
     PlaceList best = table.bestLaps();
     for (float lap : currentRun.laps) {
-        if (!isPositiveTime(lap)) continue;
+        if (!isPlausibleLap(lap)) continue;
         for (int j = 0; j < kListPlaces; ++j) {
             if (best[j] > lap) {
                 insertAt(best, j, lap);

@@ -25,6 +25,12 @@ constexpr float kEmptyEntryTime = 999.9f;  // time of an empty ranked entry
 constexpr float kEmptyBestLap = 99.999f;   // empty place of BestLaps
 constexpr float kEmptyFirstKey = 999.0f;   // empty place of FirstKeyList (0 reads the same)
 
+// No run of 200 keys takes less than a second (the fastest grade begins at
+// 3.5 s): a shorter, negative, infinite or NaN time in a file is damage and is
+// treated as no time at all.
+constexpr float kShortestRunTime = 1.0f;
+inline bool isPlausibleRunTime(float t) { return t >= kShortestRunTime && t < 1.0e30f; }
+
 // The special slots.
 constexpr int ModeStateSlot = 100;     // name: last entered name; lap 1/2: target; misses: RunCounter
 constexpr int TopSpeedSlot1 = 101;     // TopSpeedList places 1–5 (laps 1–5)
@@ -99,8 +105,8 @@ TopTable parseTopTable(std::string_view bytes, bool* truncated = nullptr);
 std::string formatTopTable(const TopTable& table);
 
 // Empty values and damaged data: ranked entries get 999.9 when slot 0 is 0,
-// and also where a time is not a positive finite number (so a damaged entry
-// can never rank above a real run); empty or damaged list places read as
+// and also where a time is not plausible (so a damaged entry can never rank
+// above a real run); empty or damaged list places read as
 // empty (0 in the speed lists, 999 in FirstKeyList, 99.999 in BestLaps).
 void prepareEmptyValues(TopTable& table);
 
@@ -135,8 +141,8 @@ struct Ranking {
 // Places the finished run (CurrentRun: time, laps, misses, date) in the table:
 // entries below move down, entry 99 drops out, the new entry has an empty name
 // and the date with " *" when backSpaceOnMiss. A new best (Place 0) also sets
-// the marks of slot 107 (time, misses 2, date "200"). A run whose time is not a
-// positive finite number is never placed.
+// the marks of slot 107 (time, misses 2, date "200"). A run whose time is not
+// plausible is never placed.
 Ranking RankRun(TopTable& table, const TopRecord& currentRun, bool backSpaceOnMiss);
 
 // Name of a rank 1–15 entry after the rank-in dialog: the text entered, or the

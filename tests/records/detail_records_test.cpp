@@ -223,7 +223,7 @@ TEST(StoreRunDetails, DamagedBestRecordsAreReplaced) {
     TempDir dir;
     DetailRecords recs;
     recs[11].time = std::numeric_limits<float>::quiet_NaN();
-    recs[12].time = -1.0f;
+    recs[12].time = 1e-25f;
     std::string bytes = formatDetails(recs);
     ASSERT_TRUE(replaceFile(dir / "DtldAll.log", bytes));
     TopTable table;

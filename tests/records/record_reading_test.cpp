@@ -27,12 +27,12 @@ std::string randomBytes(std::mt19937& rng, std::size_t n, bool smallLengths) {
 
 void checkPreparedTable(const TopTable& t) {
     for (int i = 0; i < kRankedEntries; ++i) {
-        ASSERT_TRUE(std::isfinite(t[i].time) && t[i].time > 0) << i;
+        ASSERT_TRUE(std::isfinite(t[i].time) && t[i].time >= kShortestRunTime) << i;
         if (i > 0) {
             ASSERT_LE(t[i - 1].time, t[i].time) << i;
         }
     }
-    for (float v : t.bestLaps()) ASSERT_TRUE(std::isfinite(v) && v > 0);
+    for (float v : t.bestLaps()) ASSERT_TRUE(std::isfinite(v) && v >= kShortestRunTime / 5);
     for (float v : t.topSpeedList()) ASSERT_TRUE(std::isfinite(v) && v >= 0);
     for (float v : t.firstKeyList()) ASSERT_TRUE(std::isfinite(v) && v >= 0);
 }

@@ -159,7 +159,7 @@ TEST(TopTableLoad, ShortFileLeavesNoZeroTimesAmongTheEntries) {
 TEST(TopTableLoad, DamagedTimesNeverRankFirst) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    for (float bad : {nan, inf, -inf, -5.0f, 0.0f}) {
+    for (float bad : {nan, inf, -inf, -5.0f, 0.0f, 1e-20f, 0.5f}) {
         TopTable t = emptyTable();
         t[0] = run(30.0f);
         t[1] = run(bad);
@@ -168,7 +168,7 @@ TEST(TopTableLoad, DamagedTimesNeverRankFirst) {
         TopTable back = parseTopTable(formatTopTable(t));
         prepareEmptyValues(back);
         for (int i = 0; i < kRankedEntries; ++i) {
-            ASSERT_TRUE(std::isfinite(back[i].time) && back[i].time > 0) << bad << " at " << i;
+            ASSERT_TRUE(std::isfinite(back[i].time) && back[i].time >= 1.0f) << bad << " at " << i;
             if (i > 0) {
                 ASSERT_LE(back[i - 1].time, back[i].time) << bad << " at " << i;
             }
@@ -185,7 +185,7 @@ TEST(TopTableLoad, DamagedListPlacesReadAsEmpty) {
     TopTable t = emptyTable();
     t[TopSpeedSlot1].laps[0] = std::numeric_limits<float>::infinity();
     t[FirstKeySlot1].laps[0] = -1.0f;
-    t[BestLapsSlot1].laps = {5.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f, 6.0f, 7.0f};
+    t[BestLapsSlot1].laps = {5.0f, std::numeric_limits<float>::quiet_NaN(), 1e-30f, 6.0f, 7.0f};
     TopTable back = parseTopTable(formatTopTable(t));
     prepareEmptyValues(back);
     EXPECT_EQ(back.topSpeedList()[0], 0.0f);
@@ -232,6 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RankCase{"equal to the empty time", {}, kEmptyEntryTime, 100, 0, 0, false},
                       RankCase{"not a number", {20}, std::numeric_limits<float>::quiet_NaN(), 100, 0, 0, false},
                       RankCase{"zero", {20}, 0.0f, 100, 0, 0, false},
+                      RankCase{"under a second", {20}, 0.9f, 100, 0, 0, false},
+                      RankCase{"one second", {20}, 1.0f, 0, 0, 1, false},
                       RankCase{"negative", {20}, -3.0f, 100, 0, 0, false}),
     [](const auto& info) {
         std::string n = info.param.what;
