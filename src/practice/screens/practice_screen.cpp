@@ -1381,6 +1381,14 @@ PracticeScreen::PracticeScreen(ProgramState& state, PracticeMode mode, QWidget* 
 }
 
 PracticeScreen::~PracticeScreen() {
+    // The children outlive d by a moment: nothing may reach it from them.
+    for (QObject* watched : {static_cast<QObject*>(d->form), static_cast<QObject*>(d->start),
+                             static_cast<QObject*>(d->picture1)})
+        watched->removeEventFilter(this);
+    for (QTimer* t : {d->timer1, d->timer2, d->timer3}) {
+        t->stop();
+        t->disconnect();
+    }
     if (d->engine) d->engine->setListener(nullptr);
 }
 
