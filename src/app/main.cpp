@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/termination.h"
 #include "ui/qt_bridge.h"
 
 namespace {
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kf::ui::installFontSubstitutions();
     if (!start.start(kf::argumentText(argc, argv))) return start.exitCode();
+    kf::TerminationSignals termination;
 
     ShownReporter reporter;
     if (std::getenv("KEYFORN_REPORT_SHOWN") && start.firstScreen()) {

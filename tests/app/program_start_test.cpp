@@ -8,9 +8,13 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QPoint>
+#include <QPointer>
+#include <QTest>
 #include <QWidget>
+#include <csignal>
 #include <filesystem>
 
+#include "app/termination.h"
 #include "core/file_io.h"
 #include "records/settings.h"
 #include "support/temp_dir.h"
@@ -153,6 +157,33 @@ TEST(ProgramStart, LastModeOpensAtTheSavedPlaceAndClosingItEndsTheProgram) {
     EXPECT_EQ(saved.windowTop, 1200);
     EXPECT_TRUE(fs::exists(dir / "TimeAll.log"));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST(ProgramStart, TerminationSignalClosesThePracticeScreenWithItsSave) {
+    test::TempDir dir;
+    ASSERT_TRUE(replaceFile(dir / kDetailExportFileName, "detail"));
+    StartHooks hooks;
+    hooks.dataFolder = ui::qs(dir.path().string());
+    hooks.message = [](const QString&) {};
+    ProgramStart start(hooks);
+    ASSERT_TRUE(start.start(std::nullopt));
+    QPointer<QWidget> screen = start.firstScreen();
+    ASSERT_TRUE(screen);
+    screen->move(210, 130);
+    int quits = 0;
+    start.state().quit = [&] { ++quits; };
+
+    TerminationSignals termination;
+    ASSERT_TRUE(termination.installed());
+    ::raise(SIGTERM);
+    QTRY_VERIFY(!screen || !screen->isVisible());
+
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(fs::exists(dir / kDetailExportFileName));
+    Settings saved = LoadSettings(dir.path());
+    EXPECT_EQ(saved.windowLeft, 210 * 15);
+    EXPECT_EQ(saved.windowTop, 130 * 15);
+    EXPECT_EQ(saved.numberSlots[slot::MissLimit], 49);
 }
 
 TEST(ProgramStart, ArgumentsGiveTheMessageOrTheDetailFile) {
