@@ -72,7 +72,11 @@ bool ensureDataFolder(const fs::path& folder, std::string* error) {
     std::error_code ec;
     if (fs::is_directory(folder, ec)) return true;
     fs::create_directories(folder, ec);
-    if (fs::is_directory(folder)) return true;
+    if (fs::is_directory(folder)) {
+        // Years of practice records are the user's own business.
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+        return true;
+    }
     if (error) *error = ec ? ec.message() : "not a folder";
     return false;
 }

@@ -444,6 +444,7 @@ TEST(DataFolder, EnvironmentDecidesWhereTheDataLives) {
     test::TempDir dir;
     EXPECT_TRUE(ensureDataFolder(dir / "a" / "b"));
     EXPECT_TRUE(fs::is_directory(dir / "a" / "b"));
+    EXPECT_EQ(fs::status(dir / "a" / "b").permissions() & fs::perms::all, fs::perms::owner_all);
     ASSERT_TRUE(replaceFile(dir / "file", "x"));
     std::string error;
     EXPECT_FALSE(ensureDataFolder(dir / "file", &error));
