@@ -104,7 +104,8 @@ public:
     // conditions hold. `name` is the menu bar item's name ("mnuTopL"); its
     // pop-up twin and compact key run the same handler. The context says where
     // the opened screen goes (kf::ui::place(screen, context.window, context.placing)).
-    // The result flow's screens are "afterRunTop15" and "afterRunDetail".
+    // Screens that open after a run are registered with after_run::setOpener
+    // (records/screens/end_of_run_dialogs.h).
     struct CommandContext {
         PracticeScreen* window = nullptr;
         ui::Placing placing = ui::Placing::AtWindow;

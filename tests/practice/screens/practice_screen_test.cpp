@@ -178,6 +178,20 @@ TEST_F(PracticeScreenTest, MissesRedCellsAndBackSpaceRestoresTheBoardOnly) {
     typeCell(s, first);
     EXPECT_EQ(s->engine().position(), 1);
     EXPECT_EQ(s->engine().misses(), 2);
+
+    // A "＿" cell: white, red after a miss, white again on the board after BackSpace.
+    while (s->engine().position() < kDrillLength - 1 &&
+           s->engine().drill()[s->engine().position()] != kSpaceCell)
+        typeCell(s, s->engine().drill()[s->engine().position()]);
+    const int p = s->engine().position();
+    if (s->engine().drill()[p] == kSpaceCell) {
+        EXPECT_EQ(s->boardCell(p).ink, colours::kWhite);
+        QTest::keyClick(keyTarget(s), Qt::Key_5);
+        EXPECT_EQ(s->boardCell(p).ink, colours::kRed);
+        QTest::keyClick(keyTarget(s), Qt::Key_Backspace);
+        EXPECT_EQ(s->boardCell(p).ink, colours::kWhite);
+        EXPECT_EQ(s->stripCell(p).ink, colours::kRed);
+    }
 }
 
 TEST_F(PracticeScreenTest, SpaceCellsShowWhiteAndHiddenCellsAreBars) {
