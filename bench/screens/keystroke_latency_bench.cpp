@@ -2,10 +2,12 @@
 // posted Qt key events on the offscreen platform, and the time from posting
 // each event to the clock reading that time-stamps the key is measured.
 //
-//   QT_QPA_PLATFORM=offscreen ./keystroke_latency_bench [drills per mode]
+//   QT_QPA_PLATFORM=offscreen ./keystroke_latency_bench [drills per mode] [guide]
+// With "guide" the key guide is open, so its refresh is part of every key.
 #include "records/program_state.h"
 #include "records/settings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "practice/run_engine.h"
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kf::ui::installFontSubstitutions();
     const int drills = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const bool guide = argc > 2 && std::string(argv[2]) == "guide";
 
     QTemporaryDir folder;
     StampClock clock;
@@ -79,6 +83,9 @@ int main(int argc, char** argv) {
     std::vector<double> all;
     for (kf::PracticeMode mode : kf::kAllModes) {
         kf::PracticeScreen* screen = kf::openPracticeScreen(state, mode, 1500, 1500);
+        if (QAction* item = screen->action("mnuGuid");
+            guide && item->text() == QStringLiteral("キーのガイドを表示(&G)"))
+            item->trigger();
         bool finished = false;
         screen->setFinishHandler([&](const kf::RunLog&, kf::TopRecord&) { finished = true; });
         std::vector<double> latencies;

@@ -205,6 +205,7 @@ public:
     std::map<QString, PracticeScreen::CommandHandler> handlers;
     std::optional<PracticeScreen::DotPositions> dots;
     QStringList families;
+    QPointer<KeyGuid> connectedGuide;
 
     // Controls.
     QWidget* form = nullptr;
@@ -1055,9 +1056,11 @@ void PracticeScreenPrivate::attachGuide() {
     KeyGuid* g = guideWindow().data();
     if (!g) return;
     g->setPracticeScreen(q);
-    QObject::connect(g, &KeyGuid::guideClosed, q, [this] {
-        actions["mnuGuid"]->setText(KeyGuid::menuCaption(false));
-    }, Qt::UniqueConnection);
+    if (connectedGuide != g) {
+        connectedGuide = g;
+        QObject::connect(g, &KeyGuid::guideClosed, q,
+                         [this] { actions["mnuGuid"]->setText(KeyGuid::menuCaption(false)); });
+    }
     actions["mnuGuid"]->setText(KeyGuid::menuCaption(g->isOpen()));
 }
 

@@ -647,3 +647,30 @@ TEST_F(PracticeScreenFlowTest, ReadMeMissingEverywhereIsSaid) {
 
 }  // namespace
 }  // namespace kf
+
+namespace kf {
+namespace {
+
+TEST_F(PracticeScreenTest, KeyGuideItemOpensAndClosesTheGuideAndFollowsItsCaption) {
+    PracticeScreen* s = open(PracticeMode::MixedCase);
+    QAction* item = s->action("mnuGuid");
+    EXPECT_EQ(item->text(), QStringLiteral("キーのガイドを表示(&G)"));
+    item->trigger();
+    EXPECT_EQ(item->text(), QStringLiteral("キーのガイドを閉じる(&G)"));
+    // A mode switch keeps the guide open and the next screen says so.
+    s->switchMode(PracticeMode::AllKeys);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PracticeScreen* next = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PracticeScreen*>(w); p && p->isVisible()) next = p;
+    ASSERT_NE(next, nullptr);
+    QAction* nextItem = next->action("mnuGuid");
+    EXPECT_EQ(nextItem->text(), QStringLiteral("キーのガイドを閉じる(&G)"));
+    // Closed by the user: the caption goes back.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<PracticeScreen*>(w)) w->close();
+    EXPECT_EQ(nextItem->text(), QStringLiteral("キーのガイドを表示(&G)"));
+}
+
+}  // namespace
+}  // namespace kf
