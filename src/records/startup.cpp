@@ -230,9 +230,14 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
         s.numberSlots[slot::MissLimit] = 49;
     }
 
-    state.recordEntry.handle = lettersTable[BestLapsSlot1].name;
-    state.recordEntry.entryType = lettersTable[BestLapsSlot1].misses;
-    state.recordEntry.mailerChoice = lettersTable[BestLapsSlot2].misses;
+    // The record entry screen may be used in any mode, while only the
+    // letters-only table keeps its values: after the first load the values in
+    // memory are newer than the file.
+    if (!state.firstLoadDone) {
+        state.recordEntry.handle = lettersTable[BestLapsSlot1].name;
+        state.recordEntry.entryType = lettersTable[BestLapsSlot1].misses;
+        state.recordEntry.mailerChoice = lettersTable[BestLapsSlot2].misses;
+    }
 
     if (!state.firstLoadDone) {
         ApplyArgument(state, result, argument);

@@ -109,9 +109,11 @@ void ApplyArgument(ProgramState& state, StartUpResult& result, const std::option
 
 // The letters-only screen loads again (a switch back to it): the start-up
 // sequence once more with the screen measured at the start, without the launch
-// list and the argument. The settings in memory are kept rather than read
-// back: the switch has just saved them, and if that save failed the file
-// would be older than memory. Returns the position in state.windowLeft/Top.
+// list and the argument. The settings and the record entry values in memory
+// are kept rather than read back: the switch has just saved them, and if that
+// save failed (or the values were changed in another mode) the file is older
+// than memory. The placement lands in state.windowLeft/Top; a mode switch
+// opens the screen at the old one's corner instead.
 StartUpResult ReloadLettersOnly(ProgramState& state);
 
 // What a practice screen hands to SaveModeState.

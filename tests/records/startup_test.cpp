@@ -333,6 +333,7 @@ TEST_F(StartUpTest, LaunchListIsOpenedOnTheFirstLoadOnly) {
 TEST_F(StartUpTest, ReloadOfTheLettersOnlyScreenKeepsTheSettingsInMemory) {
     start("/a/DtldNum.log /b/DtldAll.log");
     state.settings.numberSlots[slot::HideLaps] = 1;  // changed by a menu, not saved yet
+    state.recordEntry.handle = "新しい名前";        // entered in another mode
     state.settings.windowLeft = 3000;
     state.settings.windowTop = 2000;
     clock.advance(3600 * 1000);
@@ -342,6 +343,7 @@ TEST_F(StartUpTest, ReloadOfTheLettersOnlyScreenKeepsTheSettingsInMemory) {
     EXPECT_FALSE(again.oneFileOnly);
     EXPECT_EQ(again.firstMode, PracticeMode::LettersOnly);
     EXPECT_EQ(state.settings.numberSlots[slot::HideLaps], 1);
+    EXPECT_EQ(state.recordEntry.handle, "新しい名前");
     EXPECT_EQ(state.windowLeft, 3000);
     EXPECT_EQ(state.windowTop, 2000);
     EXPECT_FLOAT_EQ(state.practiceStartTime, 10 * 3600 + 30 * 60 + 15);
