@@ -15,6 +15,7 @@
 #include "practice/modes.h"
 #include "ranking/targets.h"
 #include "records/detail_records.h"  // kDetailExportFileName
+#include "records/history.h"         // kHistoryFolderName
 #include "records/program_state.h"
 #include "records/settings.h"
 #include "records/top_table.h"
@@ -23,7 +24,6 @@ namespace kf {
 
 inline constexpr const char* kAlreadyRunningMessage = "すでに起動しています。";
 inline constexpr const char* kOneFileOnlyMessage = "参照できるファイルはひとつだけです。";
-inline constexpr const char* kHistoryFolderName = "KF全履歴";
 inline constexpr const char* kRankingListFileName = "KFlkg.csv";
 inline constexpr const char* kLockFileName = "keyforn.lock";
 

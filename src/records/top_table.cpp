@@ -84,39 +84,39 @@ std::filesystem::path topTablePath(const std::filesystem::path& dataFolder, Prac
 PlaceList TopTable::list(int first, int second) const {
     PlaceList l{};
     for (int k = 0; k < 5; ++k) {
-        l[k] = slots[first].laps[k];
-        l[k + 5] = slots[second].laps[k];
+        l[k] = records[first].laps[k];
+        l[k + 5] = records[second].laps[k];
     }
     return l;
 }
 
 void TopTable::setList(int first, int second, const PlaceList& l) {
     for (int k = 0; k < 5; ++k) {
-        slots[first].laps[k] = l[k];
-        slots[second].laps[k] = l[k + 5];
+        records[first].laps[k] = l[k];
+        records[second].laps[k] = l[k + 5];
     }
 }
 
 LetterCase TopTable::letterCase() const {
-    float v = slots[LastPlacesSlot].laps[4];
+    float v = records[LastPlacesSlot].laps[4];
     return (v >= 0.5f && v < 1.5f) ? LetterCase::Small : LetterCase::Capitals;
 }
 
 void TopTable::setLetterCase(LetterCase c) {
-    slots[LastPlacesSlot].laps[4] = c == LetterCase::Small ? 1.0f : 0.0f;
+    records[LastPlacesSlot].laps[4] = c == LetterCase::Small ? 1.0f : 0.0f;
 }
 
 TopTable parseTopTable(std::string_view bytes, bool* truncated) {
     TopTable table;
     RecordReader in(bytes);
-    for (auto& slot : table.slots) slot = readRecord(in, &table);
+    for (auto& slot : table.records) slot = readRecord(in, &table);
     if (truncated) *truncated = in.truncated();
     return table;
 }
 
 std::string formatTopTable(const TopTable& table) {
     RecordWriter out;
-    for (const auto& slot : table.slots) writeRecord(out, slot, table);
+    for (const auto& slot : table.records) writeRecord(out, slot, table);
     return out.take();
 }
 
@@ -135,7 +135,7 @@ void prepareEmptyValues(TopTable& table) {
         }
     }
     if (damaged) {
-        std::stable_sort(table.slots.begin(), table.slots.begin() + kRankedEntries,
+        std::stable_sort(table.records.begin(), table.records.begin() + kRankedEntries,
                          [](const TopRecord& a, const TopRecord& b) { return a.time < b.time; });
     }
 

@@ -52,19 +52,19 @@ std::filesystem::path topTablePath(const std::filesystem::path& dataFolder, Prac
 
 class TopTable {
 public:
-    std::array<TopRecord, kTopTableSlots> slots{};
+    std::array<TopRecord, kTopTableSlots> records{};
 
-    TopRecord& operator[](int i) { return slots[static_cast<std::size_t>(i)]; }
-    const TopRecord& operator[](int i) const { return slots[static_cast<std::size_t>(i)]; }
+    TopRecord& operator[](int i) { return records[static_cast<std::size_t>(i)]; }
+    const TopRecord& operator[](int i) const { return records[static_cast<std::size_t>(i)]; }
 
     // Slot 100 as a whole (the target lives in laps 1 and 2, see ranking/targets.h).
-    TopRecord& modeState() { return slots[ModeStateSlot]; }
-    const TopRecord& modeState() const { return slots[ModeStateSlot]; }
+    TopRecord& modeState() { return records[ModeStateSlot]; }
+    const TopRecord& modeState() const { return records[ModeStateSlot]; }
 
-    std::int32_t runCounter() const { return slots[ModeStateSlot].misses; }
-    void setRunCounter(std::int32_t n) { slots[ModeStateSlot].misses = n; }
-    const std::string& lastName() const { return slots[ModeStateSlot].name; }
-    void setLastName(std::string name) { slots[ModeStateSlot].name = std::move(name); }
+    std::int32_t runCounter() const { return records[ModeStateSlot].misses; }
+    void setRunCounter(std::int32_t n) { records[ModeStateSlot].misses = n; }
+    const std::string& lastName() const { return records[ModeStateSlot].name; }
+    void setLastName(std::string name) { records[ModeStateSlot].name = std::move(name); }
 
     // The ten-place lists, place 0 first.
     PlaceList topSpeedList() const { return list(TopSpeedSlot1, TopSpeedSlot2); }
@@ -80,7 +80,7 @@ public:
     LetterCase letterCase() const;
     void setLetterCase(LetterCase c);
 
-    friend bool operator==(const TopTable& a, const TopTable& b) { return a.slots == b.slots; }
+    friend bool operator==(const TopTable& a, const TopTable& b) { return a.records == b.records; }
 
     // Texts read from the file whose code page 932 bytes do not come back
     // from UTF-8 unchanged (duplicate codes, stray bytes) are written back

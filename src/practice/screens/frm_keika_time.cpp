@@ -14,7 +14,7 @@ constexpr double kInnerHeight = 3390;
 }  // namespace
 
 frmKeikaTime::frmKeikaTime(const std::array<int, 3>& slotValues, int screenSize, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+    : OptionDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_slots(slotValues) {
     setObjectName("frmKeikaTime");
@@ -50,7 +50,7 @@ frmKeikaTime::frmKeikaTime(const std::array<int, 3>& slotValues, int screenSize,
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 
     setFixedSize(ui::px(kInnerWidth * s), ui::px(kInnerHeight * s));
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    routeEnterAndEscape();
 }
 
 void frmKeikaTime::placeNextTo(const QRect& practiceFrame) {
@@ -60,28 +60,6 @@ void frmKeikaTime::placeNextTo(const QRect& practiceFrame) {
 void frmKeikaTime::ok() {
     m_slots = {Option1[0]->isChecked() ? 0 : 1, Option2[0]->isChecked() ? 0 : 1, Option3[0]->isChecked() ? 0 : 1};
     accept();
-}
-
-bool frmKeikaTime::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ok();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmKeikaTime::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return ok();
-    if (key == Qt::Key_Escape) return reject();
-    QDialog::keyPressEvent(event);
 }
 
 }  // namespace kf

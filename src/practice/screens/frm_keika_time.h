@@ -1,7 +1,7 @@
 #pragma once
 // frmKeikaTime: whether the elapsed time, the lap times and the miss count are
 // shown during a run (settings slots 11, 12, 13: 0 shown, anything else hidden).
-#include <QDialog>
+#include "ui/option_dialog.h"
 #include <array>
 
 class QGroupBox;
@@ -10,7 +10,7 @@ class QRadioButton;
 
 namespace kf {
 
-class frmKeikaTime : public QDialog {
+class frmKeikaTime : public ui::OptionDialog {
     Q_OBJECT
 public:
     // slotValues: the current values of settings slots 11, 12, 13.
@@ -32,12 +32,8 @@ public:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void ok();
+    void ok() override;
     std::array<int, 3> m_slots;
 };
 

@@ -50,7 +50,7 @@ void setTextColour(QLabel* label, Bgr colour) {
 }  // namespace
 
 frmMiss::frmMiss(int missLimit, bool backSpaceOnMiss, int screenSize, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+    : OptionDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_missLimit(missLimit), m_backSpaceOnMiss(backSpaceOnMiss) {
     setObjectName("frmMiss");
@@ -91,7 +91,7 @@ frmMiss::frmMiss(int missLimit, bool backSpaceOnMiss, int screenSize, QWidget* p
     Text1->setFocus();
     Check1->setChecked(backSpaceOnMiss);
     // Enter and Esc act for the whole dialog, whatever control has the focus.
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    routeEnterAndEscape();
 }
 
 
@@ -121,28 +121,6 @@ void frmMiss::ok() {
     m_missLimit = static_cast<int>(roundToWhole(number));
     m_backSpaceOnMiss = Check1->isChecked();
     accept();
-}
-
-bool frmMiss::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ok();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmMiss::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return ok();
-    if (key == Qt::Key_Escape) return reject();
-    QDialog::keyPressEvent(event);
 }
 
 }  // namespace kf

@@ -2,7 +2,7 @@
 // frmMiss: the miss limit of a run (0 … 49) and whether a miss waits for
 // BackSpace. Takes the current values, hands the new ones back after OK; the
 // caller stores them into the settings.
-#include <QDialog>
+#include "ui/option_dialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace kf {
 
-class frmMiss : public QDialog {
+class frmMiss : public ui::OptionDialog {
     Q_OBJECT
 public:
     // screenSize: settings slot 102 (2 大 and 4 小 rescale the dialog).
@@ -35,12 +35,8 @@ public:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void ok();
+    void ok() override;
     void refuse(const QString& message);
 
     int m_missLimit;

@@ -1322,13 +1322,7 @@ private:
 void PracticeScreenPrivate::abortedRun(TopRecord& currentRun, float secondsSinceGo) {
     FlowScreen screen(*this);
     EndOfRunFlow flow(st.dataFolder, *st.clock, screen);
-    RunOptions o;
-    o.compact = compact();
-    o.noDetailsEachRun = st.settings.noDetailsEachRun;
-    o.saveAbortedRuns = st.settings.saveAbortedRuns == -1;
-    o.backSpaceOnMiss = st.settings.backSpaceOnMiss == -1;
-    o.onceMode = onceMode;
-    flow.runAborted(mode, o, currentRun, secondsSinceGo);
+    flow.runAborted(mode, RunOptions::from(st.settings, onceMode), currentRun, secondsSinceGo);
 }
 
 // The hand-off runs inside the key event that completed the drill, after its
@@ -1340,12 +1334,7 @@ void PracticeScreenPrivate::finishRun(const RunLog& log, TopRecord& currentRun) 
     }
     FlowScreen screen(*this);
     EndOfRunFlow flow(st.dataFolder, *st.clock, screen);
-    RunOptions o;
-    o.compact = compact();
-    o.noDetailsEachRun = st.settings.noDetailsEachRun;
-    o.saveAbortedRuns = st.settings.saveAbortedRuns == -1;
-    o.backSpaceOnMiss = st.settings.backSpaceOnMiss == -1;
-    o.onceMode = onceMode;
+    const RunOptions o = RunOptions::from(st.settings, onceMode);
     ModeRecords records;
     records.mode = mode;
     records.letterCase = letterCase();

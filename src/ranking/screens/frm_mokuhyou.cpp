@@ -20,7 +20,7 @@ using ui::qs;
 
 frmMokuhyou::frmMokuhyou(PracticeMode mode, LetterCase letterCase, const Target& current,
                          const PaceValues& pace, float best, int dotSize, int screenSize, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+    : OptionDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_mode(mode), m_best(best), m_pace(pace) {
     setObjectName("frmMokuhyou");
@@ -90,7 +90,7 @@ frmMokuhyou::frmMokuhyou(PracticeMode mode, LetterCase letterCase, const Target&
     // Until OK the result is what was there.
     m_result = {current, DescribeTarget(mode, current, best).label, pace, size};
 
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    routeEnterAndEscape();
 }
 
 void frmMokuhyou::placeOver(const QRect& practiceFrame) {
@@ -124,28 +124,6 @@ void frmMokuhyou::ok() {
     m_result.pace = ComputePaceValues(m_mode, d.target, m_pace);
     m_result.dotSize = Combo2->currentIndex() + 1;
     accept();
-}
-
-bool frmMokuhyou::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ok();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmMokuhyou::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return ok();
-    if (key == Qt::Key_Escape) return reject();
-    QDialog::keyPressEvent(event);
 }
 
 }  // namespace kf

@@ -2,7 +2,7 @@
 // frmMokuhyou: the target of the practice screen's mode and the dot size shared
 // by all modes. Takes the current values and the mode's best time (the caller
 // reads the top table); after OK the result says what to store and show.
-#include <QDialog>
+#include "ui/option_dialog.h"
 #include <array>
 #include <vector>
 
@@ -17,7 +17,7 @@ class QRadioButton;
 
 namespace kf {
 
-class frmMokuhyou : public QDialog {
+class frmMokuhyou : public ui::OptionDialog {
     Q_OBJECT
 public:
     // best: time of the first entry of the mode's top table (999.9 or 0 when
@@ -50,12 +50,8 @@ public:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void ok();
+    void ok() override;
     void optionChanged();
 
     PracticeMode m_mode;
