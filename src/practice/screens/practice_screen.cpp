@@ -59,7 +59,12 @@ constexpr Bgr kDigitsLabel7Ink = 0x800000;
 const char* const kLabelFont = "ＭＳ Ｐゴシック";
 const char* const kVersionText = "キーフォルン Ver 0.1.0";
 // The ranking site is the maintainer's; set the real address here.
-const char* const kRankingPageUrl = "https://keyforn.example.org/ranking/";
+// The ranking site's page is the project's to name at build time
+// (-DKEYFORN_RANKING_URL=…); without one the command stays disabled.
+#ifndef KEYFORN_RANKING_URL
+#define KEYFORN_RANKING_URL ""
+#endif
+const char* const kRankingPageUrl = KEYFORN_RANKING_URL;
 
 struct FontItem {
     const char* caption;
@@ -613,6 +618,7 @@ void PracticeScreenPrivate::updateCommandStates() {
     actions["mnuZenrireki"]->setEnabled(has("mnuZenrireki") && !small);
     actions["mnuZenkoku"]->setEnabled(has("mnuZenkoku") && !small);
     actions["mnuMail"]->setEnabled(has("mnuMail"));
+    actions["mnuWeb"]->setEnabled(kRankingPageUrl[0] != '\0');
 }
 
 void PracticeScreenPrivate::updateModeTexts() {
@@ -1246,7 +1252,8 @@ void PracticeScreenPrivate::connectCommands() {
     on("mnuKeikaTime", [this] { openKeikaTimeDialog(); });
     on("mnuMissJougen", [this] { openMissDialog(); });
     on("mnuWeb", [this] {
-        if (menus["mnuSekai"]->isEnabled()) QDesktopServices::openUrl(QUrl(QString::fromLatin1(kRankingPageUrl)));
+        if (menus["mnuSekai"]->isEnabled() && actions["mnuWeb"]->isEnabled())
+            QDesktopServices::openUrl(QUrl(QString::fromUtf8(kRankingPageUrl)));
     });
     on("mnuReadMe", [this] { openReadMe(); });
     on("mnuConti", [this] { onceMode = false; });

@@ -353,6 +353,7 @@ TEST_F(PracticeScreenTest, SizeSmallGreysOutHistoryAndRanking) {
     QAction* history = s->action("mnuZenrireki");
     QAction* ranking = s->action("mnuZenkoku");
     EXPECT_FALSE(history->isEnabled()) << "no screen behind it yet";
+    EXPECT_FALSE(s->action("mnuWeb")->isEnabled()) << "no ranking page address built in";
     s->setCommandHandler(QStringLiteral("mnuZenrireki"), [] {});
     s->setCommandHandler(QStringLiteral("mnuZenkoku"), [] {});
     EXPECT_TRUE(history->isEnabled());
