@@ -1469,6 +1469,9 @@ void PracticeScreen::switchMode(PracticeMode mode) {
     if (mode == d->mode || d->closed) return;
     const QPoint at = frameGeometry().topLeft();
     d->closeFor(mode);
+    // The letters-only screen runs the start-up sequence again whenever it
+    // loads (practice time, letter case, house-keeping of the files).
+    if (mode == PracticeMode::LettersOnly) ReloadLettersOnly(d->st);
     openPracticeScreen(d->st, mode, pixelsToTwips(at.x()), pixelsToTwips(at.y()));
     close();
 }

@@ -330,6 +330,24 @@ TEST_F(PracticeScreenTest, ModeSwitchKeepsThePositionAndSetsStartMode) {
     EXPECT_TRUE(std::filesystem::exists(dir / "TimeLorS.log"));
 }
 
+TEST_F(PracticeScreenTest, BackToLettersOnlyRunsTheStartUpAgainAndKeepsTheLetterCase) {
+    PracticeScreen* s = open(PracticeMode::LettersOnly);
+    s->setLetterCase(LetterCase::Small);
+    s->switchMode(PracticeMode::Digits);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    clock.advance(3'600'000);
+    PracticeScreen* digits = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PracticeScreen*>(w); p && p->isVisible()) digits = p;
+    ASSERT_NE(digits, nullptr);
+    EXPECT_LT(state.practiceStartTime, static_cast<float>(clock.secondsSinceMidnight()) - 3000.0f);
+    digits->switchMode(PracticeMode::LettersOnly);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(state.letterCase, LetterCase::Small);
+    EXPECT_DOUBLE_EQ(state.practiceStartTime, static_cast<float>(clock.secondsSinceMidnight()));
+    EXPECT_EQ(state.settings.startMode, 0);
+}
+
 TEST_F(PracticeScreenTest, ModeSwitchDuringARunLogsItAsAbortedAndClosingEndsTheProgram) {
     state.settings.saveAbortedRuns = -1;
     std::filesystem::create_directories(dir / "KF全履歴");
