@@ -134,6 +134,31 @@ fs::path findNoCase(const fs::path& dir, std::string_view name) {
     return exact;
 }
 
+namespace {
+// "<name>.tmp<pid>-<n>", as replaceFile names them.
+bool isTemporaryName(const std::string& name) {
+    auto at = name.rfind(".tmp");
+    if (at == std::string::npos || at == 0) return false;
+    std::size_t i = at + 4, digits = 0;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i, ++digits;
+    if (digits == 0 || i >= name.size() || name[i] != '-') return false;
+    ++i;
+    digits = 0;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i, ++digits;
+    return digits > 0 && i == name.size();
+}
+}  // namespace
+
+int removeInterruptedWrites(const fs::path& dir) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file(ec) || !isTemporaryName(entry.path().filename().string())) continue;
+        if (fs::remove(entry.path(), ec)) ++removed;
+    }
+    return removed;
+}
+
 void setInterruptedWriteForTesting(bool on) { g_interruptWrites = on; }
 
 }  // namespace kf

@@ -23,6 +23,11 @@ bool replaceFile(const fs::path& path, std::string_view bytes, std::string* erro
 // its folder too). Earlier content is never rewritten.
 bool appendToFile(const fs::path& path, std::string_view bytes, std::string* error = nullptr);
 
+// Removes what replaceFile leaves when the process is killed mid-write (the
+// temporary files of `dir`, never the files they were meant to replace).
+// Only safe while no other copy of the program writes into `dir`.
+int removeInterruptedWrites(const fs::path& dir);
+
 bool isReadOnly(const fs::path& path);
 // Gives the owner write permission; true when the file is writable afterwards.
 bool makeWritable(const fs::path& path);

@@ -131,6 +131,9 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
     StartUpResult result;
     const fs::path& folder = state.dataFolder;
 
+    // A copy killed while replacing a record file left its temporary file.
+    removeInterruptedWrites(folder);
+
     for (const char* name : {"ComKF.kfn", "TimeLorS.log", "TimeLandS.log", "TimeAll.log", "TimeNum.log"})
         makeWritableIfReadOnly(folder, name);
 

@@ -32,6 +32,21 @@ TEST(ReplaceFile, AnInterruptedWriteLeavesTheOldFile) {
     EXPECT_EQ(readFile(path), "complete old content");
 }
 
+TEST(ReplaceFile, LeftoversOfAKilledWriteAreRemovedAtTheNextStart) {
+    test::TempDir dir;
+    ASSERT_TRUE(replaceFile(dir / "TimeLorS.log", "kept"));
+    setInterruptedWriteForTesting(true);
+    EXPECT_FALSE(replaceFile(dir / "TimeLorS.log", "lost"));
+    setInterruptedWriteForTesting(false);
+    ASSERT_TRUE(replaceFile(dir / "memo.tmp", "a user's file"));
+    ASSERT_TRUE(replaceFile(dir / "x.tmp12-ab", "not ours"));
+    EXPECT_EQ(removeInterruptedWrites(dir.path()), 1);
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 3);
+    EXPECT_EQ(readFile(dir / "TimeLorS.log"), "kept");
+}
+
 TEST(ReplaceFile, MakesAReadOnlyFileWritableFirst) {
     test::TempDir dir;
     auto path = dir / "ComKF.kfn";
