@@ -1,4 +1,5 @@
 #include "practice/drill.h"
+#include "practice/mode_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +38,8 @@ std::set<std::string> characterSet(PracticeMode mode, LetterCase letterCase) {
     return set;
 }
 
-struct ModeCase {
-    PracticeMode mode;
-    LetterCase letterCase;
-};
-const ModeCase kModeCases[] = {
-    {PracticeMode::LettersOnly, LetterCase::Capitals}, {PracticeMode::LettersOnly, LetterCase::Small},
-    {PracticeMode::MixedCase, LetterCase::Capitals},   {PracticeMode::AllKeys, LetterCase::Capitals},
-    {PracticeMode::Digits, LetterCase::Capitals},
-};
+using test::ModeCase;
+using test::kModeCases;
 
 // Many drills at different times of day: every cell is from the mode's set and
 // cell 0 follows the first-cell rule.

@@ -12,6 +12,7 @@
 
 #include "core/format.h"
 #include "practice/drill.h"
+#include "practice/mode_cases.h"
 
 namespace kf {
 namespace {
@@ -155,15 +156,8 @@ LocalDateTime timeWithCell(PracticeMode mode, LetterCase letterCase, int index, 
     return t;
 }
 
-struct ModeCase {
-    PracticeMode mode;
-    LetterCase letterCase;
-};
-const ModeCase kModeCases[] = {
-    {PracticeMode::LettersOnly, LetterCase::Capitals}, {PracticeMode::LettersOnly, LetterCase::Small},
-    {PracticeMode::MixedCase, LetterCase::Capitals},   {PracticeMode::AllKeys, LetterCase::Capitals},
-    {PracticeMode::Digits, LetterCase::Capitals},
-};
+using test::ModeCase;
+using test::kModeCases;
 
 // A whole run of every mode: 3 s countdown, a key every 150 ms, two misses.
 TEST(RunEngine, WholeRunOfEveryModeIsTimedAndHandedOver) {
