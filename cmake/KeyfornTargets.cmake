@@ -47,6 +47,9 @@ function(keyforn_screen_tests sub dir)
         add_executable(${exe} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/qt/qt_main.cpp)
         target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
         target_link_libraries(${exe} PRIVATE keyforn_app Qt6::Test GTest::gtest GTest::gmock)
+        # Away from the program, so files shipped beside it (ReadMe.txt) are
+        # not found by the screens under test.
+        set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         add_test(NAME ${exe} COMMAND ${exe})
         set_tests_properties(${exe} PROPERTIES ENVIRONMENT
             "QT_QPA_PLATFORM=offscreen;KEYFORN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
