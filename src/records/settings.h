@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/file_io.h"
+
 namespace kf {
 
 constexpr int kSettingsSlots = 200;
@@ -95,7 +97,6 @@ Settings parseSettings(std::string_view bytes, int lines = kSettingsLines,
 // The 416 lines in file form.
 std::string formatSettings(const Settings& settings);
 // Replaces ComKF.kfn of `folder` whole (temp file, fsync, rename).
-bool WriteSettings(const std::filesystem::path& folder, const Settings& settings,
-                   std::string* error = nullptr);
+FileResult WriteSettings(const std::filesystem::path& folder, const Settings& settings);
 
 }  // namespace kf

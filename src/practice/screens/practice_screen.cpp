@@ -44,6 +44,7 @@
 #include "records/screens/end_of_run_dialogs.h"
 #include "records/screens/frm_keikoku.h"
 #include "ui/cell_array.h"
+#include "ui/file_messages.h"
 #include "ui/key_map.h"
 #include "ui/qt_bridge.h"
 
@@ -1143,11 +1144,9 @@ ModeStateValues PracticeScreenPrivate::modeStateValues() const {
 void PracticeScreenPrivate::closeFor(std::optional<PracticeMode> switchTo) {
     if (closed) return;
     closed = true;
-    std::string error;
-    closePracticeScreen(
-        st, mode, table, modeStateValues(), switchTo, [this] { engine->closeScreen(); }, &error);
-    if (!error.empty())
-        QMessageBox::warning(q, qs("キーフォルン"), qs(error));
+    const FileReport saved =
+        closePracticeScreen(st, mode, table, modeStateValues(), switchTo, [this] { engine->closeScreen(); });
+    ui::showFileReport(q, saved);
 }
 
 void PracticeScreenPrivate::connectCommands() {
@@ -1306,10 +1305,8 @@ public:
         d.label8->setToolTip(qs(t.label.tooltip));
     }
     void prepareIdle() override { d.engine->PrepareIdle(); }
-    void saveModeState() override {
-        std::string error;
-        if (!SaveModeState(d.st, d.mode, d.table, d.modeStateValues(), &error))
-            QMessageBox::warning(d.q, qs("キーフォルン"), qs(error));
+    FileReport saveModeState(FileBatch& batch) override {
+        return stageModeState(d.st, d.mode, d.table, d.modeStateValues(), batch);
     }
 protected:
     PracticeWindowPlacement placement() const override {
