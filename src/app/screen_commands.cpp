@@ -1,9 +1,12 @@
 #include "app/screen_commands.h"
 
+#include "app/ranking_commands.h"
+
 namespace kf {
 
 void installScreenCommands() {
-    // One line per family of screens: installRankingCommands(); …
+    // One line per family of screens.
+    installRankingCommands();
 }
 
 }  // namespace kf
