@@ -360,7 +360,9 @@ void frmWebrkg::refreshPanel() {
 void frmWebrkg::selectRow(QListWidget* list, int row) {
     m_selecting = true;
     list->setCurrentRow(row);
-    if (QListWidgetItem* item = list->item(row)) list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+    // A line already in sight stays where it is, so that a click does not move the line away under the pointer.
+    if (QListWidgetItem* item = list->item(row); item && !list->viewport()->rect().contains(list->visualItemRect(item)))
+        list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
     m_selecting = false;
 }
 
@@ -394,6 +396,16 @@ bool frmWebrkg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         if (m_busy) return true;
         return handleKey(static_cast<QKeyEvent*>(event));
+    }
+    // Alt + digit comes as a key press rather than as the options' mnemonic,
+    // so that the keypad digits work too and a busy screen ignores it.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() >= Qt::Key_1 && key->key() <= Qt::Key_4 &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+            event->accept();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
