@@ -96,6 +96,8 @@ int main(int argc, char** argv) {
     start.beginEarly();
 
     QApplication app(qtArgc, qtArgs.data());
+    // Desktops match the windows to the installed entry and its icon by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.keyforn.Keyforn"));
     kf::ui::installFontSubstitutions();
     if (!start.start(kf::argumentText(qtArgc, qtArgs.data()))) return start.exitCode();
     kf::TerminationSignals termination;
