@@ -31,6 +31,7 @@
 #include <QUrl>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "core/format.h"
 #include "practice/grading.h"
@@ -1607,6 +1608,18 @@ FormNo::FormNo(ProgramState& state, QWidget* parent) : PracticeScreen(state, Pra
     setObjectName(QStringLiteral("FormNo"));
 }
 
+namespace {
+std::vector<PracticeScreenSetup>& screenSetups() {
+    static std::vector<PracticeScreenSetup> setups;
+    return setups;
+}
+}  // namespace
+
+void addPracticeScreenSetup(PracticeScreenSetup setup) {
+    if (setup) screenSetups().push_back(std::move(setup));
+}
+void clearPracticeScreenSetups() { screenSetups().clear(); }
+
 PracticeScreen* openPracticeScreen(ProgramState& state, PracticeMode mode, int leftTwips, int topTwips) {
     PracticeScreen* screen = nullptr;
     switch (mode) {
@@ -1616,6 +1629,7 @@ PracticeScreen* openPracticeScreen(ProgramState& state, PracticeMode mode, int l
     case PracticeMode::Digits: screen = new FormNo(state); break;
     }
     screen->setAttribute(Qt::WA_DeleteOnClose);
+    for (const auto& setup : screenSetups()) setup(*screen);
     screen->move(px(leftTwips), px(topTwips));
     screen->show();
     screen->activateWindow();
