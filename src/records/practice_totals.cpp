@@ -56,7 +56,7 @@ std::array<TotalsRow, kTotalsRows> PracticeTotals::rows() const {
     for (int i = 0; i < kTotalsRows; ++i) {
         const int d = m_offset + i;
         TotalsRow& row = rows[u(i)];
-        row.date = "-";
+        row.date.assign(1, '-');
         if (d >= kPastTotalsRecord) continue;
         const PastDay& day = m_log[u(d)];
         if (!day.date.empty()) row.date = day.date;

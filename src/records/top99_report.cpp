@@ -77,8 +77,10 @@ std::string top99ReportText(PracticeMode mode, LetterCase letterCase, const TopT
     const int n = rowCount(table);
     const std::string name = modeName(mode, letterCase);
     auto L = [&](double x) { return std::string(GradeTime(mode, x).code); };
-    const double a1 = n > 0 ? static_cast<double>(table[0].time) / 5.0 : 0.0;
-    auto lapLevel = [&](float lap) { return std::string(a1 > lap ? "^" : " ") + R(L(5.0 * lap), 2); };
+    // Single arithmetic, as the times are stored: a lap shown equal to the
+    // average lap is not faster than it.
+    const float a1 = n > 0 ? table[0].time / 5.0f : 0.0f;
+    auto lapLevel = [&](float lap) { return std::string(a1 > lap ? "^" : " ") + R(L(5.0f * lap), 2); };
 
     std::vector<int> ranks(u(n));
     for (int i = 0; i < n; ++i)
