@@ -31,7 +31,6 @@
 #include <QUrl>
 #include <cmath>
 #include <map>
-#include <vector>
 
 #include "core/format.h"
 #include "practice/grading.h"
@@ -41,6 +40,7 @@
 #include "practice/screens/frm_miss.h"
 #include "practice/screens/key_guide_window.h"
 #include "practice/screens/readme_location.h"
+#include "practice/screens/screen_setup.h"
 #include "ranking/screens/frm_mokuhyou.h"
 #include "records/screens/end_of_run_dialogs.h"
 #include "records/screens/frm_keikoku.h"
@@ -1608,18 +1608,6 @@ FormNo::FormNo(ProgramState& state, QWidget* parent) : PracticeScreen(state, Pra
     setObjectName(QStringLiteral("FormNo"));
 }
 
-namespace {
-std::vector<PracticeScreenSetup>& screenSetups() {
-    static std::vector<PracticeScreenSetup> setups;
-    return setups;
-}
-}  // namespace
-
-void addPracticeScreenSetup(PracticeScreenSetup setup) {
-    if (setup) screenSetups().push_back(std::move(setup));
-}
-void clearPracticeScreenSetups() { screenSetups().clear(); }
-
 PracticeScreen* openPracticeScreen(ProgramState& state, PracticeMode mode, int leftTwips, int topTwips) {
     PracticeScreen* screen = nullptr;
     switch (mode) {
@@ -1629,7 +1617,7 @@ PracticeScreen* openPracticeScreen(ProgramState& state, PracticeMode mode, int l
     case PracticeMode::Digits: screen = new FormNo(state); break;
     }
     screen->setAttribute(Qt::WA_DeleteOnClose);
-    for (const auto& setup : screenSetups()) setup(*screen);
+    practice_setup::runSetups(*screen);
     screen->move(px(leftTwips), px(topTwips));
     screen->show();
     screen->activateWindow();

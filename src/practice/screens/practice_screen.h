@@ -39,13 +39,6 @@ PracticeScreen* openPracticeScreen(ProgramState& state, PracticeMode mode, int l
 // Same, at state.windowLeft / state.windowTop.
 PracticeScreen* openPracticeScreen(ProgramState& state, PracticeMode mode);
 
-// Runs for every practice screen that openPracticeScreen opens (the first one
-// and those of a mode switch) before it is shown: src/app sets the command
-// handlers of the screens it provides there. Setups run in the order added.
-using PracticeScreenSetup = std::function<void(PracticeScreen&)>;
-void addPracticeScreenSetup(PracticeScreenSetup setup);
-void clearPracticeScreenSetups();
-
 // What a cell of the board or the strip shows (colours 0xBBGGRR).
 struct CellLook {
     QString text;
