@@ -1,0 +1,12 @@
+#include "app/screen_commands.h"
+
+#include "app/analysis_commands.h"
+
+namespace kf {
+
+void installScreenCommands() {
+    // One line per family of screens: installRankingCommands(); …
+    installAnalysisCommands();
+}
+
+}  // namespace kf
