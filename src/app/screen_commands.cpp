@@ -1,11 +1,13 @@
 #include "app/screen_commands.h"
 
+#include "app/analysis_commands.h"
 #include "app/ranking_commands.h"
 
 namespace kf {
 
 void installScreenCommands() {
     // One line per family of screens.
+    installAnalysisCommands();
     installRankingCommands();
 }
 
