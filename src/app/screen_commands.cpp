@@ -1,9 +1,12 @@
 #include "app/screen_commands.h"
 
+#include "app/record_screen_commands.h"
+
 namespace kf {
 
 void installScreenCommands() {
     // One line per family of screens: installRankingCommands(); …
+    installRecordCommands();
 }
 
 }  // namespace kf
