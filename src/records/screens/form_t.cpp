@@ -16,9 +16,9 @@ constexpr int kRowTopTw = 690, kRowHeightTw = 225;
 
 // Left and width of the eleven row cells: rank, name, time, level, laps 1–5, misses, date.
 constexpr std::array<std::array<int, 2>, kAnimatedCells> kColumns = {{
-    {60, 330}, {420, 1740}, {2190, 720}, {2940, 420},
-    {3390, 600}, {4020, 600}, {4650, 600}, {5280, 600}, {5910, 600},
-    {6540, 360}, {6960, 900},
+    {60, 330}, {420, 1500}, {1950, 720}, {2700, 420},
+    {3150, 600}, {3780, 600}, {4410, 600}, {5040, 600}, {5670, 600},
+    {6300, 360}, {6720, 1170},
 }};
 constexpr const char* kCellNames[kAnimatedCells] = {"lblJuni", "lblName", "lblTime", "lblLebel", "lblLap1", "lblLap2",
                                                     "lblLap3", "lblLap4", "lblLap5", "lblMiss", "lblDate"};
