@@ -2,6 +2,7 @@
 
 #include "app/analysis_commands.h"
 #include "app/ranking_commands.h"
+#include "app/record_screen_commands.h"
 
 namespace kf {
 
@@ -9,6 +10,7 @@ void installScreenCommands() {
     // One line per family of screens.
     installAnalysisCommands();
     installRankingCommands();
+    installRecordCommands();
 }
 
 }  // namespace kf
