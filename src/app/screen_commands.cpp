@@ -1,12 +1,16 @@
 #include "app/screen_commands.h"
 
 #include "app/analysis_commands.h"
+#include "app/ranking_commands.h"
+#include "app/record_screen_commands.h"
 
 namespace kf {
 
 void installScreenCommands() {
-    // One line per family of screens: installRankingCommands(); …
+    // One line per family of screens.
     installAnalysisCommands();
+    installRankingCommands();
+    installRecordCommands();
 }
 
 }  // namespace kf
