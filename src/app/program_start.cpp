@@ -1,4 +1,5 @@
 #include "app/program_start.h"
+#include "app/record_detail_wiring.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ ProgramStart::ProgramStart(StartHooks hooks) : m_hooks(std::move(hooks)) {
         m_hooks.launcher = m_ownLauncher.get();
     }
     if (!m_hooks.openScreen) m_hooks.openScreen = openFirstPracticeScreen;
+    if (!m_hooks.openExternalDetail) m_hooks.openExternalDetail = openExternalRecordDetail;
 }
 
 ProgramStart::~ProgramStart() {
@@ -121,6 +123,7 @@ bool ProgramStart::start(const std::optional<std::string>& argument) {
 
     if (m_result.oneFileOnly) message(ui::qs(kOneFileOnlyMessage));
 
+    registerRecordDetail(m_state);
     m_firstScreen = m_hooks.openScreen(m_state, m_result.firstMode);
     if (m_result.externalDetail && m_hooks.openExternalDetail)
         m_hooks.openExternalDetail(m_state, *m_result.externalDetail);

@@ -1,0 +1,30 @@
+#pragma once
+// Where the record detail screen is opened from: after a run, the top-15 and
+// past-10 screens, the three best-record menus and the command line.
+#include "records/startup.h"  // records headers before Qt's "slots"
+
+#include <QPoint>
+#include <optional>
+
+#include "analysis/detail_figures.h"
+
+class QWidget;
+
+namespace kf {
+
+struct ProgramState;
+
+// Registers every opener; the state must outlive the program's windows.
+void registerRecordDetail(ProgramState& state);
+
+// Shows FormD modally. A record of the data folder that cannot be read shows
+// the message and the program goes on. Returns false then.
+bool openRecordDetail(ProgramState& state, PracticeMode mode, int slot, DetailSource source, int past10Index,
+                      QWidget* parent, std::optional<QPoint> topLeft = std::nullopt);
+
+// The detail file named on the command line, once the event loop runs:
+// closing the screen ends the program; an unreadable file shows the message
+// and ends it with exit status 1.
+void openExternalRecordDetail(ProgramState& state, const ArgumentResult& argument);
+
+}  // namespace kf
