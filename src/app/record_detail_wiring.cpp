@@ -17,7 +17,20 @@
 namespace kf {
 namespace {
 
+std::function<void(const QString&)>& messageForTesting() {
+    static std::function<void(const QString&)> message;
+    return message;
+}
+std::function<void(int)>& endForTesting() {
+    static std::function<void(int)> end;
+    return end;
+}
+
 void showUnreadable(QWidget* parent) {
+    if (messageForTesting()) {
+        messageForTesting()(ui::qs(kDetailUnreadableMessage));
+        return;
+    }
     QMessageBox box(QMessageBox::NoIcon, ui::qs("キーフォルン"), ui::qs(kDetailUnreadableMessage), QMessageBox::Ok,
                     parent);
     box.exec();
@@ -91,6 +104,11 @@ void registerRecordDetail(ProgramState& state) {
     });
 }
 
+void setDetailHooksForTesting(std::function<void(const QString&)> message, std::function<void(int)> endProgram) {
+    messageForTesting() = std::move(message);
+    endForTesting() = std::move(endProgram);
+}
+
 void openExternalRecordDetail(ProgramState& state, const ArgumentResult& argument) {
     const std::filesystem::path file(argument.file);
     const PracticeMode mode = argument.mode;
@@ -115,7 +133,10 @@ void openExternalRecordDetail(ProgramState& state, const ArgumentResult& argumen
         }
         // The program was started only to show this file.
         if (window) window->close();
-        QCoreApplication::exit(failed ? 1 : 0);
+        if (endForTesting())
+            endForTesting()(failed ? 1 : 0);
+        else
+            QCoreApplication::exit(failed ? 1 : 0);
     });
 }
 

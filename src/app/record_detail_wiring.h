@@ -4,6 +4,8 @@
 #include "records/startup.h"  // records headers before Qt's "slots"
 
 #include <QPoint>
+#include <QString>
+#include <functional>
 #include <optional>
 
 #include "analysis/detail_figures.h"
@@ -26,5 +28,9 @@ bool openRecordDetail(ProgramState& state, PracticeMode mode, int slot, DetailSo
 // closing the screen ends the program; an unreadable file shows the message
 // and ends it with exit status 1.
 void openExternalRecordDetail(ProgramState& state, const ArgumentResult& argument);
+
+// Replace the message box of an unreadable record and the end of the program
+// after an external file (tests record them); empty: the real ones.
+void setDetailHooksForTesting(std::function<void(const QString&)> message, std::function<void(int)> endProgram);
 
 }  // namespace kf

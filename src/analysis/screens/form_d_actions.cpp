@@ -342,6 +342,7 @@ bool FormD::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::MouseMove || replayRunning()) return QDialog::eventFilter(watched, event);
 
+    // A handled move stops here: the frames and the form behind would restore the grid.
     if (watched == Label1) {
         const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
         restoreGrid();
@@ -353,11 +354,11 @@ bool FormD::eventFilter(QObject* watched, QEvent* event) {
                     hidePointBox();
                 break;
             }
-        return false;
+        return true;
     }
     if (watched == Frame2[0] || watched == Frame2[1]) {
         restoreGrid();
-        return false;
+        return true;
     }
     for (int k = 0; k < 10; ++k) {
         const ListedKeystroke* listed = nullptr;
@@ -368,17 +369,17 @@ bool FormD::eventFilter(QObject* watched, QEvent* event) {
         if (listed->index >= 0)
             Label1->setCell(listed->index, Label1->cell(listed->index).text, Label1->cell(listed->index).ink,
                             colour(kPointedCell));
-        return false;
+        return true;
     }
     for (QLabel* l : {Label8, Label3, Label19, Label22, Label29[0], Label25[0], Label28[2]})
         if (watched == l) {
             showWindow(true);
-            return false;
+            return true;
         }
     for (QLabel* l : {Label9, Label14, Label18, Label23, Label29[1], Label25[1], Label28[4]})
         if (watched == l) {
             showWindow(false);
-            return false;
+            return true;
         }
     return QDialog::eventFilter(watched, event);
 }
