@@ -6,8 +6,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "app/practice_wiring.h"
 #include "practice/screens/practice_screen.h"
+#include "practice/screens/screen_setup.h"
 #include "records/program_state.h"
 #include "records/screens/end_of_run_dialogs.h"
 #include "ui/qt_bridge.h"
@@ -56,7 +56,7 @@ PracticeScreen* practiceWindow() {
 }  // namespace
 
 bool openRecordDetail(ProgramState& state, PracticeMode mode, int slot, DetailSource source, int past10Index,
-                      QWidget* parent, std::optional<QPoint> topLeft) {
+                      QWidget* parent, std::optional<QPoint> topLeft, ui::Placing placing) {
     DetailScreenSetup setup;
     setup.state = &state;
     setup.mode = mode;
@@ -72,23 +72,25 @@ bool openRecordDetail(ProgramState& state, PracticeMode mode, int slot, DetailSo
     if (topLeft)
         form.move(*topLeft);
     else if (parent)
-        ui::place(&form, parent->window(), ui::Placing::AtWindow);
+        ui::place(&form, parent->window(), placing);
     form.exec();
     return true;
 }
 
-void registerRecordDetail(ProgramState& state) {
-    screen_links::setDetailOpener([&state](const screen_links::DetailRequest& r) {
-        const DetailSource source = sourceOf(r.opener);
-        openRecordDetail(state, r.mode, r.slot, source, source == DetailSource::Past10 ? r.slot : 0, r.parent,
-                         r.topLeft);
-    });
-    after_run::setOpener(AfterRunScreen::RecordDetail, [&state](QWidget* window, bool) {
-        auto* screen = qobject_cast<PracticeScreen*>(window);
-        openRecordDetail(state, screen ? screen->mode() : state.firstMode, LastRunRecord, DetailSource::AfterRun, 0,
-                         window);
-    });
-    app::addPracticeSetup([&state](PracticeScreen& screen) {
+void installRecordDetailCommands() {
+    practice_setup::setSetup("recordDetail", [](PracticeScreen& practice) {
+        // The state lives as long as the program; every practice screen shares it.
+        ProgramState* state = &practice.state();
+        screen_links::setDetailOpener([state](const screen_links::DetailRequest& r) {
+            const DetailSource source = sourceOf(r.opener);
+            openRecordDetail(*state, r.mode, r.slot, source, source == DetailSource::Past10 ? r.slot : 0, r.parent,
+                             r.topLeft);
+        });
+        after_run::setOpener(AfterRunScreen::RecordDetail, [state](QWidget* window, bool) {
+            auto* screen = qobject_cast<PracticeScreen*>(window);
+            openRecordDetail(*state, screen ? screen->mode() : state->firstMode, LastRunRecord,
+                             DetailSource::AfterRun, 0, window);
+        });
         const struct {
             const char* command;
             int slot;
@@ -97,10 +99,10 @@ void registerRecordDetail(ProgramState& state) {
                      {"mnuFewMiss", FewMissRecord, DetailSource::FewMissBest},
                      {"mnuNoMiss", NoMissRecord, DetailSource::NoMissBest}};
         for (const auto& m : menus)
-            screen.setCommandHandler(QString::fromLatin1(m.command),
-                                     [&state, m](const PracticeScreen::CommandContext& c) {
-                                         openRecordDetail(state, c.window->mode(), m.slot, m.source, 0, c.window);
-                                     });
+            practice.setCommandHandler(QString::fromLatin1(m.command), [m](const PracticeScreen::CommandContext& c) {
+                openRecordDetail(c.window->state(), c.window->mode(), m.slot, m.source, 0, c.window, std::nullopt,
+                                 c.placing);
+            });
     });
 }
 

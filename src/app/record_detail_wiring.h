@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "analysis/detail_figures.h"
+#include "ui/window_placing.h"
 
 class QWidget;
 
@@ -16,13 +17,14 @@ namespace kf {
 
 struct ProgramState;
 
-// Registers every opener; the state must outlive the program's windows.
-void registerRecordDetail(ProgramState& state);
+// Registers every opener with the practice screens (the state is theirs).
+void installRecordDetailCommands();
 
 // Shows FormD modally. A record of the data folder that cannot be read shows
 // the message and the program goes on. Returns false then.
 bool openRecordDetail(ProgramState& state, PracticeMode mode, int slot, DetailSource source, int past10Index,
-                      QWidget* parent, std::optional<QPoint> topLeft = std::nullopt);
+                      QWidget* parent, std::optional<QPoint> topLeft = std::nullopt,
+                      ui::Placing placing = ui::Placing::AtWindow);
 
 // The detail file named on the command line, once the event loop runs:
 // closing the screen ends the program; an unreadable file shows the message

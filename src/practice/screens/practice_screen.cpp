@@ -40,6 +40,7 @@
 #include "practice/screens/frm_miss.h"
 #include "practice/screens/key_guide_window.h"
 #include "practice/screens/readme_location.h"
+#include "practice/screens/screen_setup.h"
 #include "ranking/screens/frm_mokuhyou.h"
 #include "records/screens/end_of_run_dialogs.h"
 #include "records/screens/frm_keikoku.h"
@@ -1616,6 +1617,7 @@ PracticeScreen* openPracticeScreen(ProgramState& state, PracticeMode mode, int l
     case PracticeMode::Digits: screen = new FormNo(state); break;
     }
     screen->setAttribute(Qt::WA_DeleteOnClose);
+    practice_setup::runSetups(*screen);
     screen->move(px(leftTwips), px(topTwips));
     screen->show();
     screen->activateWindow();

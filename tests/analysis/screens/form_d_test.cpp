@@ -106,7 +106,7 @@ protected:
 };
 
 TEST_F(FormDTest, EveryOpenerThroughItsCommand) {
-    registerRecordDetail(state);
+    installRecordDetailCommands();
     PracticeScreen* practice = openPracticeScreen(state, PracticeMode::LettersOnly, 1500, 1200);
     const QString suffix = qs(" 〔 大（小）文字のみ 〕");
     struct Case {

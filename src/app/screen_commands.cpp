@@ -1,0 +1,14 @@
+#include "app/screen_commands.h"
+
+#include "app/analysis_commands.h"
+#include "app/record_detail_wiring.h"
+
+namespace kf {
+
+void installScreenCommands() {
+    // One line per family of screens: installRankingCommands(); …
+    installAnalysisCommands();
+    installRecordDetailCommands();
+}
+
+}  // namespace kf
