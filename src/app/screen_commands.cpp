@@ -3,6 +3,7 @@
 #include "app/analysis_commands.h"
 #include "app/ranking_commands.h"
 #include "app/record_detail_wiring.h"
+#include "app/record_screen_commands.h"
 
 namespace kf {
 
@@ -10,6 +11,7 @@ void installScreenCommands() {
     // One line per family of screens.
     installAnalysisCommands();
     installRankingCommands();
+    installRecordCommands();
     installRecordDetailCommands();
 }
 
