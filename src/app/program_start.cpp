@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "app/screen_commands.h"
 #include "core/units.h"
 #include "practice/screens/practice_screen.h"
 #include "ui/qt_bridge.h"
@@ -121,6 +122,7 @@ bool ProgramStart::start(const std::optional<std::string>& argument) {
 
     if (m_result.oneFileOnly) message(ui::qs(kOneFileOnlyMessage));
 
+    installScreenCommands();
     m_firstScreen = m_hooks.openScreen(m_state, m_result.firstMode);
     if (m_result.externalDetail && m_hooks.openExternalDetail)
         m_hooks.openExternalDetail(m_state, *m_result.externalDetail);

@@ -204,7 +204,8 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
             const bool detailAfterwards = options.noDetailsEachRun != -1;
             // Until the top-15 screen exists the record detail screen still opens
             // when it is wanted.
-            if (!m_screen.openAfterRun(AfterRunScreen::Top15, detailAfterwards) && detailAfterwards)
+            if (!m_screen.openAfterRun(AfterRunScreen::Top15, detailAfterwards, ranking.place) &&
+                detailAfterwards)
                 m_screen.openAfterRun(AfterRunScreen::RecordDetail, false);
         }
     }

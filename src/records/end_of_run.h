@@ -93,6 +93,10 @@ public:
     // detailAfterwards opens the record detail screen itself when it closes.
     // Returns false while the screen is not available.
     virtual bool openAfterRun(AfterRunScreen screen, bool detailAfterwards) = 0;
+    // Same, naming the run's Place (the top-15 screen marks that entry).
+    virtual bool openAfterRun(AfterRunScreen screen, bool detailAfterwards, int place) {
+        return openAfterRun(screen, detailAfterwards);
+    }
 
     virtual void prepareIdle() = 0;
     // Writes the mode's top table and the settings (with the window position).

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "core/format.h"
+#include "practice/screens/screen_setup.h"
 
 namespace kf {
 
@@ -230,6 +231,7 @@ PracticeScreen* openPracticeScreen(ProgramState& state, PracticeMode mode, int l
     case PracticeMode::Digits: screen = new FormNo(state); break;
     }
     screen->setAttribute(Qt::WA_DeleteOnClose);
+    practice_setup::runSetups(*screen);
     screen->move(px(leftTwips), px(topTwips));
     screen->show();
     screen->activateWindow();

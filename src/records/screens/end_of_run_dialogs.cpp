@@ -12,22 +12,30 @@ namespace kf {
 
 namespace after_run {
 namespace {
-std::map<AfterRunScreen, Opener>& openers() {
-    static std::map<AfterRunScreen, Opener> o;
+std::map<AfterRunScreen, PlacedOpener>& openers() {
+    static std::map<AfterRunScreen, PlacedOpener> o;
     return o;
 }
 }  // namespace
 
-void setOpener(AfterRunScreen screen, Opener opener) { openers()[screen] = std::move(opener); }
+void setOpener(AfterRunScreen screen, Opener opener) {
+    if (!opener) {
+        openers()[screen] = nullptr;
+        return;
+    }
+    openers()[screen] = [o = std::move(opener)](QWidget* w, bool detailAfterwards, int) { o(w, detailAfterwards); };
+}
+void setOpener(AfterRunScreen screen, PlacedOpener opener) { openers()[screen] = std::move(opener); }
+void setOpener(AfterRunScreen screen, std::nullptr_t) { openers()[screen] = nullptr; }
 
 bool isAvailable(AfterRunScreen screen) {
     auto it = openers().find(screen);
     return it != openers().end() && it->second;
 }
 
-bool open(AfterRunScreen screen, QWidget* practiceWindow, bool detailAfterwards) {
+bool open(AfterRunScreen screen, QWidget* practiceWindow, bool detailAfterwards, int place) {
     if (!isAvailable(screen)) return false;
-    openers()[screen](practiceWindow, detailAfterwards);
+    openers()[screen](practiceWindow, detailAfterwards, place);
     return true;
 }
 }  // namespace after_run
@@ -57,6 +65,10 @@ void EndOfRunDialogs::warn(const std::string& text) { frmKeikoku::warn(placement
 
 bool EndOfRunDialogs::openAfterRun(AfterRunScreen screen, bool detailAfterwards) {
     return after_run::open(screen, placement().window, detailAfterwards);
+}
+
+bool EndOfRunDialogs::openAfterRun(AfterRunScreen screen, bool detailAfterwards, int place) {
+    return after_run::open(screen, placement().window, detailAfterwards, place);
 }
 
 void EndOfRunDialogs::endProgram(const std::string& message) {

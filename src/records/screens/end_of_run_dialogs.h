@@ -5,6 +5,7 @@
 // and implements the rest of EndOfRunScreen (labels, timers, idle state).
 #include <QPointer>
 #include <QWidget>
+#include <cstddef>
 #include <functional>
 
 #include "records/end_of_run.h"
@@ -28,9 +29,13 @@ struct PracticeWindowPlacement {
 // its own position when it closes.
 namespace after_run {
 using Opener = std::function<void(QWidget* practiceWindow, bool detailAfterwards)>;
+// The top-15 screen also takes the run's Place (0–99, 100 when not placed).
+using PlacedOpener = std::function<void(QWidget* practiceWindow, bool detailAfterwards, int place)>;
 void setOpener(AfterRunScreen screen, Opener opener);
+void setOpener(AfterRunScreen screen, PlacedOpener opener);
+void setOpener(AfterRunScreen screen, std::nullptr_t);  // not available any more
 bool isAvailable(AfterRunScreen screen);
-bool open(AfterRunScreen screen, QWidget* practiceWindow, bool detailAfterwards);
+bool open(AfterRunScreen screen, QWidget* practiceWindow, bool detailAfterwards, int place = 100);
 }  // namespace after_run
 
 class EndOfRunDialogs : public EndOfRunScreen {
@@ -39,6 +44,7 @@ public:
     void resultLine(const ResultLineInfo& info) override;
     void warn(const std::string& text) override;
     bool openAfterRun(AfterRunScreen screen, bool detailAfterwards) override;
+    bool openAfterRun(AfterRunScreen screen, bool detailAfterwards, int place) override;
     // "終了します。" in a message box, then the practice window closes; its close
     // writes the mode's state and ends the program.
     void endProgram(const std::string& message) override;

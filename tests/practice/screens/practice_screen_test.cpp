@@ -691,5 +691,29 @@ TEST_F(PracticeScreenTest, KeyGuideItemOpensAndClosesTheGuideAndFollowsItsCaptio
     EXPECT_EQ(nextItem->text(), QStringLiteral("キーのガイドを表示(&G)"));
 }
 
+// Where the window system leaves the keyboard with the guide (Wayland), READY,
+// the run's keys and the menu keys still reach the practice screen.
+TEST_F(PracticeScreenTest, KeysReachingTheOpenGuideDriveThePracticeScreen) {
+    PracticeScreen* s = open(PracticeMode::LettersOnly);
+    s->action("mnuGuid")->trigger();
+    QWidget* guide = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("KeyGuid") && w->isVisible()) guide = w;
+    ASSERT_NE(guide, nullptr);
+    int overall = 0;
+    s->setCommandHandler(QStringLiteral("mnuSougou"), [&] { ++overall; });
+
+    QTest::keyClick(guide, Qt::Key_F6);
+    EXPECT_EQ(overall, 1);
+    QTest::keyClick(guide, Qt::Key_Space);
+    EXPECT_EQ(s->engine().state(), RunState::Countdown);
+    QTest::keyClick(guide, Qt::Key_Escape);
+    ASSERT_EQ(s->engine().state(), RunState::Idle);
+    QTest::keyClick(guide, Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(s->menuBar()->activeAction(), s->menu("mnuOption")->menuAction());
+    s->menu("mnuOption")->close();
+    guide->close();
+}
+
 }  // namespace
 }  // namespace kf

@@ -1,0 +1,88 @@
+#pragma once
+// The heavy-user lists: every finished run of a mode in the daily history,
+// kept as sorted texts (totals, laps by position, all laps), each capped at
+// the 9999 smallest; the HeavyCache file that saves rescanning old days; and
+// GatherHeavyData, which fills the lists from the cache and the newer days.
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/datetime.h"
+#include "practice/modes.h"
+
+namespace kf {
+
+constexpr std::size_t kHeavyListCap = 9999;
+constexpr std::size_t kHeavyCacheEntries = 10001;
+constexpr int kHeavyCacheFields = 10;
+
+// Texts are the code page 932 bytes of the history columns (ASCII in any
+// file the program wrote), ascending by byte order.
+struct HeavyLists {
+    std::array<std::vector<std::string>, 6> byPosition;  // 0 totals, 1 … 5 lap j
+    std::vector<std::string> allLaps;
+    const std::vector<std::string>& totals() const { return byPosition[0]; }
+    friend bool operator==(const HeavyLists&, const HeavyLists&) = default;
+};
+
+// Adds texts one by one as to a sorted list that drops its largest entry when
+// an addition brings it to 10000: what is kept is the 9999 smallest texts.
+class HeavyCollector {
+public:
+    void addTotal(std::string_view text) { add(m_lists[0], text); }
+    void addLap(int position, std::string_view text);  // position 1 … 5; also to all laps
+    void addToList(int list, std::string_view text);   // 0 … 5, 6 = all laps
+    HeavyLists finish();
+
+private:
+    static void add(std::vector<std::string>& heap, std::string_view text);
+    std::array<std::vector<std::string>, 7> m_lists;  // max-heaps
+};
+
+// The mode digit of the cache name: 0 letters only, 1 mixed case, 2 all keys, 3 digits.
+int heavyModeDigit(PracticeMode mode);
+// "yymmdd" + digit + ".kfn".
+std::string heavyCacheName(const Date& written, PracticeMode mode);
+
+std::string formatHeavyCache(const HeavyLists& lists);
+// Never fails: a short file or a length running past the end gives what came
+// before it (`whole` false); bytes after entry 10000 are ignored.
+HeavyLists parseHeavyCache(std::string_view bytes, bool* whole = nullptr);
+
+// Adds the runs of the mode found in one history file (code page 932 bytes).
+// Returns true when a lap of a run of the mode reads as 0.
+bool collectHistoryRuns(std::string_view bytes, PracticeMode mode, HeavyCollector& collector);
+
+// History files "*t.txt" of the folder, ascending by name.
+std::vector<std::string> finishedHistoryFiles(const std::filesystem::path& historyFolder);
+
+struct GatherEvents {
+    // Before (or after) a step the progress rectangle `rect` (0 … 14) turns
+    // on. Returning false cancels: nothing is written, the old cache stays.
+    std::function<bool(int rect)> progress;
+    // Between history files; false cancels as above.
+    std::function<bool()> between;
+};
+
+struct GatherResult {
+    bool cancelled = false;
+    HeavyLists lists;
+    bool usedCache = false;
+    std::size_t filesScanned = 0;          // today's file included
+    std::vector<std::string> zeroLapFiles; // files with a zero lap, each once
+    std::string cacheError;                // the new cache could not be written
+    std::optional<std::string> damagedCache;  // a cache not read whole, kept aside under this name
+};
+
+// GatherHeavyData's file work. The old cache is read, the new one written by
+// a safe replace, and only then is the old one removed: a cancel or a crash
+// at any point leaves a usable cache.
+GatherResult gatherHeavyData(const std::filesystem::path& dataFolder, PracticeMode mode, const Date& today,
+                             const GatherEvents& events = {});
+
+}  // namespace kf

@@ -1,0 +1,14 @@
+#include "app/screen_commands.h"
+
+#include "app/analysis_commands.h"
+#include "app/ranking_commands.h"
+
+namespace kf {
+
+void installScreenCommands() {
+    // One line per family of screens.
+    installAnalysisCommands();
+    installRankingCommands();
+}
+
+}  // namespace kf

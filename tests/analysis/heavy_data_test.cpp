@@ -1,0 +1,270 @@
+#include "analysis/heavy_data.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/heavy_view.h"
+#include "core/file_io.h"
+#include "core/format.h"
+#include "history_lines.h"
+#include "practice/grading.h"
+#include "records/history.h"
+#include "support/temp_dir.h"
+
+namespace kf {
+namespace {
+
+using M = PracticeMode;
+namespace fs = std::filesystem;
+
+std::string lapText(int hundredths) { return alignRight(formatNumber(hundredths / 100.0, "#0.000"), 6); }
+
+TEST(HeavyCollector, KeepsTheSmallestWithinTheCap) {
+    HeavyCollector c;
+    // 9999 texts from the largest down, then the 10000th addition.
+    for (int i = 0; i < 9999; ++i) c.addTotal(alignRight(std::to_string(20000 - i), 7));
+    c.addTotal("    100");
+    c.addTotal("  99999");  // larger than all: dropped at once
+    HeavyLists lists = c.finish();
+    ASSERT_EQ(lists.totals().size(), kHeavyListCap);
+    EXPECT_EQ(lists.totals().front(), "    100");
+    EXPECT_EQ(lists.totals().back(), "  19999") << "the largest entry went out";
+    EXPECT_TRUE(std::is_sorted(lists.totals().begin(), lists.totals().end()));
+}
+
+TEST(HeavyCache, RoundTripByteForByte) {
+    HeavyCollector c;
+    for (int i = 0; i < 30; ++i) {
+        c.addTotal(alignRight(formatNumber(30 + i / 10.0, "#0.000"), 7));
+        for (int j = 1; j <= 5; ++j) c.addLap(j, lapText(600 + 7 * i + j));
+    }
+    const HeavyLists lists = c.finish();
+    const std::string bytes = formatHeavyCache(lists);
+    // Entry 0: total, laps 1 … 5, three empty fields, the fastest lap.
+    std::string head("\x07\x00", 2);
+    head += " 30.000";
+    head += std::string("\x06\x00", 2) + " 6.010";
+    EXPECT_EQ(bytes.substr(0, head.size()), head);
+    EXPECT_EQ(bytes.size(), kHeavyCacheEntries * 10 * 2 + 30 * 7 + 30 * 5 * 6 * 2);
+    bool whole = false;
+    const HeavyLists back = parseHeavyCache(bytes, &whole);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(back, lists);
+    EXPECT_EQ(formatHeavyCache(back), bytes);
+}
+
+TEST(HeavyCache, DamagedFilesNeverCrash) {
+    HeavyCollector c;
+    c.addTotal(" 30.000");
+    c.addLap(1, " 6.000");
+    const std::string good = formatHeavyCache(c.finish());
+    bool whole = true;
+    parseHeavyCache(good.substr(0, good.size() / 2), &whole);
+    EXPECT_FALSE(whole) << "truncated";
+    std::string pastEnd = good.substr(0, 20);
+    pastEnd[0] = '\xff';
+    pastEnd[1] = '\xff';
+    EXPECT_TRUE(parseHeavyCache(pastEnd, &whole).totals().empty());
+    EXPECT_FALSE(whole) << "a length pointing past the end";
+    bool extraWhole = false;
+    EXPECT_EQ(parseHeavyCache(good + good, &extraWhole).totals().size(), 1u) << "entries after 10000 ignored";
+    EXPECT_TRUE(extraWhole);
+}
+
+TEST(HeavyRunSide, LapsWithoutTheSlowest) {
+    HeavyRunTexts in;
+    in.mode = M::LettersOnly;
+    in.time = "36.100 秒";
+    in.laps = {"7.100", "7.300", "7.000", "7.500", "7.200"};
+    const HeavyView v = heavyRunSide(in);
+    EXPECT_EQ(v.rows[0].time, "36.100");
+    EXPECT_EQ(v.rows[0].speed, "332.41");
+    EXPECT_EQ(v.rows[3].speed, "342.86");
+    EXPECT_EQ(v.rows[9].time, "35.750");
+    EXPECT_EQ(v.without1, "w/o 4");
+    EXPECT_EQ(v.rows[10].time, "35.500");
+    EXPECT_EQ(v.without2, "w/o 2 4");
+    EXPECT_EQ(v.rows[9].level, std::string(GradeTime(M::LettersOnly, 35.75).code));
+    in.laps = {"7.000", "7.000", "7.000", "7.000", "7.000"};
+    EXPECT_EQ(heavyRunSide(in).without2, "w/o 4 5") << "ties: the lower number counts as faster";
+}
+
+struct GatherFixture : ::testing::Test {
+    test::TempDir dir;
+    fs::path folder = historyFolder(dir.path());
+    const Date today{2013, 10, 26};
+
+    void day(const std::string& name, const std::vector<std::array<float, 5>>& runs, M mode = M::LettersOnly) {
+        std::vector<std::string> lines;
+        for (const auto& laps : runs) lines.push_back(test::runLine(mode, laps));
+        lines.push_back(test::runLine(M::Digits, {1, 1, 1, 1, 1}));  // another mode: never counted
+        test::writeHistory(folder, name, lines);
+    }
+    std::vector<std::string> kfnFiles() {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().extension() == ".kfn" || e.path().extension() == ".damaged")
+                out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(GatherFixture, FirstGatheringScansAllAndCachesAllButToday) {
+    day("131024t.txt", {{8, 8, 8, 8, 8}});
+    day("131025t.txt", {{7, 7, 7, 7, 7}, {9, 9, 9, 9, 9}});
+    day("131026t.txt", {{6, 6, 6, 6, 6}});
+    day("131026e.txt", {{5, 5, 5, 5, 5}});  // aborted runs are not counted
+    const GatherResult r = gatherHeavyData(dir.path(), M::LettersOnly, today);
+    EXPECT_FALSE(r.usedCache);
+    EXPECT_EQ(r.filesScanned, 3u);
+    EXPECT_EQ(r.lists.totals(), (std::vector<std::string>{" 30.000", " 35.000", " 40.000", " 45.000"}));
+    EXPECT_EQ(r.lists.allLaps.size(), 20u);
+    EXPECT_EQ(kfnFiles(), (std::vector<std::string>{"1310260.kfn"}));
+    bool whole = false;
+    const HeavyLists cached = parseHeavyCache(*readFile(folder / "1310260.kfn"), &whole);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(cached.totals(), (std::vector<std::string>{" 35.000", " 40.000", " 45.000"})) << "today not cached";
+}
+
+TEST_F(GatherFixture, SecondGatheringTheSameDayReadsOnlyToday) {
+    day("131025t.txt", {{7, 7, 7, 7, 7}});
+    day("131026t.txt", {{6, 6, 6, 6, 6}});
+    const GatherResult first = gatherHeavyData(dir.path(), M::LettersOnly, today);
+    day("131026t.txt", {{6, 6, 6, 6, 6}, {5, 5, 5, 5, 6}});
+    std::vector<int> rects;
+    GatherEvents events;
+    events.progress = [&](int rect) {
+        rects.push_back(rect);
+        return true;
+    };
+    const GatherResult second = gatherHeavyData(dir.path(), M::LettersOnly, today, events);
+    EXPECT_TRUE(second.usedCache);
+    EXPECT_EQ(second.filesScanned, 1u);
+    EXPECT_EQ(second.lists.totals(), (std::vector<std::string>{" 26.000", " 30.000", " 35.000"}));
+    EXPECT_EQ(rects, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(kfnFiles(), (std::vector<std::string>{"1310260.kfn"}));
+}
+
+TEST_F(GatherFixture, NewDaysAfterAnOldCacheAndTheOldCacheRemovedOnlyAfterTheNewIsWritten) {
+    HeavyCollector c;
+    c.addTotal(" 50.000");
+    for (int j = 1; j <= 5; ++j) c.addLap(j, "10.000");
+    fs::create_directories(folder);
+    replaceFile(folder / "1310200.kfn", formatHeavyCache(c.finish()));
+    day("131019t.txt", {{1.5f, 1.5f, 1.5f, 1.5f, 1.5f}});  // older than the cache: already in it
+    day("131020t.txt", {{8, 8, 8, 8, 8}});                  // the cache's own day: not in it
+    day("131023t.txt", {{7, 7, 7, 7, 7}});
+    const GatherResult r = gatherHeavyData(dir.path(), M::LettersOnly, {2013, 10, 27});
+    EXPECT_EQ(r.lists.totals(), (std::vector<std::string>{" 35.000", " 40.000", " 50.000"}));
+    EXPECT_EQ(kfnFiles(), (std::vector<std::string>{"1310270.kfn"}));
+}
+
+TEST_F(GatherFixture, CancelKeepsTheOldCache) {
+    day("131025t.txt", {{7, 7, 7, 7, 7}});
+    gatherHeavyData(dir.path(), M::LettersOnly, {2013, 10, 25});
+    const std::string before = *readFile(folder / "1310250.kfn");
+    day("131026t.txt", {{6, 6, 6, 6, 6}});
+    GatherEvents events;
+    int steps = 0;
+    events.progress = [&](int) { return ++steps < 3; };
+    const GatherResult r = gatherHeavyData(dir.path(), M::LettersOnly, {2013, 10, 27}, events);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(kfnFiles(), (std::vector<std::string>{"1310250.kfn"}));
+    EXPECT_EQ(*readFile(folder / "1310250.kfn"), before);
+}
+
+TEST_F(GatherFixture, DamagedCacheIsKeptAsideAndEverythingScanned) {
+    day("131024t.txt", {{8, 8, 8, 8, 8}});
+    day("131025t.txt", {{7, 7, 7, 7, 7}});
+    fs::create_directories(folder);
+    replaceFile(folder / "1310250.kfn", std::string("\x07\x00 99.000\x05", 10));
+    const GatherResult r = gatherHeavyData(dir.path(), M::LettersOnly, {2013, 10, 26});
+    EXPECT_FALSE(r.usedCache);
+    EXPECT_EQ(r.lists.totals(), (std::vector<std::string>{" 35.000", " 40.000"}));
+    EXPECT_EQ(kfnFiles(), (std::vector<std::string>{"1310250.kfn.damaged", "1310260.kfn"}));
+}
+
+TEST_F(GatherFixture, ZeroLapsAreNamedOnceAndNeverBecomeTheBest) {
+    day("131024t.txt", {{0, 8, 8, 8, 8}, {8, 0, 8, 8, 8}});
+    day("131025t.txt", {{7, 7, 7, 7, 7}});
+    const GatherResult r = gatherHeavyData(dir.path(), M::LettersOnly, today);
+    EXPECT_EQ(r.zeroLapFiles, (std::vector<std::string>{"131024t.txt"}));
+    EXPECT_EQ(r.lists.byPosition[1].front(), " 7.000");
+    EXPECT_EQ(r.lists.allLaps.front(), " 7.000");
+}
+
+TEST(HeavyView, BestSideRanksMarksAndBestRecordKeys) {
+    HeavyCollector c;
+    // Ten runs: run k has laps 7 + k/10 … and lap 3 of run 0 is the fastest ever.
+    for (int k = 0; k < 10; ++k) {
+        float total = 0;
+        for (int j = 1; j <= 5; ++j) {
+            const int h = 700 + 10 * k + (j == 3 ? -50 : 0);
+            c.addLap(j, lapText(h));
+            total += h / 100.0f;
+        }
+        c.addTotal(alignRight(formatNumber(total, "#0.000"), 7));
+    }
+    const HeavyLists lists = c.finish();
+    HeavyRunTexts in;
+    in.time = "35.000 秒";
+    in.laps = {"7.100", "7.100", "6.500", "7.100", "7.100"};
+    HeavyView v = heavyRunSide(in);
+    EXPECT_FALSE(ShowBestRecordN(v, lists, 0)) << "nothing before gathering";
+    EXPECT_EQ(v.bestHeader, "Best Record");
+
+    applyHeavyLists(v, lists);
+    EXPECT_EQ(v.runCount, "10");
+    EXPECT_EQ(v.rows[3].timeB, " 6.500");
+    EXPECT_EQ(v.rows[3].junA, "1") << "lap 3 equals the best lap 3";
+    EXPECT_EQ(v.rows[3].junC, "1");
+    EXPECT_EQ(v.rows[3].bestInk, HeavyInk::Red);
+    EXPECT_EQ(v.rows[1].junA, "2");
+    EXPECT_EQ(v.rows[1].junB, "11") << "ten laps are faster than 7.100";
+    EXPECT_EQ(v.rows[1].junBInk, HeavyInk::Normal) << "11 of 50 laps";
+    EXPECT_EQ(v.rows[3].pa, "100.00");
+    EXPECT_EQ(v.rows[3].paInk, HeavyInk::Red);
+    EXPECT_EQ(v.rows[0].timeB, " 34.500");
+    EXPECT_EQ(v.rows[0].junB, "2");
+    EXPECT_EQ(v.rows[9].junB, "2") << "34.750 would come after 34.500";
+    EXPECT_EQ(v.rows[9].time, "34.750");
+    EXPECT_EQ(v.rows[0].pb, "98.57");
+    EXPECT_EQ(v.rows[0].pbInk, HeavyInk::Red);
+    EXPECT_EQ(v.rows[9].timeB, "34.500");
+    EXPECT_EQ(v.marks[3], "+") << "6.5 < 34.5 / 5";
+    EXPECT_EQ(v.marks[1], "");
+
+    ASSERT_TRUE(ShowBestRecordN(v, lists, 2));
+    EXPECT_EQ(v.bestHeader, "2nd Record");
+    EXPECT_EQ(v.rows[0].timeB, " 35.000");
+    EXPECT_EQ(v.rows[0].junC, "2");
+    EXPECT_EQ(v.rows[3].timeB, " 6.600");
+    EXPECT_EQ(v.rows[3].bestInk, HeavyInk::Red);
+
+    ASSERT_TRUE(ShowBestRecordN(v, lists, 0));
+    EXPECT_EQ(v.bestHeader, "Average 99");
+    EXPECT_EQ(v.rows[1].timeB, "7.450") << "mean of the ten there are";
+    EXPECT_EQ(v.rows[3].junC, " ☆");
+    EXPECT_EQ(v.rows[1].junC, " ②");
+    EXPECT_EQ(v.rows[5].junC, " ●");
+    EXPECT_TRUE(v.rows[1].junCLeft);
+    EXPECT_EQ(v.rows[0].junC, "- ");
+}
+
+TEST(HeavyView, EmptyListsShowNoInfiniteValues) {
+    HeavyRunTexts in;
+    in.time = "";
+    HeavyView v = heavyRunSide(in);
+    applyHeavyLists(v, HeavyLists{});
+    ShowBestRecordN(v, HeavyLists{}, 0);
+    for (const HeavyRow& r : v.rows) {
+        for (const std::string* s : {&r.speed, &r.pa, &r.pb, &r.speedB, &r.timeB}) {
+            EXPECT_EQ(s->find("inf"), std::string::npos) << *s;
+            EXPECT_EQ(s->find("nan"), std::string::npos) << *s;
+        }
+    }
+    EXPECT_EQ(v.runCount, "0");
+}
+
+}  // namespace
+}  // namespace kf

@@ -1,0 +1,229 @@
+// The three analysis screens opened through their real commands: the
+// practice menu items and the heavy-user link of the record detail screen.
+#include "records/program_state.h"
+#include "records/top_table.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGroupBox>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "analysis/heavy_data.h"
+#include "analysis/screens/frm_all_rireki.h"
+#include "analysis/screens/frm_heavy.h"
+#include "analysis/screens/frm_sougou.h"
+#include "analysis/history_lines.h"
+#include "app/analysis_commands.h"
+#include "core/file_io.h"
+#include "practice/screens/practice_screen.h"
+#include "practice/screens/screen_setup.h"
+#include "records/history.h"
+#include "support/temp_dir.h"
+#include "ui/qt_bridge.h"
+#include "ui/screen_links.h"
+
+namespace kf {
+namespace {
+
+using M = PracticeMode;
+using ui::qs;
+
+// Runs `check` on the modal screen of type T once it is open, then closes it.
+template <typename T>
+void whenOpen(std::function<void(T*)> check) {
+    QTimer::singleShot(0, [check] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* screen = qobject_cast<T*>(w); screen && screen->isVisible()) {
+                check(screen);
+                screen->close();
+                return;
+            }
+        }
+        ADD_FAILURE() << "the screen did not open";
+    });
+}
+
+class AnalysisScreens : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ui::installFontSubstitutions();
+        installAnalysisCommands();
+    }
+    void SetUp() override {
+        state.dataFolder = dir.path();
+        state.clock = &clock;
+        state.settings.numberSlots[slot::ScreenSize] = 3;
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<PracticeScreen*>(w)) s->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    PracticeScreen* practice(M mode) { return openPracticeScreen(state, mode, 1500, 1200); }
+    void best(M mode, float time, const char* date) {
+        TopTable table;
+        table[0].time = time;
+        table[0].date = date;
+        ASSERT_TRUE(WriteTopTable(dir.path(), mode, table));
+    }
+
+    test::TempDir dir;
+    FakeClock clock{5000, {{2013, 10, 26}, 12, 0, 0, 0}};
+    ProgramState state;
+};
+
+TEST_F(AnalysisScreens, OverallResultsThroughF6Cycle) {
+    best(M::LettersOnly, 20.0f, "13.10.01");
+    best(M::MixedCase, 30.0f, "13.10.26");
+    best(M::AllKeys, 35.0f, "13.09.30");
+    best(M::Digits, 25.0f, "12.12.31");
+    bool seen = false;
+    whenOpen<frmSougou>([&](frmSougou* s) {
+        seen = true;
+        EXPECT_EQ(s->windowTitle(), qs("キーフォルン　　総合成績"));
+        EXPECT_EQ(s->Label1->text(), "1176000");
+        EXPECT_EQ(s->lblSougoLebel[0]->text(), "ZF");
+        EXPECT_EQ(s->Label8[0]->text(), "4001");
+        EXPECT_TRUE(s->Label9[1]->isVisibleTo(s));
+        EXPECT_FALSE(s->Label9[0]->isVisibleTo(s));
+        EXPECT_TRUE(s->Label11[0]->isEnabled());
+        EXPECT_FALSE(s->Label11[3]->isEnabled());
+        EXPECT_EQ(s->Label13->text(), "13.10.26");
+        // Gap 4000 of a band of 10000: the marker stands 0.4 of the way from the left tick.
+        EXPECT_EQ(s->Label6->x(), ui::px(2430 + 3180 * 0.4));
+        QTest::keyClick(s->Command1, Qt::Key_F2);
+        EXPECT_EQ(s->windowTitle(), qs("キーフォルン　　ミス１％以内総合成績"));
+        EXPECT_EQ(s->lblTopTime[0]->text(), "- ") << "no detail records";
+        EXPECT_TRUE(s->Label10->isVisibleTo(s));
+        EXPECT_FALSE(s->Label6->isVisibleTo(s));
+        QTest::keyClick(s->Command1, Qt::Key_F2);
+        EXPECT_EQ(s->Frame2->title(), qs("各モードのノーミス成績"));
+        QTest::keyClick(s->Command1, Qt::Key_F2);
+        EXPECT_EQ(s->variant(), SougouVariant::Normal);
+        EXPECT_EQ(s->Label1->text(), "1176000");
+    });
+    PracticeScreen* p = practice(M::LettersOnly);
+    ASSERT_TRUE(p->action("mnuSougou")->isEnabled());
+    p->action("mnuSougou")->trigger();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(AnalysisScreens, HistoryBrowserOpensOnTodayAndReopensFiltered) {
+    const auto folder = historyFolder(dir.path());
+    test::writeHistory(folder, "131025t.txt",
+                       {test::runLine(M::LettersOnly, {5, 5, 5, 5, 5}), test::runLine(M::AllKeys, {9, 9, 9, 9, 9})});
+    test::writeHistory(folder, "131025e.txt", {});
+    bool seen = false;
+    whenOpen<frmAllRireki>([&](frmAllRireki* s) {
+        seen = true;
+        EXPECT_EQ(s->windowTitle(), qs("日別練習履歴 - 131026全種目時刻降順リスト"));
+        EXPECT_EQ(s->List1->count(), 0);
+        EXPECT_EQ(s->Label6->text(), qs("個別記録　Record No. 0 / 0"));
+        ASSERT_EQ(s->List5->count(), 3);
+        EXPECT_EQ(s->List5->item(0)->text(), "131026Record");
+        EXPECT_EQ(s->List5->item(1)->text(), "131025Record");
+        EXPECT_EQ(s->List5->item(2)->text(), "131025Escape");
+        QTest::mouseClick(s->List5->viewport(), Qt::LeftButton, {},
+                          s->List5->visualItemRect(s->List5->item(1)).center());
+        EXPECT_EQ(s->List1->count(), 2);
+        EXPECT_EQ(s->Label6->text(), qs("個別記録　Record No. 2 / 2")) << "newest first: row 0 is line 2";
+        QTest::mouseClick(s->List2->viewport(), Qt::LeftButton, {},
+                          s->List2->visualItemRect(s->List2->item(3)).center());
+        EXPECT_EQ(s->windowTitle(), qs("日別練習履歴 - 131025すべてのキー時刻降順リスト"));
+        ASSERT_EQ(s->List1->count(), 1);
+        EXPECT_EQ(s->Label14[0]->text(), "45.000");
+        EXPECT_EQ(s->Label10[0]->text(), " 45.000");
+        QTest::mouseClick(s->Command2, Qt::LeftButton);
+        EXPECT_FALSE(s->List1->isEnabled());
+        EXPECT_EQ(s->List1->count(), 7);
+    });
+    PracticeScreen* p = practice(M::LettersOnly);
+    p->action("mnuZenrireki")->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(std::filesystem::exists(folder / "131026t.txt"));
+    EXPECT_EQ(state.settings.numberSlots[slot::HistoryList], 1);
+
+    whenOpen<frmAllRireki>([&](frmAllRireki* s) {
+        EXPECT_EQ(s->filter(), 1) << "a single mode reopens on the mode being practised";
+        EXPECT_EQ(s->List2->currentRow(), 1);
+        QTest::keyClick(s->List1, Qt::Key_Space);
+        EXPECT_FALSE(s->isVisible()) << "Space closes";
+    });
+    p->action("mnuZenrireki")->trigger();
+}
+
+struct HeavyScreen : AnalysisScreens {
+    screen_links::HeavyRequest request() {
+        screen_links::HeavyRequest r;
+        r.mode = M::LettersOnly;
+        r.caption = qs("記録詳細");
+        r.timeText = qs("36.100 秒");
+        r.gradeText = qs("SA");
+        r.lapTexts = {"7.100", "7.300", "7.000", "7.500", "7.200"};
+        return r;
+    }
+    void history(int days) {
+        for (int d = 0; d < days; ++d) {
+            const Date day = addDays({2013, 10, 26}, -d);
+            const float lap = 7.0f + 0.1f * static_cast<float>(d % 7);
+            test::writeHistory(historyFolder(dir.path()), formatYyMmDd(day) + "t.txt",
+                               {test::runLine(M::LettersOnly, {lap, lap, lap, lap, lap})});
+        }
+    }
+};
+
+TEST_F(HeavyScreen, GathersThroughTheRecordDetailLinkAndShowsTheAverage) {
+    history(31);
+    practice(M::LettersOnly);  // its setup registers the link with the program state
+    ASSERT_TRUE(screen_links::heavyAvailable());
+    bool seen = false;
+    whenOpen<frmHeavy>([&](frmHeavy* s) {
+        seen = true;
+        EXPECT_EQ(s->windowTitle(), qs("記録詳細 補足データ"));
+        EXPECT_EQ(s->lblTime[9]->text(), "35.750");
+        EXPECT_EQ(s->lblLap[11]->text(), "w/o 4");
+        QTest::keyClick(s, Qt::Key_0);
+        EXPECT_EQ(s->Label1[8]->text(), "Best Record") << "number keys wait for the data";
+        QTest::mouseClick(s->Command1, Qt::LeftButton);
+        EXPECT_EQ(s->phase(), frmHeavy::Phase::Gathered);
+        EXPECT_FALSE(s->Command1->isEnabled());
+        EXPECT_EQ(s->lblNo->text(), "31");
+        EXPECT_EQ(s->lblTimeB[0]->text(), " 35.000");
+        EXPECT_EQ(s->lblJunA[3]->text(), "1") << "lap 3 equals the best lap 3";
+        QTest::keyClick(s, Qt::Key_0, Qt::KeypadModifier);
+        EXPECT_EQ(s->Label1[8]->text(), "Average 99");
+        EXPECT_EQ(s->lblJunC[1]->text(), qs(" ☆"));
+        EXPECT_EQ(s->lblJunC[5]->text(), qs(" ●"));
+    });
+    EXPECT_TRUE(screen_links::openHeavy(request()));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(std::filesystem::exists(historyFolder(dir.path()) / "1310260.kfn"));
+}
+
+TEST_F(HeavyScreen, ClosingWhileGatheringKeepsTheCacheAndTheProgram) {
+    history(31);
+    gatherHeavyData(dir.path(), M::LettersOnly, {2013, 10, 20});
+    const auto oldCache = historyFolder(dir.path()) / "1310200.kfn";
+    const std::string before = *readFile(oldCache);
+    HeavyRunTexts run;
+    run.time = "36.100 秒";
+    frmHeavy s(dir.path(), {2013, 10, 26}, run, qs("記録詳細"));
+    s.show();
+    // The close arrives while the first list of the cache is being read.
+    QTimer::singleShot(0, &s, [&s] { s.close(); });
+    s.GatherHeavyData();
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_TRUE(s.view().runCount.empty());
+    EXPECT_EQ(*readFile(oldCache), before);
+    EXPECT_FALSE(std::filesystem::exists(historyFolder(dir.path()) / "1310260.kfn"));
+}
+
+}  // namespace
+}  // namespace kf
