@@ -2,6 +2,8 @@
 
 #include "app/analysis_commands.h"
 #include "app/ranking_commands.h"
+#include "app/record_detail_wiring.h"
+#include "app/record_screen_commands.h"
 
 namespace kf {
 
@@ -9,6 +11,8 @@ void installScreenCommands() {
     // One line per family of screens.
     installAnalysisCommands();
     installRankingCommands();
+    installRecordCommands();
+    installRecordDetailCommands();
 }
 
 }  // namespace kf
