@@ -40,6 +40,7 @@
 #include "practice/screens/frm_miss.h"
 #include "practice/screens/key_guide_window.h"
 #include "practice/screens/readme_location.h"
+#include "ui/text_viewer.h"
 #include "practice/screens/screen_setup.h"
 #include "ranking/screens/frm_mokuhyou.h"
 #include "records/screens/end_of_run_dialogs.h"
@@ -1054,7 +1055,9 @@ void PracticeScreenPrivate::openReadMe() {
         QMessageBox::information(q, qs("キーフォルン"), qs("ReadMe.txtが見つかりません。"));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    // Code page 932: shown by the program, as desktop editors take it for UTF-8.
+    if (!ui::showTextFile(q, file.toStdString(), qs("キーフォルン　ReadMe")))
+        QMessageBox::information(q, qs("キーフォルン"), qs("ReadMe.txtを開けません。"));
 }
 
 // The open guide follows the screen in front: keys light for it and the focus
