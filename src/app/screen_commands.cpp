@@ -2,6 +2,7 @@
 
 #include "app/analysis_commands.h"
 #include "app/ranking_commands.h"
+#include "app/record_detail_wiring.h"
 #include "app/record_screen_commands.h"
 
 namespace kf {
@@ -11,6 +12,7 @@ void installScreenCommands() {
     installAnalysisCommands();
     installRankingCommands();
     installRecordCommands();
+    installRecordDetailCommands();
 }
 
 }  // namespace kf

@@ -157,7 +157,6 @@ void FormSoufu::build(int screenSize) {
                     (m_addresses.mail.isEmpty() ? qs("（送付先アドレスは未設定です）") : m_addresses.mail));
     Label1->setGeometry(at(1140, 840, 7200, 375));
     Label1->setToolTip(qs(" クリック！"));
-    Label1->setAutoFillBackground(true);
 
     Label7 = label("掲載名（ハンドル名）　：", this);
     Label7->setGeometry(at(240, 1395, 2160, 285));
@@ -210,7 +209,6 @@ void FormSoufu::build(int screenSize) {
     Label8->setFont(pageFont);
     Label8->setText(m_addresses.page.isEmpty() ? qs("（参加方法のページは未設定です）") : m_addresses.page);
     Label8->setGeometry(at(480, 1395, 8000, 285));
-    Label8->setAutoFillBackground(true);
     Label8->setEnabled(!m_addresses.page.isEmpty());
     Label11[1] = note("　掲載名（ＨＮ）は、ランキングのレイアウトの都合上、半角英数１５文字以内、全角日本語１０文字以内で入力して"
                       "ください。",
@@ -247,6 +245,7 @@ void FormSoufu::setLinkHover(QLabel* link, bool over) {
     p.setColor(QPalette::WindowText, over ? QColor(Qt::white) : kLinkBlue);
     p.setColor(QPalette::Window, over ? kLinkBlue : QApplication::palette().color(QPalette::Window));
     link->setPalette(p);
+    link->setAutoFillBackground(over);
     link->setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

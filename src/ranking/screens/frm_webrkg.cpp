@@ -358,11 +358,13 @@ void frmWebrkg::refreshPanel() {
 }
 
 void frmWebrkg::selectRow(QListWidget* list, int row) {
+    // A line already in sight stays where it is, so that a click does not
+    // move the line away under the pointer; others come to the middle.
+    QListWidgetItem* item = list->item(row);
+    const bool inSight = item && list->viewport()->rect().contains(list->visualItemRect(item));
     m_selecting = true;
     list->setCurrentRow(row);
-    // A line already in sight stays where it is, so that a click does not move the line away under the pointer.
-    if (QListWidgetItem* item = list->item(row); item && !list->viewport()->rect().contains(list->visualItemRect(item)))
-        list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+    if (item && !inSight) list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
     m_selecting = false;
 }
 
