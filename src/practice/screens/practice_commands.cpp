@@ -3,16 +3,15 @@
 #include "practice/screens/practice_screen_p.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QMessageBox>
-#include <QUrl>
 
 #include "practice/screens/frm_keika_time.h"
 #include "practice/screens/frm_miss.h"
 #include "practice/screens/readme_location.h"
 #include "ranking/screens/frm_mokuhyou.h"
+#include "ui/text_viewer.h"
 
 namespace kf {
 
@@ -36,7 +35,9 @@ void PracticeScreenPrivate::openReadMe() {
         QMessageBox::information(q, qs("キーフォルン"), qs("ReadMe.txtが見つかりません。"));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    // Code page 932: shown by the program, as desktop editors take it for UTF-8.
+    if (!ui::showTextFile(q, file.toStdString(), qs("キーフォルン　ReadMe")))
+        QMessageBox::information(q, qs("キーフォルン"), qs("ReadMe.txtを開けません。"));
 }
 
 // The open guide follows the screen in front: keys light for it and the focus
