@@ -48,10 +48,10 @@ std::string resultLineMisses(int misses) { return "Ms:" + alignRight(std::to_str
 
 RunOptions RunOptions::from(const Settings& settings, bool onceMode) {
     RunOptions o;
-    o.compact = settings.numberSlots[slot::CompactMode] == 1;
-    o.noDetailsEachRun = settings.noDetailsEachRun;
-    o.saveAbortedRuns = settings.saveAbortedRuns == -1;
-    o.backSpaceOnMiss = settings.backSpaceOnMiss == -1;
+    o.compact = settings.compactMode();
+    o.noDetailsEachRun = settings.detailsEachRun() ? 0 : -1;
+    o.saveAbortedRuns = settings.keepsAbortedRuns();
+    o.backSpaceOnMiss = settings.backSpaceAfterMiss();
     o.onceMode = onceMode;
     return o;
 }

@@ -80,7 +80,7 @@ FormD::FormD(const DetailScreenSetup& setup, QWidget* parent)
 FormD::~FormD() = default;
 
 int FormD::sizeSetting() const {
-    return m_setup.state ? m_setup.state->settings.numberSlots[slot::ScreenSize] : 3;
+    return m_setup.state ? m_setup.state->settings.screenSize() : 3;
 }
 
 int& FormD::settingSlot(int number) {

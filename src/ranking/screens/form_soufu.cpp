@@ -100,7 +100,7 @@ FormSoufu::FormSoufu(ProgramState& state, const EntryAddresses& addresses, QWidg
     setModal(true);
     setWindowTitle(qs("名前と記録のエントリー"));
     m_values = national::entryValues(readEntryInput(state.dataFolder));
-    build(state.settings.numberSlots[slot::ScreenSize]);
+    build(state.settings.screenSize());
 
     Text2->setText(qs(state.recordEntry.handle));
     Text1->setPlainText(qs(national::previewText(m_values, state.recordEntry.handle)));
@@ -308,7 +308,7 @@ void FormSoufu::sendEntry() {
         m_values, m_state.recordEntry.handle, update, copyOnly && !address.empty(), address)));
     // Without an address, or when no mail program answers, the user pastes by hand.
     if (!copyOnly && !address.empty() && openUrl(QUrl(QStringLiteral("mailto:") + m_addresses.mail))) return;
-    frmCopyOK notice(m_state.settings.numberSlots[slot::ScreenSize], parentWidget());
+    frmCopyOK notice(m_state.settings.screenSize(), parentWidget());
     if (parentWidget()) ui::place(&notice, parentWidget(), ui::Placing::Centred);
     notice.exec();
 }
