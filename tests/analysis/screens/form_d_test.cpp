@@ -326,7 +326,11 @@ TEST_F(FormDTest, PointerShowsThePointBox) {
     FormD form(setup(0));
     form.show();
     const GraphGeometry& geo = form.graph()->geometry();
-    form.pointAtGraph(geo.colX(199) + 80, 700);
+    // A real move over the graph (it must not reach the form behind, which hides the box).
+    const QPointF at(geo.colX(199) / 15.0 + 5, 700 / 15.0);
+    QMouseEvent move(QEvent::MouseMove, at, form.graph()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(form.graph(), &move);
     ASSERT_TRUE(form.pointBox()->isVisible());
     EXPECT_EQ(text(form, "Label38"), text(form, "Label37") + qs(" st"));
     EXPECT_EQ(text(form, "Label42"), text(form, "Label25(2)"));
