@@ -221,6 +221,7 @@ TEST_F(FormDTest, ReplayFollowsTheClockAndCancelRestoresEverything) {
     EXPECT_EQ(text(form, "lblLap(4)"), qs(formatNumber(run.laps[4], "##0.000")));
     EXPECT_EQ(text(form, "lblTime"), qs(formatNumber(run.time, "##0.000") + " 秒"));
     EXPECT_EQ(text(form, "Label30"), "0");
+    EXPECT_EQ(text(form, "Label37"), text(form, "Label32"));
     EXPECT_EQ(form.graph()->picture().toImage(), graphAtOpening);
     EXPECT_NE(form.grid()->cell(2).ink, QColor(Qt::white));
 
