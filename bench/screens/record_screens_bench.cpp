@@ -156,7 +156,12 @@ int main(int argc, char** argv) {
             probe.painted = false;
             const auto start = Clock::now();
             screen->action(command)->trigger();  // returns when the screen has closed
-            if (i > 0 && probe.painted) times.push_back(ms(probe.at - start));  // the first run warms the caches
+            if (!probe.painted) continue;
+            // The first opening loads fonts and styles: reported on its own.
+            if (i == 0)
+                std::printf("%-28s first  %6.2f ms\n", command, ms(probe.at - start));
+            else
+                times.push_back(ms(probe.at - start));
         }
         if (!times.empty()) report(command, times);
     }

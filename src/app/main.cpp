@@ -71,8 +71,6 @@ int printInfo(kf::InfoRequest request, const std::filesystem::path& exe) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The lock is taken before the QApplication exists; it records the
-    // program's name, by which a lock left by a crashed copy is recognised.
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (const kf::InfoRequest request = kf::infoRequest(argc, argv); request != kf::InfoRequest::None)
@@ -89,6 +87,8 @@ int main(int argc, char** argv) {
     int qtArgc = static_cast<int>(qtArgs.size());
     qtArgs.push_back(nullptr);
 
+    // The lock is taken before the QApplication exists; it records the
+    // program's name, by which a lock left by a crashed copy is recognised.
     QCoreApplication::setApplicationName(QString::fromLocal8Bit(ec ? "keyforn" : exe.filename().c_str()));
 
     // The start-up's file work runs while the window system starts.

@@ -126,6 +126,7 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(scaled(8700, 3990, 1020, 300));
+    Command1->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
 

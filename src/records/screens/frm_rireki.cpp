@@ -99,6 +99,7 @@ frmRireki::frmRireki(QWidget* parent, const std::filesystem::path& dataFolder, i
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(scaled(8640, bottomY - 30, 1080, 390));
+    Command1->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -245,5 +245,62 @@ TEST_F(RecordScreensTest, Top99IsWrittenAndShownOrItsFailureSaid) {
     EXPECT_TRUE(message.startsWith(QStringLiteral("トップ99を出力できませんでした。"))) << message.toStdString();
 }
 
+// Every label of a screen, to look for what a damaged file must never show.
+QStringList labelTexts(QWidget& w) {
+    QStringList texts;
+    for (QLabel* l : w.findChildren<QLabel*>()) texts << l->text() << l->toolTip();
+    for (QWidget* c : w.findChildren<QWidget*>()) texts << c->toolTip();
+    return texts;
+}
+
+bool showsNoNumberFault(const QStringList& texts) {
+    for (const QString& t : texts)
+        if (t.contains(QStringLiteral("nan"), Qt::CaseInsensitive) || t.contains(QStringLiteral("inf"), Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
+TEST_F(RecordScreensTest, DamagedFilesShowWhatParsesAndAreNotWritten) {
+    // 0xFF bytes read as NaN numbers and over-long texts; a short tail cuts a record.
+    std::string damaged(7000, '\xff');
+    for (int i = 0; i < 7000; i += 97) damaged[i] = '\x7f';
+    const auto table = topTablePath(dir.path(), PracticeMode::LettersOnly);
+    const auto details = detailFilePath(dir.path(), PracticeMode::LettersOnly);
+    const auto past = pastLogPath(dir.path());
+    std::string tableStart = tableBytes.substr(0, 300) + damaged.substr(0, 2000);
+    ASSERT_TRUE(replaceFile(table, tableStart));
+    ASSERT_TRUE(replaceFile(details, damaged));
+    ASSERT_TRUE(replaceFile(past, damaged));
+
+    QStringList seen;
+    whenShown<FormT>([&](FormT& t) {
+        EXPECT_EQ(text(t, "lblName(0)"), "best") << "the whole first entry still shows";
+        seen << labelTexts(t);
+        QTest::keyClick(&t, Qt::Key_F1);
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(&t, Qt::Key_F3);
+            seen << labelTexts(t);
+            QTest::keyClick(&t, Qt::Key_F2);
+            seen << labelTexts(t);
+        }
+    });
+    screen->action("mnuTopL")->trigger();
+    whenShown<Form10>([&](Form10& f) {
+        for (int key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4}) {
+            QTest::keyClick(&f, key);
+            seen << labelTexts(f);
+        }
+    });
+    screen->action("mnuKako10")->trigger();
+    whenShown<frmRireki>([&](frmRireki& r) { seen << labelTexts(r); });
+    screen->action("mnuRenshuu")->trigger();
+    EXPECT_GT(seen.size(), 100);
+    EXPECT_TRUE(showsNoNumberFault(seen)) << seen.join('|').toStdString();
+
+    EXPECT_EQ(readFile(table), tableStart);
+    EXPECT_EQ(readFile(details), damaged);
+    EXPECT_EQ(readFile(past), damaged);
+}
+
 }  // namespace
 }  // namespace kf
