@@ -98,6 +98,7 @@ public:
     void layoutCompact();
     void resetStrip();
     void setLabelFont(QLabel* label, double points, bool bold = false);
+    void shrinkToFit(QLabel* label);
     void paintFigureLabels();
     void paintLabel(QLabel* label, bool hidden);
     void setLabelInk(QLabel* label, Bgr ink);

@@ -2,6 +2,7 @@
 // mode, and what the run engine asks them to show.
 #include "practice/screens/practice_screen_p.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -32,7 +33,9 @@ PracticeScreenPrivate::PracticeScreenPrivate(PracticeScreen* q, ProgramState& st
 void PracticeScreenPrivate::buildControls() {
     form = new QWidget(q);
     form->setObjectName(QStringLiteral("form"));
-    form->setFocusPolicy(Qt::StrongFocus);
+    // A click on the background never takes the keyboard from READY; the run
+    // gives the form the focus itself.
+    form->setFocusPolicy(Qt::NoFocus);
     form->setAttribute(Qt::WA_InputMethodEnabled, false);
     q->setCentralWidget(form);
 
@@ -151,6 +154,16 @@ void PracticeScreenPrivate::setLabelFont(QLabel* label, double points, bool bold
     label->setFont(ui::makeFont(qs(kLabelFont), points, bold));
 }
 
+// The installed faces run wider than the ones the boxes were drawn for: a
+// caption that would be cut off gets a smaller size, never a larger box.
+void PracticeScreenPrivate::shrinkToFit(QLabel* label) {
+    QFont f = label->font();
+    const int room = label->contentsRect().width();
+    while (f.pointSizeF() > 4 && QFontMetrics(f).horizontalAdvance(label->text()) > room)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    label->setFont(f);
+}
+
 void PracticeScreenPrivate::setLabelInk(QLabel* label, Bgr ink) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, ui::toQColor(ink));
@@ -229,6 +242,7 @@ void PracticeScreenPrivate::layoutNormal() {
     place(label13, L.label13);
     place(label11, L.label11);
     place(label4, L.label4);
+    for (QLabel* caption : {label2, label1, label12, label13}) shrinkToFit(caption);
     for (int k = 0; k < 5; ++k) {
         lapTime[k]->setGeometry(box(L.lap(k)));
         setLabelFont(lapTime[k], L.lapPoints, true);
