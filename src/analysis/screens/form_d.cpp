@@ -102,9 +102,12 @@ void FormD::setInk(QWidget* w, Bgr bgr) {
 }
 
 void FormD::setLevel(QLabel* label, const LevelGrade& level) {
-    label->setText(qs(level.code));
-    QFont f = ui::makeFont(qs(level.font), label->font().pointSizeF());
-    label->setFont(f);
+    const QString code = qs(level.code), family = qs(level.font);
+    // Replay ticks set the same level again and again: leave the label alone then.
+    if (label->text() == code && label->property("levelFont").toString() == family) return;
+    label->setText(code);
+    label->setFont(ui::makeFont(family, label->font().pointSizeF()));
+    label->setProperty("levelFont", family);
 }
 
 QLabel* FormD::label(const char* name) const { return findChild<QLabel*>(QString::fromLatin1(name)); }
