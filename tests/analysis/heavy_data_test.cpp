@@ -31,6 +31,15 @@ TEST(HeavyCollector, KeepsTheSmallestWithinTheCap) {
     EXPECT_TRUE(std::is_sorted(lists.totals().begin(), lists.totals().end()));
 }
 
+TEST(HeavyCollector, LongAndShortTextsInOneOrder) {
+    // Texts of a hand-edited file can be longer than a time; the order stays the byte order.
+    HeavyCollector c;
+    for (const char* t : {" 7.1000000", " 7.1", "10.000", " 7.100", " 7.0999999", "\xff\xfe" "9", " 7.10"})
+        c.addTotal(t);
+    EXPECT_EQ(c.finish().totals(), (std::vector<std::string>{" 7.0999999", " 7.1", " 7.10", " 7.100", " 7.1000000",
+                                                             "10.000", "\xff\xfe" "9"}));
+}
+
 TEST(HeavyCache, RoundTripByteForByte) {
     HeavyCollector c;
     for (int i = 0; i < 30; ++i) {
