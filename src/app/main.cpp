@@ -7,12 +7,20 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/termination.h"
+#include "core/program_options.h"
+#include "practice/screens/readme_location.h"
 #include "ui/qt_bridge.h"
+
+#ifndef KEYFORN_VERSION
+#define KEYFORN_VERSION "0"
+#endif
 
 namespace {
 
@@ -36,22 +44,62 @@ private:
     bool m_done = false;
 };
 
+// Printed before anything touches the data folder or the window system.
+int printInfo(kf::InfoRequest request, const std::filesystem::path& exe) {
+    if (request == kf::InfoRequest::Version) {
+        std::printf("keyforn %s\n", KEYFORN_VERSION);
+        return 0;
+    }
+    const QString readMe = kf::findReadMe(QString(), QString::fromLocal8Bit(exe.parent_path().c_str()));
+    std::printf(
+        "使い方: keyforn [詳細ファイル]\n"
+        "キーフォルン: 日本語キーボードのタイピング練習\n"
+        "\n"
+        "  詳細ファイル  DtldLorS.log、DtldLanS.log、DtldAll.log、DtldNum.log のどれか\n"
+        "                （大文字だけの名前も可）。その記録を詳細画面で再生します。\n"
+        "  -h, --help    この使い方を表示して終了します。\n"
+        "  --version     版を表示して終了します。\n"
+        "\n"
+        "データフォルダ: %s\n"
+        "  （$KEYFORN_HOME、なければ $XDG_DATA_HOME/keyforn）\n"
+        "説明書: %s\n",
+        kf::dataFolderFromEnvironment().c_str(),
+        readMe.isEmpty() ? "見つかりません" : readMe.toLocal8Bit().constData());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The lock is taken before the QApplication exists; it records the
-    // program's name, by which a lock left by a crashed copy is recognised.
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (const kf::InfoRequest request = kf::infoRequest(argc, argv); request != kf::InfoRequest::None)
+        return printInfo(request, exe);
+
+    // The platform goes to Qt as an argument rather than through the
+    // environment, so programs of the launch list make their own choice.
+    std::vector<char*> qtArgs(argv, argv + argc);
+    static std::string platform = kf::choosePlatform(
+        {std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+         kf::hasPlatformArgument(argc, argv)});
+    static char platformFlag[] = "-platform";
+    if (!platform.empty()) qtArgs.insert(qtArgs.begin() + 1, {platformFlag, platform.data()});
+    int qtArgc = static_cast<int>(qtArgs.size());
+    qtArgs.push_back(nullptr);
+
+    // The lock is taken before the QApplication exists; it records the
+    // program's name, by which a lock left by a crashed copy is recognised.
     QCoreApplication::setApplicationName(QString::fromLocal8Bit(ec ? "keyforn" : exe.filename().c_str()));
 
     // The start-up's file work runs while the window system starts.
     kf::ProgramStart start;
     start.beginEarly();
 
-    QApplication app(argc, argv);
+    QApplication app(qtArgc, qtArgs.data());
+    // Desktops match the windows to the installed entry and its icon by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.keyforn.Keyforn"));
     kf::ui::installFontSubstitutions();
-    if (!start.start(kf::argumentText(argc, argv))) return start.exitCode();
+    if (!start.start(kf::argumentText(qtArgc, qtArgs.data()))) return start.exitCode();
     kf::TerminationSignals termination;
 
     ShownReporter reporter;

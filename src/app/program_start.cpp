@@ -1,4 +1,5 @@
 #include "app/program_start.h"
+#include "app/record_detail_wiring.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ ProgramStart::ProgramStart(StartHooks hooks) : m_hooks(std::move(hooks)) {
         m_hooks.launcher = m_ownLauncher.get();
     }
     if (!m_hooks.openScreen) m_hooks.openScreen = openFirstPracticeScreen;
+    if (!m_hooks.openExternalDetail) m_hooks.openExternalDetail = openExternalRecordDetail;
 }
 
 ProgramStart::~ProgramStart() {

@@ -1,12 +1,18 @@
 #include "app/screen_commands.h"
 
 #include "app/analysis_commands.h"
+#include "app/ranking_commands.h"
+#include "app/record_detail_wiring.h"
+#include "app/record_screen_commands.h"
 
 namespace kf {
 
 void installScreenCommands() {
-    // One line per family of screens: installRankingCommands(); …
+    // One line per family of screens.
     installAnalysisCommands();
+    installRankingCommands();
+    installRecordCommands();
+    installRecordDetailCommands();
 }
 
 }  // namespace kf

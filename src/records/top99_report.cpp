@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <cmath>
 #include <numeric>
 #include <system_error>
@@ -180,7 +181,27 @@ std::filesystem::path WriteTop99(const std::filesystem::path& dataFolder, Practi
     TopTable table = readTopTableFile(topTablePath(dataFolder, mode));
     prepareEmptyValues(table);
     if (isReadOnly(file)) makeWritable(file);
-    if (!replaceFile(file, toCp932(top99ReportText(mode, letterCase, table)), error)) return {};
+    // Written aside and renamed over the old report, so a stopped write never
+    // leaves half a report; not flushed to disk, as the report can be written
+    // again at any time (the flush would take most of the time).
+    const std::string bytes = toCp932(top99ReportText(mode, letterCase, table));
+    const fs::path temp = folder / ("." + file.filename().string() + ".new");
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            fs::remove(temp, ec);
+            if (error) *error = "書き込めません: " + temp.string();
+            return {};
+        }
+    }
+    fs::rename(temp, file, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        if (error) *error = "書き込めません: " + file.string();
+        return {};
+    }
     return file;
 }
 

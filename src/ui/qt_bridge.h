@@ -24,6 +24,9 @@ inline QColor toQColor(Bgr bgr) {
     Rgb c = toRgb(bgr);
     return QColor(c.red, c.green, c.blue);
 }
+inline Bgr toBgr(const QColor& c) {
+    return static_cast<Bgr>(c.red()) | (static_cast<Bgr>(c.green()) << 8) | (static_cast<Bgr>(c.blue()) << 16);
+}
 inline QString qs(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }

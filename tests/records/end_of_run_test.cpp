@@ -38,6 +38,10 @@ public:
         log(screen == AfterRunScreen::Top15 ? (detailAfterwards ? "top15+detail" : "top15") : "detail");
         return top15Available && screen == AfterRunScreen::Top15;
     }
+    bool openAfterRun(AfterRunScreen screen, bool detailAfterwards, int place) override {
+        if (screen == AfterRunScreen::Top15) top15Places.push_back(place);
+        return openAfterRun(screen, detailAfterwards);
+    }
     void endProgram(const std::string& message) override {
         log("endProgram");
         endMessage = message;
@@ -51,6 +55,7 @@ public:
     std::vector<RankDialogInfo> rankInfos;
     std::vector<ResultLineInfo> lines;
     std::vector<std::string> warnings;
+    std::vector<int> top15Places;  // the Place the top-15 screen is opened with
     std::string endMessage;
     bool top15Available = false;
 };
@@ -157,6 +162,7 @@ TEST(EndOfRunFlow, FirstRunInEmptyFolderIsNewBestWithEveryFileWritten) {
     EXPECT_LT(rig.at("showRunFigures"), rig.at("rankDialog"));
     EXPECT_LT(rig.at("rankDialog"), rig.at("prepareIdle"));
     EXPECT_LT(rig.at("prepareIdle"), rig.at("top15+detail"));
+    EXPECT_EQ(rig.top15Places, std::vector<int>{0});
     EXPECT_EQ(rig.count("prepareIdle"), 1);
     EXPECT_EQ(rig.count("saveModeState"), 2);
     // Until the top-15 screen exists the record detail screen opens in its place.
@@ -201,6 +207,7 @@ TEST(EndOfRunFlow, TieWithTheBestIsRankOneTiedAndNoNewBest) {
 
     EXPECT_EQ(rig.lastResult.place, 1);
     EXPECT_EQ(rig.lastResult.tieCount, 1);
+    EXPECT_EQ(rig.top15Places, (std::vector<int>{0, 1}));
     ASSERT_EQ(rig.rankInfos.size(), 2u);
     EXPECT_EQ(rig.rankInfos[1].outcome, RankOutcome::TopTie);
     EXPECT_EQ(rig.rankInfos[1].shownRank, 1);

@@ -1,8 +1,11 @@
 #include "practice/screens/key_guide_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 
 #include "ui/qt_bridge.h"
 
@@ -118,25 +121,78 @@ void KeyGuid::closeEvent(QCloseEvent* event) {
 }
 
 bool KeyGuid::event(QEvent* event) {
-    // Typing goes on in the practice screen even when the guide gets clicked.
-    if (event->type() == QEvent::WindowActivate) giveFocusBack();
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        // Typing goes on in the practice screen even when the guide gets clicked.
+        giveFocusBack();
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (forwardKey(static_cast<QKeyEvent*>(event))) return true;
+        break;
+    default:
+        break;
+    }
     return QWidget::event(event);
 }
 
+QWidget* KeyGuid::keyboardOwner() const {
+    if (QApplication::activeModalWidget()) return nullptr;
+    QWidget* owner = m_practiceScreen;
+    if (owner && owner->window()->isVisible()) return owner;
+    // The screen that opened the guide has been replaced by another mode's:
+    // the keyboard belongs to the program's other visible window.
+    owner = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !(w->windowFlags() & Qt::Tool) && w->windowType() == Qt::Window)
+            owner = w;
+    return owner;
+}
+
 void KeyGuid::giveFocusBack() {
-    if (QApplication::activeModalWidget()) return;
-    QWidget* target = m_practiceScreen;
-    if (!target || !target->window()->isVisible()) {
-        // The screen that opened the guide has been replaced by another mode's:
-        // hand the keyboard to the program's other visible window.
-        target = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != this && w->isVisible() && !(w->windowFlags() & Qt::Tool) && w->windowType() == Qt::Window)
-                target = w;
+    QWidget* owner = keyboardOwner();
+    if (!owner) return;
+    owner->window()->activateWindow();
+    if (owner != owner->window()) owner->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// Where a client cannot hand the activation back (Wayland without the
+// activation protocol), the guide keeps the keyboard; its keys then go on to
+// the practice screen as if typed there, menu shortcuts included.
+bool KeyGuid::forwardKey(QKeyEvent* key) {
+    QWidget* owner = keyboardOwner();
+    if (!owner) return false;
+    QWidget* window = owner->window();
+    QWidget* target = window->focusWidget() ? window->focusWidget() : owner;
+    auto copy = [&](QEvent::Type type) {
+        return QKeyEvent(type, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                         key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+    };
+    if (key->type() == QEvent::KeyPress) {
+        QKeyEvent override = copy(QEvent::ShortcutOverride);
+        override.ignore();
+        QCoreApplication::sendEvent(target, &override);
+        if (!override.isAccepted()) {
+            const QKeySequence pressed(key->keyCombination());
+            for (QAction* action : window->findChildren<QAction*>()) {
+                if (action->isEnabled() && action->shortcut() == pressed) {
+                    action->trigger();
+                    return true;
+                }
+            }
+            if (auto* bar = window->findChild<QMenuBar*>(); bar && bar->isVisible()) {
+                for (QAction* menu : bar->actions()) {
+                    if (menu->isEnabled() && QKeySequence::mnemonic(menu->text()) == pressed) {
+                        bar->setActiveAction(menu);
+                        return true;
+                    }
+                }
+            }
+        }
     }
-    if (!target) return;
-    target->window()->activateWindow();
-    if (target != target->window()) target->setFocus(Qt::ActiveWindowFocusReason);
+    QKeyEvent forwarded = copy(key->type());
+    QCoreApplication::sendEvent(target, &forwarded);
+    return true;
 }
 
 }  // namespace kf

@@ -8,6 +8,7 @@
 
 #include "practice/key_guide.h"
 
+class QKeyEvent;
 class QLabel;
 
 namespace kf {
@@ -59,7 +60,9 @@ protected:
 private:
     void applyLayout(ScreenSize size);
     void paintKeys();
+    QWidget* keyboardOwner() const;
     void giveFocusBack();
+    bool forwardKey(QKeyEvent* key);
 
     std::array<QLabel*, kGuideKeyCount> m_keys{};
     KeyGuideLights m_lights;

@@ -117,6 +117,25 @@ TEST_F(KeyGuidTest, NeverTakesTheKeyboardFromThePracticeScreen) {
     EXPECT_EQ(QApplication::focusWidget(), typing);
 }
 
+// Under Wayland the compositor gives a newly shown window the keyboard and
+// the program cannot take it back: keys then arrive at the guide itself.
+TEST_F(KeyGuidTest, KeysThatReachTheGuideGoOnToThePracticeScreen) {
+    auto* topList = new QAction(&practice);
+    topList->setShortcut(QKeySequence(Qt::Key_F5));
+    practice.addAction(topList);
+    QSignalSpy triggered(topList, &QAction::triggered);
+    guide.openAt(QPoint(0, 0), 3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&guide));
+
+    QTest::keyClick(&guide, Qt::Key_A);
+    QTest::keyClick(&guide, Qt::Key_B);
+    QTest::keyClick(&guide, Qt::Key_Space);
+    EXPECT_EQ(typing->text(), "ab ");
+    QTest::keyClick(&guide, Qt::Key_F5);
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_EQ(typing->text(), "ab ");
+}
+
 TEST(KeyGuidModeSwitch, KeyboardGoesToTheNextModesScreenOnceTheOpenerIsGone) {
     KeyGuid guide;
     auto* opener = new QWidget;

@@ -1,0 +1,137 @@
+// The practice screen's own commands: ReadMe, the key guide, the option
+// dialogs, and the close-down that saves the mode's state.
+#include "practice/screens/practice_screen_p.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QMessageBox>
+
+#include "practice/screens/frm_keika_time.h"
+#include "practice/screens/frm_miss.h"
+#include "practice/screens/readme_location.h"
+#include "ranking/screens/frm_mokuhyou.h"
+#include "ui/text_viewer.h"
+
+namespace kf {
+
+using namespace practice_parts;
+using ui::px;
+using ui::qs;
+
+QPointer<KeyGuid>& practice_parts::guideWindow() {
+    static QPointer<KeyGuid> guide;
+    return guide;
+}
+
+void PracticeScreenPrivate::runCommand(const QString& name, ui::Placing placing) {
+    auto it = handlers.find(name);
+    if (it != handlers.end() && it->second) it->second({q, placing});
+}
+
+void PracticeScreenPrivate::openReadMe() {
+    const QString file = findReadMe(QString::fromStdString(st.dataFolder.string()));
+    if (file.isEmpty()) {
+        QMessageBox::information(q, qs("キーフォルン"), qs("ReadMe.txtが見つかりません。"));
+        return;
+    }
+    // Code page 932: shown by the program, as desktop editors take it for UTF-8.
+    if (!ui::showTextFile(q, file.toStdString(), qs("キーフォルン　ReadMe")))
+        QMessageBox::information(q, qs("キーフォルン"), qs("ReadMe.txtを開けません。"));
+}
+
+// The open guide follows the screen in front: keys light for it and the focus
+// comes back to it.
+void PracticeScreenPrivate::attachGuide() {
+    KeyGuid* g = guideWindow().data();
+    if (!g) return;
+    g->setPracticeScreen(q);
+    if (connectedGuide != g) {
+        connectedGuide = g;
+        QObject::connect(g, &KeyGuid::guideClosed, q,
+                         [this] { act("mnuGuid")->setText(KeyGuid::menuCaption(false)); });
+    }
+    act("mnuGuid")->setText(KeyGuid::menuCaption(g->isOpen()));
+}
+
+void PracticeScreenPrivate::toggleGuide() {
+    QPointer<KeyGuid>& g = guideWindow();
+    if (g && g->isOpen()) {
+        g->closeGuide();
+    } else {
+        if (!g) g = new KeyGuid();
+        const NormalLayout& L = normalLayout(size());
+        const QPoint origin = form->mapToGlobal(QPoint(0, px(L.label6.top)));
+        attachGuide();
+        g->openAt(QPoint(q->frameGeometry().left(), origin.y()), size());
+        if (engine->state() == RunState::Running)
+            guideRefresh(engine->position(), st.settings.guideMissedOnly == 0);
+    }
+    act("mnuGuid")->setText(KeyGuid::menuCaption(g && g->isOpen()));
+    q->activateWindow();
+    (start->isEnabled() ? static_cast<QWidget*>(start) : form)->setFocus();
+}
+
+void PracticeScreenPrivate::openTargetDialog() {
+    frmMokuhyou dialog(mode, letterCase(), target, pace, table[0].time, dotSize, size(), q);
+    dialog.placeOver(q->frameGeometry());
+    if (dialog.exec() != QDialog::Accepted) return;
+    const auto& r = dialog.choice();
+    target = r.target;
+    StoreTarget(target, table.modeState());
+    pace = r.pace;
+    dotSize = r.dotSize;
+    st.settings.countdownAndDotSize =
+        static_cast<std::uint8_t>(WithDotSize(st.settings.countdownAndDotSize, dotSize));
+    label8->setText(qs(r.label.caption));
+    label8->setToolTip(qs(r.label.tooltip));
+    engine->setOptions(engineOptions());
+}
+
+void PracticeScreenPrivate::openKeikaTimeDialog() {
+    auto& n = st.settings.numberSlots;
+    frmKeikaTime dialog({n[slot::HideElapsed], n[slot::HideLaps], n[slot::HideMisses]}, size(), q);
+    dialog.placeNextTo(q->frameGeometry());
+    if (dialog.exec() != QDialog::Accepted) return;
+    n[slot::HideElapsed] = dialog.slotValues()[0];
+    n[slot::HideLaps] = dialog.slotValues()[1];
+    n[slot::HideMisses] = dialog.slotValues()[2];
+    paintFigureLabels();
+}
+
+void PracticeScreenPrivate::openMissDialog() {
+    Settings& s = st.settings;
+    frmMiss dialog(s.numberSlots[slot::MissLimit], s.backSpaceOnMiss == -1, size(), q);
+    dialog.placeNextTo(q->frameGeometry());
+    if (dialog.exec() != QDialog::Accepted) return;
+    s.numberSlots[slot::MissLimit] = dialog.missLimit();
+    s.backSpaceOnMiss = dialog.backSpaceOnMiss() ? -1 : 0;
+    engine->setOptions(engineOptions());
+}
+
+ModeStateValues PracticeScreenPrivate::modeStateValues() const {
+    ModeStateValues v;
+    v.target = target;
+    v.runCounter = runCounter;
+    v.lastName = lastName;
+    v.letterCase = st.letterCase;
+    const QPoint at = q->frameGeometry().topLeft();
+    v.windowLeftTwips = pixelsToTwips(at.x());
+    v.windowTopTwips = pixelsToTwips(at.y());
+    v.countdownChoice = st.settings.countdownChoice();
+    v.dotSize = dotSize;
+    return v;
+}
+
+// Saves the mode's state; a close that is no mode switch ends the program.
+void PracticeScreenPrivate::closeFor(std::optional<PracticeMode> switchTo) {
+    if (closed) return;
+    closed = true;
+    std::string error;
+    closePracticeScreen(
+        st, mode, table, modeStateValues(), switchTo, [this] { engine->closeScreen(); }, &error);
+    if (!error.empty())
+        QMessageBox::warning(q, qs("キーフォルン"), qs(error));
+}
+
+}  // namespace kf

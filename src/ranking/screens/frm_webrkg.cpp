@@ -1,0 +1,478 @@
+#include "ranking/screens/frm_webrkg.h"  // first: records headers before Qt's "slots"
+
+#include "records/top_table.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <system_error>
+
+#include "core/cp932.h"
+#include "core/file_io.h"
+#include "ui/qt_bridge.h"
+#include "ui/text_viewer.h"
+#include "ui/window_placing.h"
+
+namespace kf {
+
+using national::kOverallList;
+using national::RowKind;
+using ui::qs;
+
+namespace {
+
+constexpr const char* kListFileName = "KFlkg.csv";
+constexpr const char* kMemoFileName = "KFmemo.txt";
+constexpr const char* kWindowTitle = "全国ランキング";
+
+// Band of the overall list and the title cell of its panel row.
+const QColor kOverallColour(64, 64, 64);
+const std::array<QColor, 4> kModeColours = {QColor(0, 0, 128), QColor(0, 64, 74), QColor(34, 1, 88),
+                                            QColor(0, 0, 0)};
+const char* const kModeTitles[4] = {"（の　み）", "（混　在）", "（すべて）", "（数　字）"};
+
+constexpr double kInnerWidth = 12960, kInnerHeight = 6060;
+constexpr double kListTop = 420, kListWidth = 4560, kListHeight = 5520;
+constexpr double kList1Left = 120, kList2Left = 4800, kPanelLeft = 9480;
+
+void message(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, qs(kWindowTitle), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void setBackground(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void setInk(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+QColor inkColour(national::Ink ink) {
+    switch (ink) {
+    case national::Ink::Red: return QColor(255, 0, 0);
+    case national::Ink::Blue: return QColor(0, 0, 255);
+    case national::Ink::Normal: break;
+    }
+    return QApplication::palette().color(QPalette::WindowText);
+}
+
+}  // namespace
+
+UserTimes readUserTimes(const std::filesystem::path& dataFolder) {
+    UserTimes times;
+    for (std::size_t m = 0; m < 4; ++m) {
+        TopTable table = readTopTableFile(topTablePath(dataFolder, national::kListModes[m]));
+        prepareEmptyValues(table);
+        times.current[m] = national::currentTime(table[0]);
+        times.reachable[m] = national::reachableTime(table[BestLapsSlot1]);
+    }
+    return times;
+}
+
+void runNationalRanking(ProgramState& state, PracticeMode mode, QWidget* practiceWindow, ui::Placing placing) {
+    frmLoad load(practiceWindow);
+    load.showCentred();
+
+    const std::filesystem::path file = findNoCase(state.dataFolder, kListFileName);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    std::optional<std::string> bytes;
+    if (!ec && size <= national::kMaxRankingFileBytes) bytes = readFile(file);
+    if (!bytes) {
+        load.close();
+        message(practiceWindow, ec || !std::filesystem::exists(file)
+                                    ? qs("ランキングファイル（KFlkg.csv）が見つかりません。")
+                                : size > national::kMaxRankingFileBytes
+                                    ? qs("ランキングファイル（KFlkg.csv）が大きすぎて読み込めません。")
+                                    : qs("ランキングファイル（KFlkg.csv）を読み込めません。"));
+        return;
+    }
+    national::RankingFile list = national::parseRankingFile(*bytes);
+    bytes.reset();
+    if (list.empty()) {
+        load.close();
+        message(practiceWindow, qs("ランキングファイル（KFlkg.csv）に参加者が見つかりません。"));
+        return;
+    }
+    QString notice;
+    if (list.cutAtMaximum)
+        notice = qs("参加者が5000名を超えているため、先頭の5000名だけを表示します。");
+    else if (list.modeSectionShort)
+        notice = qs("ランキングファイルの一部が欠けているため、表示できる分だけを表示します。");
+
+    const UserTimes times = readUserTimes(state.dataFolder);
+    frmWebrkg screen(state, national::NationalRanking(std::move(list), times.current, times.reachable), mode, &load,
+                     practiceWindow);
+    load.close();
+    if (!notice.isEmpty()) message(practiceWindow, notice);
+    if (practiceWindow) ui::place(&screen, practiceWindow, placing);
+    screen.exec();
+}
+
+frmWebrkg::frmWebrkg(ProgramState& state, national::NationalRanking ranking, PracticeMode mode, frmLoad* load,
+                     QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_state(state), m_ranking(std::move(ranking)) {
+    setObjectName(QStringLiteral("frmWebrkg"));
+    setModal(true);
+    build();
+    setWindowTitle(qs(m_ranking.caption()));
+    fillList1(load);
+    int index = 0;
+    for (std::size_t m = 0; m < 4; ++m)
+        if (national::kListModes[m] == mode) index = static_cast<int>(m);
+    selectMode(index, load);
+    Option2[0]->setChecked(true);
+    setView(View::Current);
+}
+
+void frmWebrkg::build() {
+    setFont(ui::makeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    const QFont fixed = ui::makeFont(QStringLiteral("ＭＳ ゴシック"), 9);
+    auto band = [&](int i, double left) {
+        Label2[static_cast<std::size_t>(i)] = new QLabel(this);
+        Label2[static_cast<std::size_t>(i)]->setGeometry(ui::twipsRect(left, 120, kListWidth, 300));
+        setBackground(Label2[static_cast<std::size_t>(i)], i == 0 ? kOverallColour : kModeColours[0]);
+        // Over the columns: rank (4), value (8), level (3), a blank, name.
+        const double columns[4] = {90, 600, 1500, kListWidth - 1140};
+        for (int k = 0; k < 4; ++k) {
+            QLabel* l = new QLabel(Label2[static_cast<std::size_t>(i)]);
+            l->setGeometry(ui::twipsRect(columns[k], 30, k == 3 ? 1080 : 900, 240));
+            setInk(l, Qt::white);
+            Label3[static_cast<std::size_t>(2 * k + i)] = l;
+        }
+    };
+    band(0, kList1Left);
+    band(1, kList2Left);
+    Label3[0]->setText(qs("順位"));
+    Label3[1]->setText(qs("順位"));
+    Label3[2]->setText(qs("ポイント"));
+    Label3[3]->setText(qs("タイム"));
+    Label3[4]->setText(qs("名前"));
+    Label3[5]->setText(qs("名前"));
+    Label3[6]->setText(qs("（総  合）"));
+
+    auto makeList = [&](double left, const char* name) {
+        QListWidget* l = new QListWidget(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setFont(fixed);
+        l->setUniformItemSizes(true);
+        l->setGeometry(ui::twipsRect(left, kListTop, kListWidth, kListHeight));
+        return l;
+    };
+    List1 = makeList(kList1Left, "List1");
+    List2 = makeList(kList2Left, "List2");
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_selecting && !m_busy) clickList1(row);
+    });
+    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (!m_busy) clickList1(List1->row(item));
+    });
+    connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_selecting && !m_busy) clickList2(row);
+    });
+    connect(List2, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (!m_busy) clickList2(List2->row(item));
+    });
+
+    Label1[5] = new QLabel(QStringLiteral("Now Loading ...."), this);
+    Label1[5]->setGeometry(ui::twipsRect(kList2Left + 300, 2400, 3000, 300));
+    m_blocks.create(this, ui::px(kList2Left + 180), ui::px(2880));
+    Label1[5]->hide();
+    m_blocks.setVisible(false);
+
+    Frame1 = new QGroupBox(qs("モード"), this);
+    Frame1->setGeometry(ui::twipsRect(kPanelLeft, 60, 3360, 1500));
+    const char* modes[4] = {"大(小)文字のみ(&1)", "大小文字混在(&2)", "すべてのキー(&3)", "数字(&4)"};
+    for (int i = 0; i < 4; ++i) {
+        Option1[static_cast<std::size_t>(i)] = new QRadioButton(qs(modes[i]), Frame1);
+        Option1[static_cast<std::size_t>(i)]->setGeometry(ui::twipsRect(180, 300 + i * 285, 3000, 285));
+        connect(Option1[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on && i != m_mode) selectMode(i);
+        });
+    }
+    Frame2 = new QGroupBox(qs("表示"), this);
+    Frame2->setGeometry(ui::twipsRect(kPanelLeft, 1620, 3360, 900));
+    const char* views[2] = {"現在の位置(C)", "到達可能位置(P)"};
+    for (int i = 0; i < 2; ++i) {
+        Option2[static_cast<std::size_t>(i)] = new QRadioButton(qs(views[i]), Frame2);
+        Option2[static_cast<std::size_t>(i)]->setGeometry(ui::twipsRect(180, 300 + i * 285, 3000, 285));
+        connect(Option2[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) setView(i == 0 ? View::Current : View::Reachable);
+        });
+    }
+
+    const char* titles[5] = {"総  合", "の　み", "混　在", "すべて", "数　字"};
+    const QFont value = ui::makeFont(QStringLiteral("ＭＳ ゴシック"), 10, true);
+    for (std::size_t k = 0; k < 5; ++k) {
+        const double top = 2640 + 540.0 * static_cast<double>(k);
+        Label1[k] = new QLabel(qs(titles[k]), this);
+        Label1[k]->setGeometry(ui::twipsRect(kPanelLeft, top, 780, 420));
+        Label1[k]->setAlignment(Qt::AlignCenter);
+        setBackground(Label1[k], k == 0 ? kOverallColour : kModeColours[k - 1]);
+        setInk(Label1[k], Qt::white);
+        lblSuji[k] = new QLabel(this);
+        lblSuji[k]->setGeometry(ui::twipsRect(kPanelLeft + 840, top, 1260, 420));
+        lblSuji[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lblSuji[k]->setFont(value);
+        lblLvl[k] = new QLabel(this);
+        lblLvl[k]->setGeometry(ui::twipsRect(kPanelLeft + 2160, top, 420, 420));
+        lblLvl[k]->setAlignment(Qt::AlignCenter);
+        lblLvl[k]->setFont(value);
+        lblJunni[k] = new QLabel(this);
+        lblJunni[k]->setGeometry(ui::twipsRect(kPanelLeft + 2580, top, 780, 420));
+        lblJunni[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setGeometry(ui::twipsRect(kPanelLeft + 1020, 5520, 1335, 420));
+    Command1->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+    setFixedSize(ui::px(kInnerWidth), ui::px(kInnerHeight));
+
+    // The screen sees the keys before its controls.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void frmWebrkg::fillList1(frmLoad* load) {
+    const auto& rows = m_ranking.list(kOverallList).rows;
+    const double n = static_cast<double>(rows.size());
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(rows.size()));
+    const QColor colour = kModeColours[static_cast<std::size_t>(m_mode)];
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        lines.append(qs(m_ranking.line(kOverallList, static_cast<int>(i))));
+        if (load) load->blocks().fill(static_cast<int>(10.0 * static_cast<double>(i + 1) / n), colour);
+    }
+    List1->addItems(lines);
+}
+
+void frmWebrkg::selectMode(int mode, frmLoad* load) {
+    m_busy = true;
+    m_mode = mode;
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, List1}) w->setEnabled(false);
+    if (!Option1[static_cast<std::size_t>(mode)]->isChecked()) Option1[static_cast<std::size_t>(mode)]->setChecked(true);
+
+    const QColor colour = mode == 3 ? QColor(0, 0, 0) : kModeColours[static_cast<std::size_t>(mode)];
+    List2->clear();
+    List2->hide();
+    m_blocks.clear();
+    Label1[5]->show();
+    m_blocks.setVisible(true);
+    Label3[7]->setText(qs(kModeTitles[mode]));
+    setBackground(Label2[1], colour);
+
+    const int list = mode + 1;
+    const auto& rows = m_ranking.list(list).rows;
+    const double n3 = static_cast<double>(rows.size()) + 1.0;  // n + 3
+    QStringList chunk;
+    int shown = -1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        chunk.append(qs(m_ranking.line(list, static_cast<int>(i))));
+        const double at = static_cast<double>(i + 1) / n3;
+        const int block = static_cast<int>(20.0 * at);
+        if (block != shown) {
+            // Rows go in by the block, so the blocks are drawn as the list grows.
+            List2->addItems(chunk);
+            chunk.clear();
+            m_blocks.fill(block, colour);
+            if (load) load->blocks().fill(static_cast<int>(10.0 * at) + 10, colour);
+            shown = block;
+        }
+    }
+    List2->addItems(chunk);
+    m_blocks.clear();
+    m_blocks.setVisible(false);
+    Label1[5]->hide();
+    List2->show();
+    applyView();
+
+    // Keys and clicks that came while the list was rebuilt are dropped.
+    if (isVisible()) QCoreApplication::processEvents();
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, List1}) w->setEnabled(true);
+    m_busy = false;
+}
+
+void frmWebrkg::setView(View view) {
+    m_view = view;
+    if (view != View::Participant) {
+        QRadioButton* b = Option2[view == View::Current ? 0 : 1];
+        if (!b->isChecked()) {
+            b->setChecked(true);  // comes back here through toggled
+            return;
+        }
+    }
+    applyView();
+}
+
+void frmWebrkg::pickParticipant(int overallRow) {
+    for (QRadioButton* b : Option2) b->setAutoExclusive(false);
+    for (QRadioButton* b : Option2) b->setChecked(false);
+    for (QRadioButton* b : Option2) b->setAutoExclusive(true);
+    m_view = View::Participant;
+    m_participantRow = overallRow;
+    applyView();
+}
+
+void frmWebrkg::applyView() {
+    const int list = m_mode + 1;
+    if (m_view == View::Participant) {
+        selectRow(List1, m_participantRow);
+        if (const national::Participant* p = m_ranking.participantAt(kOverallList, m_participantRow)) {
+            if (auto row = m_ranking.rowOfName(list, p->name)) selectRow(List2, *row);
+        }
+    } else {
+        const bool reachable = m_view == View::Reachable;
+        const auto& overall = m_ranking.list(kOverallList);
+        const auto& mode = m_ranking.list(list);
+        selectRow(List1, reachable ? overall.reachableRow : overall.currentRow);
+        selectRow(List2, reachable ? mode.reachableRow : mode.currentRow);
+    }
+    refreshPanel();
+}
+
+void frmWebrkg::refreshPanel() {
+    const national::Panel panel = m_view == View::Participant
+                                      ? m_ranking.participantPanel(m_participantRow, m_deviation)
+                                      : m_ranking.userPanel(m_view == View::Reachable, m_deviation);
+    for (std::size_t k = 0; k < 5; ++k) {
+        lblSuji[k]->setText(qs(panel[k].value));
+        lblLvl[k]->setText(qs(panel[k].level));
+        lblJunni[k]->setText(qs(panel[k].rank));
+        const QColor ink = inkColour(panel[k].ink);
+        setInk(lblSuji[k], ink);
+        setInk(lblLvl[k], ink);
+    }
+}
+
+void frmWebrkg::selectRow(QListWidget* list, int row) {
+    // A line already in sight stays where it is, so that a click does not
+    // move the line away under the pointer; others come to the middle.
+    QListWidgetItem* item = list->item(row);
+    const bool inSight = item && list->viewport()->rect().contains(list->visualItemRect(item));
+    m_selecting = true;
+    list->setCurrentRow(row);
+    if (item && !inSight) list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+    m_selecting = false;
+}
+
+void frmWebrkg::markerClicked(const national::Row& row) {
+    setView(row.kind == RowKind::Current ? View::Current : View::Reachable);
+}
+
+void frmWebrkg::clickList1(int row) {
+    const auto& rows = m_ranking.list(kOverallList).rows;
+    if (row < 0 || row >= static_cast<int>(rows.size())) return;
+    const national::Row& r = rows[static_cast<std::size_t>(row)];
+    if (r.kind == RowKind::Participant)
+        pickParticipant(row);
+    else
+        markerClicked(r);
+}
+
+void frmWebrkg::clickList2(int row) {
+    const auto& rows = m_ranking.list(m_mode + 1).rows;
+    if (row < 0 || row >= static_cast<int>(rows.size())) return;
+    const national::Row& r = rows[static_cast<std::size_t>(row)];
+    if (r.kind != RowKind::Participant) {
+        markerClicked(r);
+        return;
+    }
+    const national::Participant* p = m_ranking.participantAt(m_mode + 1, row);
+    if (auto overallRow = m_ranking.rowOfName(kOverallList, p->name)) pickParticipant(*overallRow);
+}
+
+bool frmWebrkg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        if (m_busy) return true;
+        return handleKey(static_cast<QKeyEvent*>(event));
+    }
+    // Alt + digit comes as a key press rather than as the options' mnemonic,
+    // so that the keypad digits work too and a busy screen ignores it.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() >= Qt::Key_1 && key->key() <= Qt::Key_4 &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmWebrkg::handleKey(const QKeyEvent* key) {
+    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        accept();
+        return true;
+    case Qt::Key_C:
+        if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) return false;
+        setView(View::Current);
+        return true;
+    case Qt::Key_P:
+        if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) return false;
+        setView(View::Reachable);
+        return true;
+    case Qt::Key_1:
+    case Qt::Key_2:
+    case Qt::Key_3:
+    case Qt::Key_4:
+        if (mods != Qt::AltModifier) return false;
+        if (key->key() - Qt::Key_1 != m_mode) selectMode(key->key() - Qt::Key_1);
+        return true;
+    case Qt::Key_F2:
+        m_deviation = !m_deviation;
+        refreshPanel();
+        return true;
+    case Qt::Key_F1:
+        writeMemo();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmWebrkg::writeMemo() {
+    const std::filesystem::path memo = findNoCase(m_state.dataFolder, kMemoFileName);
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(memo, ec);
+    auto& texts = m_state.settings.textSlots;
+    const national::MemoPlan plan =
+        national::planMemo(m_ranking.summary(false), m_ranking.summary(true), texts[slot::RankingMemoCurrent],
+                           texts[slot::RankingMemoReachable], exists,
+                           m_ranking.memoHeader(m_state.clock ? m_state.clock->today() : Date{}));
+    if (!plan.lines.empty()) {
+        std::string bytes;
+        // A memo whose last line was cut off still gets whole lines after it.
+        if (exists) {
+            const auto old = readFile(memo);
+            if (old && !old->empty() && old->back() != '\n') bytes = "\r\n";
+        }
+        for (const std::string& line : plan.lines) bytes += toCp932(line) + "\r\n";
+        if (!appendToFile(memo, bytes)) {
+            message(this, qs("成績メモ（KFmemo.txt）に書き込めませんでした。"));
+            return;
+        }
+        if (plan.keepCurrent) texts[slot::RankingMemoCurrent] = *plan.keepCurrent;
+        if (plan.keepReachable) texts[slot::RankingMemoReachable] = *plan.keepReachable;
+    }
+    if (!ui::showTextFile(this, memo, qs("成績メモ（KFmemo.txt）")))
+        message(this, qs("成績メモ（KFmemo.txt）を開けませんでした。"));
+}
+
+}  // namespace kf

@@ -1,0 +1,267 @@
+#include "records/screens/form_10.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+#include "practice/grading.h"
+#include "ui/qt_bridge.h"
+#include "ui/screen_links.h"
+
+namespace kf {
+
+namespace {
+
+constexpr int kWidthTw = 9840, kHeightTw = 4335;
+constexpr int kRowTopTw = 270, kRowHeightTw = 225;
+constexpr int kGraphTopTw = 3540, kGraphHeightTw = 540;
+constexpr int kBarLeftTw = 780, kBarStepTw = 210, kBarWidthTw = 150;
+constexpr Bgr kLightBlue = 0xFEE3C7;  // (199, 227, 254)
+constexpr Bgr kPink = 0xF0D8FE;       // (254, 216, 240)
+
+std::size_t u(int i) { return static_cast<std::size_t>(i); }
+
+void setFace(QLabel* l, const std::string& face, double points, double scale) {
+    if (!face.empty()) l->setFont(ui::makeFont(ui::qs(face), points * scale));
+}
+
+void setBack(QWidget* w, Bgr colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, ui::toQColor(colour));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, PracticeMode mode, LetterCase letterCase,
+               int screenSize)
+    : RecordScreen(parent, screenSize, kWidthTw, kHeightTw), m_mode(mode), m_letterCase(letterCase) {
+    setObjectName(QStringLiteral("Form10"));
+    setWindowTitle(QStringLiteral("キーフォルン　（過去10回の記録・平均、Top10、LapTop10）       [F4] : 表示切替"));
+    // Only reads: missing files show empty records and are not created.
+    m_details = readDetailFile(detailFilePath(dataFolder, mode));
+    m_table = readTopTableFile(topTablePath(dataFolder, mode));
+    prepareEmptyValues(m_table);
+    m_colour = recordScreenColour(mode, letterCase);
+
+    // Run table.
+    const char* heads[] = {"Time", "Lap1", "Lap2", "Lap3", "Lap4", "Lap5", "Ms", "詳細"};
+    const int headLeft[] = {60, 1290, 1920, 2550, 3180, 3810, 4380, 4770};
+    for (int h = 0; h < 8; ++h)
+        addLabel(indexed("Label2", h), headLeft[h], 30, h == 0 ? 780 : 600, 225, QString::fromUtf8(heads[h]),
+                 h == 0 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
+    addLabel(indexed("Label6", 0), 870, 30, 390, 225, QStringLiteral("lvl"), Qt::AlignCenter);
+    for (int i = 0; i < kPastRuns; ++i) {
+        const int y = kRowTopTw + i * kRowHeightTw;
+        auto cell = [&](const char* name, int left, int width, Qt::Alignment align) {
+            QLabel* l = addLabel(indexed(name, i), left, y, width, kRowHeightTw, {}, align, 10);
+            setInk(l, m_colour);
+        };
+        cell("Time", 60, 780, Qt::AlignRight | Qt::AlignVCenter);
+        cell("Grade", 870, 390, Qt::AlignCenter);
+        for (int k = 0; k < kLaps; ++k)
+            cell(qPrintable(QStringLiteral("Lap%1").arg(k + 1)), 1290 + k * 630, 600, Qt::AlignRight | Qt::AlignVCenter);
+        cell("Miss", 4380, 330, Qt::AlignRight | Qt::AlignVCenter);
+        auto* b = new QPushButton(QStringLiteral("→"), this);
+        b->setObjectName(indexed("Command1", i));
+        b->setGeometry(scaled(4800, y + 8, 390, kRowHeightTw - 16));
+        b->setFont(scaledFont("ＭＳ Ｐゴシック", 8));
+        connect(b, &QPushButton::clicked, this, [this, i] { openDetail(i); });
+        Command1[u(i)] = b;
+    }
+    const int avgY = kRowTopTw + kPastRuns * kRowHeightTw + 45;
+    auto avg = [&](const QString& name, int left, int width, Qt::Alignment align) {
+        QLabel* l = addLabel(name, left, avgY, width, kRowHeightTw, {}, align, 10);
+        l->setFrameShape(QFrame::Box);
+        setInk(l, m_colour);
+    };
+    avg(QStringLiteral("AveTime"), 60, 780, Qt::AlignRight | Qt::AlignVCenter);
+    avg(QStringLiteral("lblAveGrade"), 870, 390, Qt::AlignCenter);
+    for (int k = 0; k < kLaps; ++k)
+        avg(QStringLiteral("AveLap%1").arg(k + 1), 1290 + k * 630, 600, Qt::AlignRight | Qt::AlignVCenter);
+    avg(QStringLiteral("AveMiss"), 4230, 480, Qt::AlignRight | Qt::AlignVCenter);
+
+    // Top 10 and Lap Top 10.
+    auto* frame1 = new QGroupBox(QStringLiteral("Top 10"), this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->setGeometry(scaled(5280, 0, 2220, 2880));
+    frame1->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
+    auto* frame2 = new QGroupBox(QStringLiteral("Lap Top 10"), this);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    frame2->setGeometry(scaled(7560, 0, 1500, 2880));
+    frame2->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
+    for (int i = 0; i < kPastRuns; ++i) {
+        const int y = 330 + i * 240;
+        addLabel(indexed("Label1", i), 5340, y, 300, 240, {}, Qt::AlignRight | Qt::AlignVCenter, 9);
+        setInk(addLabel(indexed("Top10", i), 5700, y, 780, 240, {}, Qt::AlignRight | Qt::AlignVCenter, 10), m_colour);
+        setInk(addLabel(indexed("Top10G", i), 6540, y, 390, 240, {}, Qt::AlignCenter, 10), m_colour);
+        setInk(addLabel(indexed("Top10M", i), 6960, y, 420, 240, {}, Qt::AlignRight | Qt::AlignVCenter, 10), m_colour);
+        addLabel(indexed("Label1", 10 + i), 7620, y, 300, 240, {}, Qt::AlignRight | Qt::AlignVCenter, 9);
+        setInk(addLabel(indexed("Lap10", i), 7980, y, 900, 240, {}, Qt::AlignRight | Qt::AlignVCenter, 10), m_colour);
+    }
+
+    // Graph.
+    m_frame3 = new QGroupBox(this);
+    m_frame3->setObjectName(QStringLiteral("Frame3"));
+    m_frame3->setGeometry(scaled(60, 2940, 7080, 1380));
+    m_frame3->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
+    m_label10 = addLabel(QStringLiteral("Label10"), 2400, 3150, 2400, 270, {}, Qt::AlignCenter, 10);
+    m_top = addLabel(QStringLiteral("lblBT"), 120, kGraphTopTw - 120, 600, 225, {}, Qt::AlignRight | Qt::AlignVCenter, 8);
+    m_bottom = addLabel(QStringLiteral("lblGT"), 120, kGraphTopTw + kGraphHeightTw - 120, 600, 225, {},
+                        Qt::AlignRight | Qt::AlignVCenter, 8);
+    const auto words = graphWords(mode, letterCase);
+    for (int k = 0; k < kGraphBars; ++k) {
+        auto* b = new QWidget(this);
+        b->setObjectName(indexed("Graph", k));
+        m_bars[u(k)] = b;
+        m_words[u(k)] = addLabel(indexed("Word", k), kBarLeftTw + k * kBarStepTw - 30, kGraphTopTw + kGraphHeightTw + 15,
+                                 kBarWidthTw + 60, 210, ui::qs(words[u(k)]), Qt::AlignCenter, 8);
+    }
+    const auto captions = strongWeakCaptions(mode);
+    addLabel(indexed("Label8", 0), 7260, 3000, 1500, 225, ui::qs(captions[0]), Qt::AlignLeft | Qt::AlignVCenter, 9);
+    addLabel(indexed("Label8", 1), 7260, 3630, 1500, 225, ui::qs(captions[1]), Qt::AlignLeft | Qt::AlignVCenter, 9);
+    for (int j = 0; j < 5; ++j) {
+        m_strong[u(j)] = addLabel(indexed("TokuMoji", j), 7260 + j * 330, 3270, 300, 300, {}, Qt::AlignCenter, 11);
+        setBack(m_strong[u(j)], kLightBlue);
+        m_weak[u(j)] = addLabel(indexed("NigaMoji", j), 7260 + j * 330, 3900, 300, 300, {}, Qt::AlignCenter, 11);
+        setBack(m_weak[u(j)], kPink);
+    }
+
+    auto button = [&](const char* name, const QString& text, const QString& tip, int top) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(tip);
+        b->setGeometry(scaled(9150, top, 630, 390));
+        b->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
+        return b;
+    };
+    Command2 = button("Command2", QStringLiteral("F1"), QStringLiteral("平均タイム"), 90);
+    Command3 = button("Command3", QStringLiteral("F2"), QStringLiteral("タイムのばらつき"), 540);
+    Command4 = button("Command4", QStringLiteral("F3"), QStringLiteral("平均タイムロス"), 990);
+    Command6 = button("Command6", QStringLiteral("F4"), QStringLiteral("表示切替"), 1590);
+    Command5 = button("Command5", QStringLiteral("OK"), {}, 3870);
+    connect(Command2, &QPushButton::clicked, this, [this] { showGraph(1); });
+    connect(Command3, &QPushButton::clicked, this, [this] { showGraph(2); });
+    connect(Command4, &QPushButton::clicked, this, [this] { showGraph(3); });
+    connect(Command6, &QPushButton::clicked, this, &Form10::toggleLevels);
+    connect(Command5, &QPushButton::clicked, this, &QDialog::accept);
+    Command5->setDefault(true);
+
+    showTables();
+    showGraph(1);
+    Command5->setFocus();
+}
+
+void Form10::showTables() {
+    const PastTables t = pastTables(m_mode, m_details, m_table, m_levels);
+    const Qt::Alignment lapAlign = m_levels ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter;
+    const bool links = screen_links::detailAvailable();
+    for (int i = 0; i < kPastRuns; ++i) {
+        const PastRunRow& row = t.rows[u(i)];
+        labelNamed(indexed("Time", i))->setText(ui::qs(row.time));
+        QLabel* grade = labelNamed(indexed("Grade", i));
+        grade->setText(ui::qs(row.level.code));
+        setFace(grade, row.level.font, 10, scale());
+        for (int k = 0; k < kLaps; ++k) {
+            QLabel* l = labelNamed(QStringLiteral("Lap%1(%2)").arg(k + 1).arg(i));
+            l->setText(ui::qs(row.laps[u(k)]));
+            l->setAlignment(lapAlign);
+            setFace(l, row.lapFonts[u(k)], 10, scale());
+        }
+        labelNamed(indexed("Miss", i))->setText(ui::qs(row.misses));
+        Command1[u(i)]->setEnabled(row.detailEnabled && links);
+        Command1[u(i)]->setToolTip(ui::qs(row.buttonTip));
+
+        const TopTenRow& top = t.top10[u(i)];
+        labelNamed(indexed("Label1", i))->setText(ui::qs(top.number));
+        labelNamed(indexed("Top10", i))->setText(ui::qs(top.time));
+        QLabel* tg = labelNamed(indexed("Top10G", i));
+        tg->setText(ui::qs(top.level.code));
+        setFace(tg, top.level.font, 10, scale());
+        labelNamed(indexed("Top10M", i))->setText(ui::qs(top.misses));
+        const LapTenRow& lap = t.lap10[u(i)];
+        labelNamed(indexed("Label1", 10 + i))->setText(ui::qs(lap.number));
+        QLabel* l10 = labelNamed(indexed("Lap10", i));
+        l10->setText(ui::qs(lap.lap));
+        l10->setAlignment(lapAlign);
+        setFace(l10, lap.font, 10, scale());
+    }
+    const PastAverages& a = t.averages;
+    labelNamed(QStringLiteral("AveTime"))->setText(ui::qs(a.time));
+    QLabel* ag = labelNamed(QStringLiteral("lblAveGrade"));
+    ag->setText(a.shown ? ui::qs(a.level.code) : QString());
+    setFace(ag, a.level.font, 10, scale());
+    for (int k = 0; k < kLaps; ++k) {
+        QLabel* l = labelNamed(QStringLiteral("AveLap%1").arg(k + 1));
+        l->setText(ui::qs(a.laps[u(k)]));
+        l->setAlignment(lapAlign);
+        setFace(l, a.lapFonts[u(k)], 10, scale());
+    }
+    labelNamed(QStringLiteral("AveMiss"))->setText(ui::qs(a.misses));
+}
+
+void Form10::showGraph(int number) {
+    m_graph = number;
+    const Graph g = pastGraph(m_mode, m_letterCase, m_details, number);
+    Command2->setEnabled(number != 1);
+    Command3->setEnabled(number != 2);
+    Command4->setEnabled(number != 3);
+    m_frame3->setTitle(ui::qs(g.frame));
+    m_label10->setText(ui::qs(g.title));
+    const Bgr titleInk = number == 3 ? colours::kRed : m_colour;
+    setInk(m_label10, titleInk);
+    QPalette fp = m_frame3->palette();
+    fp.setColor(QPalette::WindowText, ui::toQColor(titleInk));
+    m_frame3->setPalette(fp);
+    m_top->setText(ui::qs(g.top));
+    m_bottom->setText(ui::qs(g.bottom));
+    for (int k = 0; k < kGraphBars; ++k) {
+        const GraphBar& b = g.bars[u(k)];
+        QWidget* w = m_bars[u(k)];
+        const int top = kGraphTopTw + static_cast<int>(b.top * kGraphHeightTw);
+        const int height = static_cast<int>(b.height * kGraphHeightTw);
+        w->setGeometry(scaled(kBarLeftTw + k * kBarStepTw, top, kBarWidthTw, std::max(15, height)));
+        w->setVisible(b.visible);
+        w->setToolTip(ui::qs(b.tip));
+        Bgr colour = m_colour;
+        if (b.colour == BarColour::Strong) colour = kLightBlue;
+        if (b.colour == BarColour::Weak) colour = kPink;
+        if (b.colour == BarColour::Red) colour = colours::kRed;
+        setBack(w, colour);
+        setInk(m_words[u(k)], number == 3 ? colours::kBlack : m_colour);
+        m_words[u(k)]->setToolTip(number == 3 ? QString() : ui::qs(g.wordTips[u(k)]));
+    }
+    for (int j = 0; j < 5; ++j) {
+        if (number == 3) continue;  // graph 3 keeps the strong and weak characters shown before
+        m_strong[u(j)]->setText(ui::qs(g.strong[u(j)]));
+        m_weak[u(j)]->setText(ui::qs(g.weak[u(j)]));
+    }
+}
+
+void Form10::toggleLevels() {
+    m_levels = !m_levels;
+    showTables();
+}
+
+void Form10::openDetail(int slot) {
+    if (!screen_links::detailAvailable() || m_details[u(slot)].isEmpty()) return;
+    screen_links::DetailRequest request;
+    request.parent = this;
+    request.mode = m_mode;
+    request.slot = slot;
+    request.opener = screen_links::DetailOpener::Past10;
+    request.topLeft = frameGeometry().topLeft();
+    screen_links::openDetail(request);
+}
+
+bool Form10::functionKey(int key) {
+    switch (key) {
+    case Qt::Key_F1: showGraph(1); return true;
+    case Qt::Key_F2: showGraph(2); return true;
+    case Qt::Key_F3: showGraph(3); return true;
+    case Qt::Key_F4: toggleLevels(); return true;
+    default: return false;
+    }
+}
+
+}  // namespace kf

@@ -1,0 +1,60 @@
+#pragma once
+// Form10: the last ten runs with their averages, the top ten, the lap top ten
+// and the three graphs over the characters of the mode.
+#include <array>
+#include <filesystem>
+
+#include "records/past10_view.h"
+#include "records/screens/record_screen.h"
+
+class QGroupBox;
+class QPushButton;
+
+namespace kf {
+
+class Form10 : public RecordScreen {
+    Q_OBJECT
+public:
+    // Reads the mode's detail and top-table files.
+    Form10(QWidget* parent, const std::filesystem::path& dataFolder, PracticeMode mode, LetterCase letterCase,
+           int screenSize);
+
+    int graphShown() const { return m_graph; }
+    bool levelsShown() const { return m_levels; }
+    void showGraph(int number);  // F1 … F3
+    void toggleLevels();         // F4
+    QWidget* bar(int k) const { return m_bars[static_cast<std::size_t>(k)]; }
+
+    std::array<QPushButton*, kPastRuns> Command1{};
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command6 = nullptr;
+
+protected:
+    bool functionKey(int key) override;
+
+private:
+    void showTables();
+    void openDetail(int slot);
+
+    PracticeMode m_mode;
+    LetterCase m_letterCase;
+    DetailRecords m_details{};
+    TopTable m_table;
+    Bgr m_colour = 0;
+    int m_graph = 1;
+    bool m_levels = false;
+
+    std::array<QWidget*, kGraphBars> m_bars{};
+    std::array<QLabel*, kGraphBars> m_words{};
+    std::array<QLabel*, 5> m_strong{};
+    std::array<QLabel*, 5> m_weak{};
+    QGroupBox* m_frame3 = nullptr;
+    QLabel* m_label10 = nullptr;
+    QLabel* m_top = nullptr;
+    QLabel* m_bottom = nullptr;
+};
+
+}  // namespace kf

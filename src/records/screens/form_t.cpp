@@ -1,0 +1,244 @@
+#include "records/screens/form_t.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include "practice/grading.h"
+#include "ui/qt_bridge.h"
+
+namespace kf {
+
+namespace {
+
+constexpr int kWidthTw = 9840, kHeightTw = 4335;
+constexpr int kRowTopTw = 690, kRowHeightTw = 225;
+
+// Left and width of the eleven row cells: rank, name, time, level, laps 1–5, misses, date.
+constexpr std::array<std::array<int, 2>, kAnimatedCells> kColumns = {{
+    {60, 330}, {420, 1500}, {1950, 720}, {2700, 420},
+    {3150, 600}, {3780, 600}, {4410, 600}, {5040, 600}, {5670, 600},
+    {6300, 360}, {6720, 1170},
+}};
+constexpr const char* kCellNames[kAnimatedCells] = {"lblJuni", "lblName", "lblTime", "lblLebel", "lblLap1", "lblLap2",
+                                                    "lblLap3", "lblLap4", "lblLap5", "lblMiss", "lblDate"};
+constexpr const char* kHeadings[10] = {"Rk", "Name etc.", "Lv", "1", "2", "3", "4", "5", "Ms", "Date"};
+constexpr int kHeadingCell[10] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10};
+constexpr int kPanelLeftTw = 7950;
+
+void setFontFace(QLabel* l, const std::string& face, double points, double scale, bool underline = false) {
+    QFont f = ui::makeFont(ui::qs(face), points * scale);
+    f.setUnderline(underline);
+    l->setFont(f);
+}
+
+}  // namespace
+
+FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeMode mode, LetterCase letterCase,
+             int screenSize, int afterRunPlace)
+    : RecordScreen(parent, screenSize, kWidthTw, kHeightTw), m_mode(mode) {
+    setObjectName(QStringLiteral("FormT"));
+    // Only reads: a missing file shows an empty table and is not created.
+    m_table = readTopTableFile(topTablePath(dataFolder, mode));
+    prepareEmptyValues(m_table);
+    m_colour = recordScreenColour(mode, letterCase);
+    m_place = afterRunPlace;
+    const int offset = top15CaptionOffset(mode);
+
+    QLabel* label1 = addLabel(QStringLiteral("Label1"), 0, 0, kWidthTw, 420);
+    setInkAndBack(label1, colours::kWhite, m_colour);
+    QLabel* label4 = addLabel(QStringLiteral("Label4"), 240 + offset, 30, 3000, 360, QStringLiteral("TOP 15  RANKING"),
+                              Qt::AlignLeft | Qt::AlignVCenter, 14, "ＭＳ Ｐゴシック");
+    QFont bold = label4->font();
+    bold.setBold(true);
+    label4->setFont(bold);
+    setInk(label4, colours::kWhite);
+    QLabel* label5 = addLabel(QStringLiteral("Label5"), 3300 + offset, 30, 3000, 360, ui::qs(top15Caption(mode)),
+                              Qt::AlignLeft | Qt::AlignVCenter, 11);
+    setInk(label5, colours::kWhite);
+
+    Command2 = new QPushButton(this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(scaled(kPanelLeftTw - 900, 75, 270, 270));
+    Command2->setToolTip(QStringLiteral("表示切替"));
+    Command2->setFocusPolicy(Qt::NoFocus);
+    connect(Command2, &QPushButton::clicked, this, &FormT::toggleView);
+    QLabel* label18 = addLabel(QStringLiteral("Label18"), kPanelLeftTw - 600, 75, 450, 270, QStringLiteral("[F1]"));
+    setInk(label18, colours::kWhite);
+
+    for (int h = 0; h < 10; ++h) {
+        const auto& col = kColumns[static_cast<std::size_t>(kHeadingCell[h])];
+        const bool centred = h >= 2;
+        addLabel(indexed("Label17", h), col[0], 450, col[1], 225, QString::fromUtf8(kHeadings[h]),
+                 centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    m_label15 = addLabel(QStringLiteral("Label15"), kColumns[2][0], 450, kColumns[2][1], 225, QStringLiteral("Time"),
+                         Qt::AlignRight | Qt::AlignVCenter);
+
+    for (int c = 0; c < kAnimatedCells; ++c) {
+        const auto& col = kColumns[static_cast<std::size_t>(c)];
+        Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
+        if (c == 1 || c == 10) align = Qt::AlignLeft | Qt::AlignVCenter;
+        if (c == 3) align = Qt::AlignCenter;
+        for (int r = 0; r < kTop15Rows; ++r) {
+            QLabel* l = addLabel(indexed(kCellNames[c], r), col[0], kRowTopTw + r * kRowHeightTw, col[1], kRowHeightTw,
+                                 {}, align, 10, c == 1 || c == 10 ? "ＭＳ ゴシック" : "ＭＳ Ｐゴシック");
+            setInk(l, m_colour);
+            m_cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = l;
+        }
+    }
+
+    m_label7 = addLabel(QStringLiteral("Label7"), kPanelLeftTw, 450, 1800, 300);
+    setInkAndBack(m_label7, colours::kWhite, m_colour);
+    m_label9 = addLabel(QStringLiteral("Label9"), kPanelLeftTw + 90, 450, 1600, 300, {}, Qt::AlignLeft | Qt::AlignVCenter,
+                        11);
+    setInk(m_label9, colours::kWhite);
+    addLabel(QStringLiteral("Label8"), kPanelLeftTw, 780, 420, 240, QStringLiteral("[F2]"));
+    m_label10 = addLabel(QStringLiteral("Label10"), kPanelLeftTw + 420, 780, 450, 240, QStringLiteral("切替"));
+    m_label12 = addLabel(QStringLiteral("Label12"), kPanelLeftTw + 930, 780, 420, 240, QStringLiteral("[F3]"));
+    m_label11 = addLabel(QStringLiteral("Label11"), kPanelLeftTw + 1350, 780, 450, 240, QStringLiteral("切替"));
+    for (QLabel* clickable : {m_label10, m_label11}) {
+        clickable->setCursor(Qt::PointingHandCursor);
+        clickable->installEventFilter(this);
+        setInk(clickable, 0xFF0000);  // blue: it acts on a click
+    }
+    for (int i = 0; i < kListPlaces; ++i) {
+        m_jj[static_cast<std::size_t>(i)] = addLabel(indexed("lblJJ", i), kPanelLeftTw, 1050 + i * 225, 420, 225, {},
+                                                     Qt::AlignRight | Qt::AlignVCenter, 10);
+        m_values[static_cast<std::size_t>(i)] = addLabel(indexed("Label16", i), kPanelLeftTw + 540, 1050 + i * 225,
+                                                         900, 225, {}, Qt::AlignRight | Qt::AlignVCenter, 10);
+    }
+
+    QLabel* label13 = addLabel(QStringLiteral("Label13"), kPanelLeftTw, 3375, 900, 270, QStringLiteral("Possible"),
+                               Qt::AlignCenter);
+    setInkAndBack(label13, colours::kWhite, m_colour);
+    const PossibleTime possible = possibleTime(mode, m_table);
+    QLabel* label14 = addLabel(QStringLiteral("Label14"), kPanelLeftTw + 960, 3375, 420, 270,
+                               possible.level.code == kNoLevel ? QString() : ui::qs(possible.level.code),
+                               Qt::AlignCenter, 10);
+    if (!possible.level.font.empty()) setFontFace(label14, possible.level.font, 10, scale());
+    setInk(label14, m_colour);
+    addLabel(QStringLiteral("Label19"), kPanelLeftTw, 3675, 420, 270);
+    QLabel* label20 = addLabel(QStringLiteral("Label20"), kPanelLeftTw + 420, 3675, 1020, 270, ui::qs(possible.time),
+                               Qt::AlignRight | Qt::AlignVCenter, 10);
+    setInk(label20, m_colour);
+
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(scaled(8700, 3990, 1020, 300));
+    Command1->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+
+    if (m_place >= 0) m_lapMarks = newRunMarks(m_table, m_place, TopList::Laps);
+    showRows();
+    showList();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &FormT::animate);
+    if (m_place >= 0 && m_place <= 14) Timer1->start();
+    Command1->setFocus();
+}
+
+QLabel* FormT::rowCell(int cell, int row) const {
+    return m_cells[static_cast<std::size_t>(cell)][static_cast<std::size_t>(row)];
+}
+
+void FormT::showRows() {
+    const auto rows = top15Rows(m_mode, m_table, m_speedView);
+    m_label15->setText(m_speedView ? QStringLiteral("Speed") : QStringLiteral("Time"));
+    for (int r = 0; r < kTop15Rows; ++r) {
+        const Top15Row& row = rows[static_cast<std::size_t>(r)];
+        rowCell(0, r)->setText(ui::qs(row.rank));
+        rowCell(1, r)->setText(ui::qs(row.name));
+        rowCell(2, r)->setText(ui::qs(row.time));
+        rowCell(2, r)->setToolTip(ui::qs(row.timeTip));
+        rowCell(3, r)->setText(ui::qs(row.level.code));
+        if (!row.level.font.empty()) setFontFace(rowCell(3, r), row.level.font, 10, scale());
+        for (int k = 0; k < kLaps; ++k) {
+            QLabel* l = rowCell(4 + k, r);
+            const auto uk = static_cast<std::size_t>(k);
+            l->setText(ui::qs(row.laps[uk]));
+            l->setToolTip(ui::qs(row.lapTips[uk]));
+            l->setAlignment(m_speedView ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+            const std::string face = row.lapFonts[uk].empty() ? std::string(kProportionalGothicFont) : row.lapFonts[uk];
+            setFontFace(l, face, 10, scale(), row.lapUnderlined[uk]);
+        }
+        rowCell(9, r)->setText(ui::qs(row.misses));
+        setFontFace(rowCell(9, r), std::string(kProportionalGothicFont), 10, scale(), row.missUnderlined);
+        rowCell(10, r)->setText(ui::qs(row.date));
+    }
+}
+
+void FormT::showList() {
+    const ListTexts texts = listTexts(m_list);
+    m_label9->setText(ui::qs(texts.title));
+    m_label9->setToolTip(ui::qs(texts.titleTip));
+    m_label7->setToolTip(ui::qs(texts.titleTip));
+    m_label10->setToolTip(ui::qs(texts.nextTip));
+    m_label12->setVisible(texts.levelsPossible);
+    m_label11->setVisible(texts.levelsPossible);
+    const auto places = listPlaces(m_mode, m_table, m_list, m_levels);
+    std::array<bool, kListPlaces> red{};
+    if (m_place >= 0) red = m_list == TopList::Laps ? m_lapMarks : newRunMarks(m_table, m_place, m_list);
+    for (int i = 0; i < kListPlaces; ++i) {
+        const auto ui_ = static_cast<std::size_t>(i);
+        const ListPlace& p = places[ui_];
+        m_jj[ui_]->setText(ui::qs(p.number));
+        QLabel* v = m_values[ui_];
+        v->setText(ui::qs(p.text));
+        v->setToolTip(ui::qs(p.tip));
+        v->setAlignment(p.centred ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+        setFontFace(v, p.font, 10, scale());
+        setInk(v, red[ui_] ? colours::kRed : m_colour);
+        setInk(m_jj[ui_], m_colour);
+    }
+}
+
+void FormT::toggleView() {
+    m_speedView = !m_speedView;
+    showRows();
+}
+
+void FormT::nextListShown() {
+    m_list = nextList(m_list);
+    showList();
+}
+
+void FormT::toggleLevels() {
+    if (!listTexts(m_list).levelsPossible) return;
+    m_levels = !m_levels;
+    showList();
+}
+
+void FormT::animate() {
+    ++m_tick;
+    if (m_tick > kAnimationTicks || m_place < 0 || m_place >= kTop15Rows) {
+        Timer1->stop();
+        return;
+    }
+    const bool white = m_tick <= kAnimatedCells;
+    const int cell = white ? m_tick - 1 : m_tick - 1 - kAnimatedCells;
+    setInk(rowCell(cell, m_place), white ? colours::kWhite : colours::kRed);
+    if (m_tick == kAnimationTicks) Timer1->stop();
+}
+
+bool FormT::functionKey(int key) {
+    switch (key) {
+    case Qt::Key_F1: toggleView(); return true;
+    case Qt::Key_F2: nextListShown(); return true;
+    case Qt::Key_F3: toggleLevels(); return true;
+    default: return false;
+    }
+}
+
+bool FormT::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_label10) nextListShown();
+        if (watched == m_label11) toggleLevels();
+    }
+    return RecordScreen::eventFilter(watched, event);
+}
+
+}  // namespace kf

@@ -1,0 +1,68 @@
+#pragma once
+// FormT: the top fifteen of a mode with one of the four ten-place lists, the
+// possible time and, after a run, the marks and animation of the new entry.
+#include <QPointer>
+#include <array>
+#include <filesystem>
+
+#include "records/screens/record_screen.h"
+#include "records/top15_view.h"
+
+class QPushButton;
+class QTimer;
+
+namespace kf {
+
+class FormT : public RecordScreen {
+    Q_OBJECT
+public:
+    // Reads the mode's top-table file. afterRunPlace: the Place of the run
+    // just finished when opened after a run (marks and animation), or -1.
+    FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeMode mode, LetterCase letterCase,
+          int screenSize, int afterRunPlace = -1);
+
+    bool speedView() const { return m_speedView; }
+    TopList list() const { return m_list; }
+    bool levelsShown() const { return m_levels; }
+
+    void toggleView();    // F1
+    void nextListShown(); // F2
+    void toggleLevels();  // F3
+    void animate();       // one tick of Timer1
+
+    QTimer* Timer1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+
+protected:
+    bool functionKey(int key) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showRows();
+    void showList();
+
+    QLabel* rowCell(int cell, int row) const;
+
+    PracticeMode m_mode;
+    TopTable m_table;
+    Bgr m_colour = 0;
+    int m_place = -1;
+    bool m_speedView = false;
+    TopList m_list = TopList::Laps;
+    bool m_levels = false;
+    int m_tick = 0;
+    std::array<bool, kListPlaces> m_lapMarks{};
+
+    std::array<std::array<QLabel*, kTop15Rows>, kAnimatedCells> m_cells{};  // rank, name, time, level, laps, misses, date
+    std::array<QLabel*, kListPlaces> m_jj{};
+    std::array<QLabel*, kListPlaces> m_values{};
+    QLabel* m_label15 = nullptr;
+    QLabel* m_label7 = nullptr;
+    QLabel* m_label9 = nullptr;
+    QLabel* m_label10 = nullptr;
+    QLabel* m_label11 = nullptr;
+    QLabel* m_label12 = nullptr;
+};
+
+}  // namespace kf

@@ -1,0 +1,37 @@
+#pragma once
+// frmRireki: the practice totals from KFPast.Log, ten days a page.
+#include <array>
+#include <filesystem>
+
+#include "records/practice_totals.h"
+#include "records/screens/record_screen.h"
+
+class QPushButton;
+
+namespace kf {
+
+class frmRireki : public RecordScreen {
+    Q_OBJECT
+public:
+    frmRireki(QWidget* parent, const std::filesystem::path& dataFolder, int screenSize);
+
+    const PracticeTotals& totals() const { return m_totals; }
+
+    std::array<QPushButton*, 4> cmdKuri{};
+    QPushButton* Command1 = nullptr;
+
+protected:
+    bool functionKey(int key) override;
+
+private:
+    void page(int command);  // 0 oldest … 3 newest
+    void showPage();
+
+    PracticeTotals m_totals;
+    std::array<QLabel*, kTotalsRows> m_dates{};
+    std::array<std::array<QLabel*, kTotalsRows>, 4> m_times{}, m_levels{}, m_counts{};
+    QLabel* m_pageNumber = nullptr;
+    QLabel* m_pages = nullptr;
+};
+
+}  // namespace kf
