@@ -411,14 +411,19 @@ GatherResult gatherHeavyData(const std::filesystem::path& dataFolder, PracticeMo
     }
 
     const std::size_t n = files.size();
+    long long lastRect = -1;
     const std::size_t scanCount = newestIsToday ? n - 1 : n;
     for (std::size_t k = scanCount; k-- > 0;) {
         const std::string& name = files[k];
         if (result.usedCache) {
             if (name.substr(0, 6) < cacheName.substr(0, 6)) break;
         } else {
+            // Lit once, before the first file that reaches it.
             const long long rect = 16 - (20LL * static_cast<long long>(k)) / static_cast<long long>(n);
-            if (rect >= 0 && rect <= 14 && !progress(static_cast<int>(rect))) return cancelled();
+            if (rect >= 0 && rect <= 14 && rect != lastRect) {
+                lastRect = rect;
+                if (!progress(static_cast<int>(rect))) return cancelled();
+            }
         }
         if (!between()) return cancelled();
         const auto bytes = readFile(folder / name);

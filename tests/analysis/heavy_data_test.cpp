@@ -135,6 +135,21 @@ TEST_F(GatherFixture, FirstGatheringScansAllAndCachesAllButToday) {
     EXPECT_EQ(cached.totals(), (std::vector<std::string>{" 35.000", " 40.000", " 45.000"})) << "today not cached";
 }
 
+TEST_F(GatherFixture, WithoutCacheTheRectanglesFillOnceEachInOrder) {
+    for (int d = 0; d < 40; ++d) day(formatYyMmDd(addDays({2013, 9, 1}, d)) + "t.txt", {{7, 7, 7, 7, 7}});
+    std::vector<int> rects;
+    int files = 0;
+    GatherEvents events;
+    events.progress = [&](int rect) {
+        rects.push_back(rect);
+        return true;
+    };
+    events.between = [&] { return ++files > 0; };
+    gatherHeavyData(dir.path(), M::LettersOnly, today, events);
+    EXPECT_EQ(rects, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(files, 40);
+}
+
 TEST_F(GatherFixture, SecondGatheringTheSameDayReadsOnlyToday) {
     day("131025t.txt", {{7, 7, 7, 7, 7}});
     day("131026t.txt", {{6, 6, 6, 6, 6}});
