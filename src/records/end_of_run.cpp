@@ -18,7 +18,7 @@ namespace kf {
 
 RankOutcome rankOutcome(int place, bool tie) {
     if (place >= kNotPlaced) return RankOutcome::NotPlaced;
-    if (place <= 14) {
+    if (place <= kLastNamedPlace) {
         if (tie) return RankOutcome::TopTie;
         return place == 0 ? RankOutcome::NewBest : RankOutcome::TopNoTie;
     }
@@ -167,7 +167,7 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
             info.outcome = outcome;
             info.shownRank = ranking.placed() ? ranking.shownRank() : kNotPlaced;
             info.behindBest = currentRun.time - table[0].time;
-            info.behind15th = currentRun.time - table[14].time;
+            info.behind15th = currentRun.time - table[kLastNamedPlace].time;
             info.name = *records.lastName;
             m_screen.rankDialog(info);
         }

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QUrl>
 
+#include "core/screen_size.h"
 #include "ui/qt_bridge.h"
 #include "ui/window_placing.h"
 
@@ -54,7 +55,7 @@ void message(QWidget* parent, const char* text) {
     box.exec();
 }
 
-double sizeFactor(int screenSize) { return screenSize == 2 ? 1.143 : screenSize == 4 ? 0.94 : 1.0; }
+double sizeFactor(int screenSize) { return size_scale::kEntry.at(screenSize); }
 
 }  // namespace
 
