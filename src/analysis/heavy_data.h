@@ -4,6 +4,7 @@
 // the 9999 smallest; the HeavyCache file that saves rescanning old days; and
 // GatherHeavyData, which fills the lists from the cache and the newer days.
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -34,14 +35,32 @@ struct HeavyLists {
 // an addition brings it to 10000: what is kept is the 9999 smallest texts.
 class HeavyCollector {
 public:
-    void addTotal(std::string_view text) { add(m_lists[0], text); }
+    void addTotal(std::string_view text) { m_lists[0].add(text); }
     void addLap(int position, std::string_view text);  // position 1 … 5; also to all laps
     void addToList(int list, std::string_view text);   // 0 … 5, 6 = all laps
     HeavyLists finish();
 
 private:
-    static void add(std::vector<std::string>& heap, std::string_view text);
-    std::array<std::vector<std::string>, 7> m_lists;  // max-heaps
+    // Values gathered unsorted; past twice the cap the smallest 9999 are
+    // kept and anything not below the largest of them is refused at once.
+    template <typename T>
+    struct Smallest {
+        std::vector<T> items;
+        T limit{};
+        bool limited = false;
+        void add(T value);
+        void trim();
+        std::vector<T> sorted();
+    };
+    // Texts of up to seven bytes (every time the program writes) are packed
+    // into one number whose order is the text order; longer ones stay texts.
+    struct Bounded {
+        Smallest<std::uint64_t> packed;
+        Smallest<std::string> texts;
+        void add(std::string_view text);
+        std::vector<std::string> finish();
+    };
+    std::array<Bounded, 7> m_lists;
 };
 
 // The mode digit of the cache name: 0 letters only, 1 mixed case, 2 all keys, 3 digits.
@@ -53,6 +72,10 @@ std::string formatHeavyCache(const HeavyLists& lists);
 // Never fails: a short file or a length running past the end gives what came
 // before it (`whole` false); bytes after entry 10000 are ignored.
 HeavyLists parseHeavyCache(std::string_view bytes, bool* whole = nullptr);
+
+// The 9999 smallest of two sorted lists (of each list of the two).
+std::vector<std::string> mergeCapped(std::vector<std::string> a, std::vector<std::string> b);
+HeavyLists mergeCapped(HeavyLists a, HeavyLists b);
 
 // Adds the runs of the mode found in one history file (code page 932 bytes).
 // Returns true when a lap of a run of the mode reads as 0.

@@ -31,6 +31,15 @@ TEST(HeavyCollector, KeepsTheSmallestWithinTheCap) {
     EXPECT_TRUE(std::is_sorted(lists.totals().begin(), lists.totals().end()));
 }
 
+TEST(HeavyCollector, LongAndShortTextsInOneOrder) {
+    // Texts of a hand-edited file can be longer than a time; the order stays the byte order.
+    HeavyCollector c;
+    for (const char* t : {" 7.1000000", " 7.1", "10.000", " 7.100", " 7.0999999", "\xff\xfe" "9", " 7.10"})
+        c.addTotal(t);
+    EXPECT_EQ(c.finish().totals(), (std::vector<std::string>{" 7.0999999", " 7.1", " 7.10", " 7.100", " 7.1000000",
+                                                             "10.000", "\xff\xfe" "9"}));
+}
+
 TEST(HeavyCache, RoundTripByteForByte) {
     HeavyCollector c;
     for (int i = 0; i < 30; ++i) {
@@ -124,6 +133,21 @@ TEST_F(GatherFixture, FirstGatheringScansAllAndCachesAllButToday) {
     const HeavyLists cached = parseHeavyCache(*readFile(folder / "1310260.kfn"), &whole);
     EXPECT_TRUE(whole);
     EXPECT_EQ(cached.totals(), (std::vector<std::string>{" 35.000", " 40.000", " 45.000"})) << "today not cached";
+}
+
+TEST_F(GatherFixture, WithoutCacheTheRectanglesFillOnceEachInOrder) {
+    for (int d = 0; d < 40; ++d) day(formatYyMmDd(addDays({2013, 9, 1}, d)) + "t.txt", {{7, 7, 7, 7, 7}});
+    std::vector<int> rects;
+    int files = 0;
+    GatherEvents events;
+    events.progress = [&](int rect) {
+        rects.push_back(rect);
+        return true;
+    };
+    events.between = [&] { return ++files > 0; };
+    gatherHeavyData(dir.path(), M::LettersOnly, today, events);
+    EXPECT_EQ(rects, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(files, 40);
 }
 
 TEST_F(GatherFixture, SecondGatheringTheSameDayReadsOnlyToday) {

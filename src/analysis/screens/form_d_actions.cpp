@@ -86,6 +86,7 @@ void FormD::toggleReplay() {
         for (int j = 0; j < kLaps; ++j) lblLap[j]->setText(qs(formatNumber(record().laps[j], "##0.000")));
         Command2->setText(qs(kReplayCaption));
         lblTime->setText(qs(formatNumber(record().time, "##0.000") + " 秒"));
+        Label37->setText(Label32->text());
         resetReplayDisplay();
         redrawGraph();
         drawProjectionLine();

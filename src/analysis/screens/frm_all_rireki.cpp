@@ -66,6 +66,9 @@ frmAllRireki::frmAllRireki(std::filesystem::path dataFolder, const Date& today, 
     List1 = new QListWidget(this);
     List1->setFont(ui::makeFont(qs("ＭＳ ゴシック"), 9));
     List1->setGeometry(at(kListLeft, 450, kListWidth, 4800));
+    // Rows of one height: the list then measures one row, not every row of
+    // the day (or every file of years of history in List5).
+    List1->setUniformItemSizes(true);
     const int cellWidth = QFontMetrics(List1->font()).horizontalAdvance(QLatin1Char(' '));
     const int textLeft = List1->x() + List1->frameWidth() + 2;
     auto cellRect = [&](QWidget* bar, int cell, int width) {
@@ -114,6 +117,7 @@ frmAllRireki::frmAllRireki(std::filesystem::path dataFolder, const Date& today, 
     Label5 = makeLabel(this, qs("日別履歴ファイル"), at(9300, 120, 2400, 300));
     List5 = new QListWidget(this);
     List5->setGeometry(at(9300, 450, 2400, 2700));
+    List5->setUniformItemSizes(true);
     List2 = new QListWidget(this);
     List2->setGeometry(at(9300, 3300, 2400, 1410));
     for (const char* f : kFilters) List2->addItem(qs(f));
@@ -140,12 +144,17 @@ frmAllRireki::frmAllRireki(std::filesystem::path dataFolder, const Date& today, 
     // view from the remembered filter and order.
     const std::filesystem::path todays = ensureTodaysFile(m_dataFolder, today);
     m_days = listDayFiles(historyFolder(m_dataFolder));
-    for (const DayFile& d : m_days) List5->addItem(qs(d.entry));
+    QStringList entries;
+    for (const DayFile& d : m_days) entries.append(qs(d.entry));
+    List5->addItems(entries);
     loadDay(todays);
     m_day.titleTag = formatYyMmDd(today);
     m_day.finished = true;
     setHeaderColour(filterColour(0));
+    // Both selections act as clicks; the view is built once, after the second.
+    m_deferBuild = true;
     chooseOrder(orderFromSlot(m_settings.numberSlots[slot::HistoryList2]));
+    m_deferBuild = false;
     chooseFilter(m_settings.numberSlots[slot::HistoryList] == 0 ? 0 : filterOfMode(m_practising));
     Command1->setFocus();
 }
@@ -194,10 +203,14 @@ void frmAllRireki::chooseDay(int entry) {
 }
 
 void frmAllRireki::buildView() {
+    if (m_deferBuild) return;
     m_building = true;
     m_view = buildHistoryView(m_day, m_filter, m_order);
+    QStringList rows;
+    rows.reserve(static_cast<qsizetype>(m_view.rows.size()));
+    for (const std::string& row : m_view.rows) rows.append(qs(row));
     List1->clear();
-    for (const std::string& row : m_view.rows) List1->addItem(qs(row));
+    List1->addItems(rows);
     setWindowTitle(qs(m_view.caption));
     const AverageRow& a = m_view.average;
     for (int i = 0; i < 6; ++i) Label14[i]->setText(qs(a.values[static_cast<std::size_t>(i)]));

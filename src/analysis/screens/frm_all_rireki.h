@@ -79,6 +79,7 @@ private:
     int m_filter = 0;
     int m_order = 1;
     bool m_building = false;
+    bool m_deferBuild = false;
 };
 
 }  // namespace kf

@@ -18,15 +18,15 @@ namespace {
 using analysis_ui::makeLabel;
 using ui::qs;
 
-constexpr double kWidth = 10080, kHeight = 4650;
+constexpr double kWidth = 10320, kHeight = 4020;
 constexpr double kTop = 480, kRowHeight = 330;
 constexpr Bgr kLit = 0xC00000;
 constexpr int kShownRows[8] = {0, 1, 2, 3, 4, 5, 9, 10};
 
 // Column lefts and widths (twips): row label, this run, the ranks, the best side.
 enum Col { Row, Time, Lv, Speed, PA, JunA, PB, JunB, TimeB, LvB, SpeedB, JunC, ColCount };
-constexpr double kColLeft[ColCount] = {120, 1230, 2130, 2610, 3480, 4350, 5100, 5970, 6750, 7800, 8280, 9150};
-constexpr double kColWidth[ColCount] = {1050, 870, 450, 840, 840, 720, 840, 720, 990, 450, 840, 750};
+constexpr double kColLeft[ColCount] = {120, 1230, 2130, 2610, 3480, 4350, 5100, 5970, 6750, 8010, 8490, 9360};
+constexpr double kColWidth[ColCount] = {1050, 870, 450, 840, 840, 720, 840, 720, 1230, 450, 840, 750};
 constexpr const char* kHeaders[ColCount] = {"行",    "Time",        "Lv", "Speed", "％(a)", "順(a)",
                                             "％(b)", "順(b)", "Best Record", "",   "Speed", "順"};
 
@@ -119,7 +119,7 @@ frmHeavy::frmHeavy(std::filesystem::path dataFolder, const Date& today, const He
     lblNo = makeLabel(this, {}, at(6330, bottom, 900, 420), right);
     lbl2 = makeLabel(this, qs("回"), at(7260, bottom, 300, 420));
     Command2 = new QPushButton(qs("閉じる"), this);
-    Command2->setGeometry(at(8460, bottom, 1500, 420));
+    Command2->setGeometry(at(8700, bottom, 1500, 420));
     for (QPushButton* b : {Command1, Command2}) b->setAutoDefault(false);
     setFixedSize(ui::px(kWidth), ui::px(kHeight));
 

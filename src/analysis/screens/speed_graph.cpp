@@ -89,7 +89,8 @@ void SpeedGraph::paintEvent(QPaintEvent* event) {
 void SpeedGraph::mouseMoveEvent(QMouseEvent* event) {
     const QPointF pos = event->position();
     emit pointerMoved(pos.x() * kTwipsPerPixel, pos.y() * kTwipsPerPixel);
-    QWidget::mouseMoveEvent(event);
+    // Taken here: the form behind would hide the point box again.
+    event->accept();
 }
 
 }  // namespace kf

@@ -28,8 +28,18 @@ bool PracticeScreenPrivate::handleKey(QObject* watched, QKeyEvent* event) {
         if (const int ch = ui::characterCode(*event)) taken = engine->character(ch) || taken;
     }
     if (taken || keysFirst) return true;
-    if (wasIdle && watched == start && engine->state() == RunState::Idle) return readyKey(event);
-    return false;
+    if (!wasIdle || engine->state() != RunState::Idle) return false;
+    if (watched == form && start->isEnabled()) {
+        // The form kept the focus from the last run (the window was not in
+        // front when it ended): READY takes it back and the key counts as its own.
+        start->setFocus();
+        if (ui::virtualKey(*event) == ui::vk::Space) {
+            start->click();
+            return true;
+        }
+        return readyKey(event);
+    }
+    return watched == start && readyKey(event);
 }
 
 // Keys of the READY button while the screen is idle.

@@ -2,6 +2,7 @@
 // mode, and what the run engine asks them to show.
 #include "practice/screens/practice_screen_p.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -32,7 +33,9 @@ PracticeScreenPrivate::PracticeScreenPrivate(PracticeScreen* q, ProgramState& st
 void PracticeScreenPrivate::buildControls() {
     form = new QWidget(q);
     form->setObjectName(QStringLiteral("form"));
-    form->setFocusPolicy(Qt::StrongFocus);
+    // A click on the background never takes the keyboard from READY; the run
+    // gives the form the focus itself.
+    form->setFocusPolicy(Qt::NoFocus);
     form->setAttribute(Qt::WA_InputMethodEnabled, false);
     q->setCentralWidget(form);
 
@@ -116,7 +119,7 @@ void PracticeScreenPrivate::loadRecords() {
     target = TargetFromRecord(table.modeState());
     runCounter = table.runCounter();
     lastName = table.lastName();
-    dotSize = DotSize(st.settings.countdownAndDotSize);
+    dotSize = st.settings.dotSize();
     pace = ComputePaceValues(mode, target);
     const DescribedTarget described = DescribeTarget(mode, target, table[0].time);
     target = described.target;
@@ -129,19 +132,19 @@ EngineOptions PracticeScreenPrivate::engineOptions() const {
     EngineOptions o;
     o.letterCase = letterCase();
     o.missLimit = s.numberSlots[slot::MissLimit];
-    o.backSpaceOnMiss = s.backSpaceOnMiss == -1;
-    o.missSoundOff = s.missSoundOff != 0;
+    o.backSpaceOnMiss = s.backSpaceAfterMiss();
+    o.missSoundOff = s.missSoundMuted();
     o.countdownChoice = s.countdownChoice();
     o.paceDots = target.isSet();
-    o.guideMissedOnly = s.guideMissedOnly != 0;
+    o.guideMissedOnly = s.guidesMissedOnly();
     return o;
 }
 
 GuideOptions PracticeScreenPrivate::guideOptions() const {
     GuideOptions g;
-    g.missedOnly = st.settings.guideMissedOnly != 0;
-    g.backSpaceOnMiss = st.settings.backSpaceOnMiss == -1;
-    g.keyboard = keyboardKindFromSetting(st.settings.keyboardLayout);
+    g.missedOnly = st.settings.guidesMissedOnly();
+    g.backSpaceOnMiss = st.settings.backSpaceAfterMiss();
+    g.keyboard = st.settings.keyboard();
     return g;
 }
 
@@ -149,6 +152,16 @@ GuideOptions PracticeScreenPrivate::guideOptions() const {
 
 void PracticeScreenPrivate::setLabelFont(QLabel* label, double points, bool bold) {
     label->setFont(ui::makeFont(qs(kLabelFont), points, bold));
+}
+
+// The installed faces run wider than the ones the boxes were drawn for: a
+// caption that would be cut off gets a smaller size, never a larger box.
+void PracticeScreenPrivate::shrinkToFit(QLabel* label) {
+    QFont f = label->font();
+    const int room = label->contentsRect().width();
+    while (f.pointSizeF() > 4 && QFontMetrics(f).horizontalAdvance(label->text()) > room)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    label->setFont(f);
 }
 
 void PracticeScreenPrivate::setLabelInk(QLabel* label, Bgr ink) {
@@ -166,18 +179,17 @@ void PracticeScreenPrivate::paintLabel(QLabel* label, bool hidden) {
 }
 
 void PracticeScreenPrivate::paintFigureLabels() {
-    const auto& n = st.settings.numberSlots;
-    paintLabel(keikaTime, !figuresForced && n[slot::HideElapsed] != 0);
-    for (QLabel* l : lapTime) paintLabel(l, !figuresForced && n[slot::HideLaps] != 0);
-    paintLabel(label11, !figuresForced && n[slot::HideMisses] != 0);
+    const Settings& s = st.settings;
+    paintLabel(keikaTime, !figuresForced && s.elapsedHidden());
+    for (QLabel* l : lapTime) paintLabel(l, !figuresForced && s.lapsHidden());
+    paintLabel(label11, !figuresForced && s.missesHidden());
 }
 
 void PracticeScreenPrivate::applyCellFont() {
     const Settings& s = st.settings;
     const NormalLayout& L = normalLayout(size());
-    const QString face = s.textSlots[slot::DrillFont].empty() ? qs("ＭＳ ゴシック")
-                                                              : qs(s.textSlots[slot::DrillFont]);
-    const bool bold = s.textSlots[slot::DrillFontBold] != "False";
+    const QString face = qs(s.drillFont());
+    const bool bold = s.drillFontBold();
     board->setCellFont(ui::makeFont(face, L.cellPoints, bold));
     picture2->setCellFont(ui::makeFont(face, L.stripPoints, bold));
     picture2->setOwnFont(kDrillLength, ui::makeFont(qs(kLabelFont), L.countdownCell.points));
@@ -229,6 +241,7 @@ void PracticeScreenPrivate::layoutNormal() {
     place(label13, L.label13);
     place(label11, L.label11);
     place(label4, L.label4);
+    for (QLabel* caption : {label2, label1, label12, label13}) shrinkToFit(caption);
     for (int k = 0; k < 5; ++k) {
         lapTime[k]->setGeometry(box(L.lap(k)));
         setLabelFont(lapTime[k], L.lapPoints, true);
@@ -433,13 +446,13 @@ std::string_view cellAt(const Drill& drill, int position) {
 void PracticeScreenPrivate::guideRefresh(int position, bool lightCurrent) {
     if (KeyGuid* g = guideWindow().data(); g && g->isOpen())
         g->refresh(mode, cellAt(engine->drill(), position), lightCurrent,
-                   keyboardKindFromSetting(st.settings.keyboardLayout));
+                   st.settings.keyboard());
 }
 
 void PracticeScreenPrivate::guideLightMiss(int position, bool lightBackSpace, bool lightKey) {
     if (KeyGuid* g = guideWindow().data(); g && g->isOpen())
         g->lightMiss(mode, cellAt(engine->drill(), position), lightBackSpace, lightKey,
-                     keyboardKindFromSetting(st.settings.keyboardLayout));
+                     st.settings.keyboard());
 }
 
 void PracticeScreenPrivate::guideReset() {

@@ -221,6 +221,7 @@ TEST_F(FormDTest, ReplayFollowsTheClockAndCancelRestoresEverything) {
     EXPECT_EQ(text(form, "lblLap(4)"), qs(formatNumber(run.laps[4], "##0.000")));
     EXPECT_EQ(text(form, "lblTime"), qs(formatNumber(run.time, "##0.000") + " 秒"));
     EXPECT_EQ(text(form, "Label30"), "0");
+    EXPECT_EQ(text(form, "Label37"), text(form, "Label32"));
     EXPECT_EQ(form.graph()->picture().toImage(), graphAtOpening);
     EXPECT_NE(form.grid()->cell(2).ink, QColor(Qt::white));
 
@@ -326,7 +327,11 @@ TEST_F(FormDTest, PointerShowsThePointBox) {
     FormD form(setup(0));
     form.show();
     const GraphGeometry& geo = form.graph()->geometry();
-    form.pointAtGraph(geo.colX(199) + 80, 700);
+    // A real move over the graph (it must not reach the form behind, which hides the box).
+    const QPointF at(geo.colX(199) / 15.0 + 5, 700 / 15.0);
+    QMouseEvent move(QEvent::MouseMove, at, form.graph()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(form.graph(), &move);
     ASSERT_TRUE(form.pointBox()->isVisible());
     EXPECT_EQ(text(form, "Label38"), text(form, "Label37") + qs(" st"));
     EXPECT_EQ(text(form, "Label42"), text(form, "Label25(2)"));

@@ -19,6 +19,7 @@
 #include <fstream>
 
 #include "practice/run_engine.h"
+#include "practice/screens/practice_layout.h"
 #include "practice/screens/practice_screen.h"
 #include "practice/screens/readme_location.h"
 #include "support/temp_dir.h"
@@ -713,6 +714,65 @@ TEST_F(PracticeScreenTest, KeysReachingTheOpenGuideDriveThePracticeScreen) {
     EXPECT_EQ(s->menuBar()->activeAction(), s->menu("mnuOption")->menuAction());
     s->menu("mnuOption")->close();
     guide->close();
+}
+
+}  // namespace
+}  // namespace kf
+
+namespace kf {
+namespace {
+
+// A click on the background (left, or right for the pop-up and then Esc) must
+// leave the keys with the screen's commands while it is idle.
+TEST_F(PracticeScreenTest, BackgroundClicksLeaveTheKeysWithTheIdleScreen) {
+    PracticeScreen* s = open(PracticeMode::LettersOnly);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    QMenu* timea = s->menu("mnuTimea");
+    const struct {
+        const char* what;
+        Qt::MouseButton button;
+    } clicks[] = {{"left click", Qt::LeftButton}, {"right click, Esc", Qt::RightButton}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.what);
+        QTest::mouseClick(s->centralWidget(), c.button, {}, QPoint(5, 5));
+        if (timea->isVisible()) QTest::keyClick(timea, Qt::Key_Escape);
+        ASSERT_FALSE(timea->isVisible());
+        QTest::keyClick(keyTarget(s), Qt::Key_F2);
+        EXPECT_TRUE(s->isCompact()) << "F2";
+        QTest::keyClick(keyTarget(s), Qt::Key_F2);
+        EXPECT_FALSE(s->isCompact());
+        QTest::keyClick(keyTarget(s), Qt::Key_F11);
+        EXPECT_TRUE(timea->isVisible()) << "F11";
+        QTest::keyClick(timea, Qt::Key_Escape);
+    }
+    QTest::mouseClick(s->centralWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(keyTarget(s), Qt::Key_Space);
+    EXPECT_EQ(s->engine().state(), RunState::Countdown) << "Space presses READY";
+    s->engine().Restart(RestartCommand::Menu);
+    ASSERT_EQ(s->engine().state(), RunState::Idle);
+    // A run that ended while another window was in front leaves the focus on the form.
+    s->centralWidget()->setFocus();
+    QTest::keyClick(s->centralWidget(), Qt::Key_Space);
+    EXPECT_EQ(s->engine().state(), RunState::Countdown) << "Space from the form";
+}
+
+// The caption labels keep their designed boxes and show their whole text at
+// every size, whatever the installed face's widths.
+TEST_F(PracticeScreenTest, CaptionLabelsFitTheirBoxesAtEverySize) {
+    PracticeScreen* s = open(PracticeMode::LettersOnly);
+    for (int size : {kSizeLarge, kSizeMedium, kSizeSmall}) {
+        s->setScreenSize(size);
+        const NormalLayout& L = normalLayout(size);
+        const std::pair<const char*, const FontBox*> captions[] = {
+            {"Label2", &L.label2}, {"Label1", &L.label1}, {"Label12", &L.label12}, {"Label13", &L.label13}};
+        for (auto [name, designed] : captions) {
+            SCOPED_TRACE(testing::Message() << "size " << size << ", " << name);
+            QLabel* l = s->label(name);
+            EXPECT_EQ(l->geometry(), ui::twipsRect(designed->box.left, designed->box.top, designed->box.width,
+                                                    designed->box.height));
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
+        }
+    }
 }
 
 }  // namespace
