@@ -304,7 +304,7 @@ StartUpResult ReloadLettersOnly(ProgramState& state) {
 bool SaveModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values,
                    std::string* error) {
     TopRecord& modeSlot = table.modeState();
-    StoreTarget(values.target, modeSlot);
+    storeTarget(values.target, modeSlot);
     modeSlot.misses = values.runCounter;
     modeSlot.name = values.lastName;
 
