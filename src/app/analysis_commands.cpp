@@ -36,7 +36,7 @@ void installAnalysisCommands() {
     practice_setup::setSetup("analysis", [](PracticeScreen& practice) {
         practice.setCommandHandler(QStringLiteral("mnuSougou"), [](const PracticeScreen::CommandContext& c) {
             ProgramState& state = c.window->state();
-            frmSougou screen(state.dataFolder, state.settings.numberSlots[slot::ScreenSize], c.window);
+            frmSougou screen(state.dataFolder, state.settings.screenSize(), c.window);
             ui::place(&screen, c.window, c.placing);
             screen.exec();
         });

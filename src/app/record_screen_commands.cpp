@@ -52,7 +52,7 @@ void writeReport(const Context& c) {
     PracticeScreen& w = *c.window;
     const ProgramState& st = w.state();
     std::string error;
-    const auto file = WriteTop99(st.dataFolder, w.mode(), letterCaseOf(w), st.settings.top99ByDate == -1,
+    const auto file = WriteTop99(st.dataFolder, w.mode(), letterCaseOf(w), st.settings.top99Dated(),
                                  st.clock->today(), &error);
     QString failure;
     if (file.empty())

@@ -4,18 +4,12 @@
 #include <cmath>
 
 #include "core/format.h"
+#include "core/virtual_keys.h"
 #include "practice/drill.h"
 
 namespace kf {
 
 namespace {
-
-// Windows virtual-key codes of a Japanese keyboard that the judging knows.
-constexpr int kBackSpace = 8, kClear = 12, kEnter = 13, kShift = 16, kCtrl = 17, kAlt = 18,
-              kMuhenkan = 29, kEscape = 27, kSpace = 32, kPageUp = 33, kPageDown = 34, kEnd = 35,
-              kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kInsert = 45,
-              kLeftWin = 91, kApps = 93, kNumpad0 = 96, kAdd = 107, kSemicolon = 187, kComma = 188,
-              kPeriod = 190, kImeProcess = 229, kEisu = 240, kHiragana = 242;
 
 // keyUse counters of the digits mode (1-based as the record files count them).
 constexpr int kMainRow = 1, kKeypad = 2, kSpaceBar = 3, kEnterKey = 4, kPlusKey = 5;
@@ -27,8 +21,8 @@ RunListener& silentListener() {
 
 // Keys of an embedded or Num-Lock-off keypad that stand for digit d.
 bool isKeypadAlternative(int d, int key) {
-    static constexpr int kNavigation[10] = {kInsert, kEnd, kDown, kPageDown, kLeft,
-                                            kClear,  kRight, kHome, kUp, kPageUp};
+    static constexpr int kNavigation[10] = {vk::Insert, vk::End, vk::Down, vk::PageDown, vk::Left,
+                                            vk::Clear,  vk::Right, vk::Home, vk::Up, vk::PageUp};
     static constexpr int kEmbedded[10] = {'M', 'J', 'K', 'L', 'U', 'I', 'O', 0, 0, 0};
     return key == kNavigation[d] || (kEmbedded[d] != 0 && key == kEmbedded[d]);
 }
@@ -36,11 +30,11 @@ bool isKeypadAlternative(int d, int key) {
 // The keyUse counter of a correct digits-mode key, 0 for a miss.
 int digitsKeyUse(const std::string& cell, int key) {
     if (cell == kSpaceCell) {
-        if (key == kSpace)
+        if (key == vk::Space)
             return kSpaceBar;
-        if (key == kEnter)
+        if (key == vk::Enter)
             return kEnterKey;
-        if (key == kAdd || key == kSemicolon)
+        if (key == vk::Add || key == vk::Semicolon)
             return kPlusKey;
         return 0;
     }
@@ -49,7 +43,7 @@ int digitsKeyUse(const std::string& cell, int key) {
     const int d = cell[0] - '0';
     if (key == '0' + d)
         return kMainRow;
-    if (key == kNumpad0 + d || isKeypadAlternative(d, key))
+    if (key == vk::Numpad0 + d || isKeypadAlternative(d, key))
         return kKeypad;
     return 0;
 }
@@ -58,11 +52,11 @@ bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 
 bool lettersOnlyCorrect(const std::string& cell, int key, LetterCase letterCase) {
     if (cell == kSpaceCell)
-        return key == kSpace;
+        return key == vk::Space;
     if (cell == ",")
-        return key == kComma;
+        return key == vk::Comma;
     if (cell == ".")
-        return key == kPeriod;
+        return key == vk::Period;
     // Only letter cells compare by code: otherwise Delete (46) would type "."
     // and Print Screen (44) ",".
     if (cell.size() != 1 || !isLetter(cell[0]))
@@ -73,14 +67,14 @@ bool lettersOnlyCorrect(const std::string& cell, int key, LetterCase letterCase)
 
 bool isIgnoredInLettersOnly(int key) {
     switch (key) {
-    case kBackSpace:
-    case kShift:
-    case kCtrl:
-    case kEisu:
-    case kLeftWin:
-    case kMuhenkan:
-    case kHiragana:
-    case kApps: return true;
+    case vk::BackSpace:
+    case vk::Shift:
+    case vk::Ctrl:
+    case vk::Eisu:
+    case vk::LeftWin:
+    case vk::Muhenkan:
+    case vk::Hiragana:
+    case vk::Apps: return true;
     default: return false;
     }
 }
@@ -279,16 +273,16 @@ void RunEngine::paceTick() {
 bool RunEngine::keyDown(int virtualKey, int shift) {
     if (m_state == RunState::Idle)
         return false;
-    if (virtualKey == kEscape) {
+    if (virtualKey == vk::Escape) {
         Restart(RestartCommand::Escape);
         return true;
     }
     if (m_state != RunState::Running)
         return true;
-    if (virtualKey == kAlt && m_mode != PracticeMode::Digits)
+    if (virtualKey == vk::Alt && m_mode != PracticeMode::Digits)
         return true;  // swallowed; only the digits mode judges it
     const bool digitsPending = m_mode == PracticeMode::Digits && m_log.backSpacePending;
-    if (virtualKey == kImeProcess && !digitsPending) {
+    if (virtualKey == vk::ImeProcess && !digitsPending) {
         m_listener->inputMethodOff();
         return true;
     }
@@ -303,13 +297,13 @@ bool RunEngine::character(std::uint32_t code) {
     if (m_state != RunState::Running || !judgesByCharacter(m_mode) || code == 0)
         return true;
     if (m_log.backSpacePending) {
-        if (code == kBackSpace)
+        if (code == vk::BackSpace)
             clearMiss();
         else
             pendingMiss();
         return true;
     }
-    if (code == kBackSpace)
+    if (code == vk::BackSpace)
         return true;
     if (characterCorrect(m_mode, m_log.drill[m_log.position], code))
         correct(0);
@@ -320,7 +314,7 @@ bool RunEngine::character(std::uint32_t code) {
 
 void RunEngine::judgeKey(int key) {
     if (m_log.backSpacePending) {
-        if (key == kBackSpace)
+        if (key == vk::BackSpace)
             clearMiss();
         else
             pendingMiss();
@@ -328,7 +322,7 @@ void RunEngine::judgeKey(int key) {
     }
     const std::string& cell = m_log.drill[m_log.position];
     if (m_mode == PracticeMode::Digits) {
-        if (key == kBackSpace)
+        if (key == vk::BackSpace)
             return;
         if (const int counter = digitsKeyUse(cell, key))
             correct(counter);

@@ -154,15 +154,6 @@ PaceValues ComputePaceValues(PracticeMode mode, const Target& target, const Pace
     return PaceValues{at(i), at(i + 1), at(i + 2)};
 }
 
-int DotSize(int item) {
-    int digit = std::abs(item % 10);
-    return digit >= 1 && digit <= 5 ? digit : 3;
-}
-
-int WithDotSize(int item, int dotSize) {
-    return (item / 10) * 10 + std::clamp(dotSize, 1, 5);
-}
-
 bool IsRecordTime(float best) {
     return std::isfinite(best) && best > 0.0f && best != 999.9f;
 }

@@ -52,11 +52,6 @@ struct PaceValues {
 // screen load) gets the best-based steps, so the dots never run at pace 0.
 PaceValues ComputePaceValues(PracticeMode mode, const Target& target, const PaceValues& previous = {});
 
-// Pen width of the dots in pixels, 1–5, kept as the units digit of the settings
-// item CountdownAndDotSize; a digit outside 1–5 (0 included) reads as 3.
-int DotSize(int countdownAndDotSize);
-int WithDotSize(int countdownAndDotSize, int dotSize);
-
 // A best time of 999.9 (an empty table entry), 0 or anything not positive and
 // finite is no record.
 bool IsRecordTime(float best);

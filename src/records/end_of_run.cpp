@@ -18,7 +18,7 @@ namespace kf {
 
 RankOutcome rankOutcome(int place, bool tie) {
     if (place >= kNotPlaced) return RankOutcome::NotPlaced;
-    if (place <= 14) {
+    if (place <= kLastNamedPlace) {
         if (tie) return RankOutcome::TopTie;
         return place == 0 ? RankOutcome::NewBest : RankOutcome::TopNoTie;
     }
@@ -48,10 +48,10 @@ std::string resultLineMisses(int misses) { return "Ms:" + alignRight(std::to_str
 
 RunOptions RunOptions::from(const Settings& settings, bool onceMode) {
     RunOptions o;
-    o.compact = settings.numberSlots[slot::CompactMode] == 1;
-    o.noDetailsEachRun = settings.noDetailsEachRun;
-    o.saveAbortedRuns = settings.saveAbortedRuns == -1;
-    o.backSpaceOnMiss = settings.backSpaceOnMiss == -1;
+    o.compact = settings.compactMode();
+    o.noDetailsEachRun = settings.detailsEachRun() ? 0 : -1;
+    o.saveAbortedRuns = settings.keepsAbortedRuns();
+    o.backSpaceOnMiss = settings.backSpaceAfterMiss();
     o.onceMode = onceMode;
     return o;
 }
@@ -167,7 +167,7 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
             info.outcome = outcome;
             info.shownRank = ranking.placed() ? ranking.shownRank() : kNotPlaced;
             info.behindBest = currentRun.time - table[0].time;
-            info.behind15th = currentRun.time - table[14].time;
+            info.behind15th = currentRun.time - table[kLastNamedPlace].time;
             info.name = *records.lastName;
             m_screen.rankDialog(info);
         }

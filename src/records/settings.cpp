@@ -1,5 +1,6 @@
 #include "records/settings.h"
 
+#include <algorithm>
 #include <limits>
 #include <type_traits>
 
@@ -96,6 +97,45 @@ std::string cleanForLine(std::string bytes) {
 }
 
 }  // namespace
+
+int Settings::countdownChoice() const {
+    const int tens = countdownAndDotSize / 10;
+    return tens <= 3 ? tens : 0;
+}
+
+int Settings::dotSize() const {
+    const int units = countdownAndDotSize % 10;
+    return units >= 1 && units <= 5 ? units : 3;
+}
+
+void Settings::setCountdownChoice(int choice) {
+    countdownAndDotSize = static_cast<std::uint8_t>(std::clamp(choice, 0, 3) * 10 + countdownAndDotSize % 10);
+}
+
+void Settings::setDotSize(int size) {
+    countdownAndDotSize = static_cast<std::uint8_t>(countdownAndDotSize / 10 * 10 + std::clamp(size, 1, 5));
+}
+
+int Settings::screenSize() const {
+    const int size = numberSlots[slot::ScreenSize];
+    return size >= 1 && size <= 4 ? size : 3;
+}
+
+std::string Settings::drillFont() const {
+    return textSlots[slot::DrillFont].empty() ? std::string(kDefaultDrillFont) : textSlots[slot::DrillFont];
+}
+
+bool Settings::drillFontBold() const { return textSlots[slot::DrillFontBold] != "False"; }
+
+void Settings::setDrillFont(const std::string& face, bool bold) {
+    textSlots[slot::DrillFont] = face;
+    textSlots[slot::DrillFontBold] = bold ? "True" : "False";
+}
+
+void Settings::applyDisplayDefaults() {
+    if (numberSlots[slot::ScreenSize] == 0) numberSlots[slot::ScreenSize] = 3;
+    if (textSlots[slot::DrillFont].empty()) setDrillFont(kDefaultDrillFont, true);
+}
 
 bool Settings::operator==(const Settings& o) const {
     return reservedText == o.reservedText && reservedInt1 == o.reservedInt1 &&

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "practice/key_guide.h"
+
 namespace kf {
 
 constexpr int kSettingsSlots = 200;
@@ -16,6 +18,7 @@ constexpr int kSettingsLines = 416;
 constexpr int kLegacySettingsLines = 11;  // Com.kfn of older versions
 constexpr const char* kSettingsFileName = "ComKF.kfn";
 constexpr const char* kLegacySettingsFileName = "Com.kfn";
+constexpr const char* kDefaultDrillFont = "ＭＳ ゴシック";
 
 using NumberSlots = std::array<std::int32_t, kSettingsSlots>;
 using TextSlots = std::array<std::string, kSettingsSlots>;  // UTF-8
@@ -67,11 +70,39 @@ struct Settings {
     // IBM duplicates, broken bytes) are not changed by a save.
     std::vector<std::string> rawTextLines;
 
-    int countdownChoice() const { return countdownAndDotSize / 10; }
-    int dotSize() const {
-        int d = countdownAndDotSize % 10;
-        return d == 0 ? 3 : d;
-    }
+    // The items as the program uses them. Each decides here, once, how a
+    // damaged or unknown value reads; the setters write the file's own values.
+    int countdownChoice() const;  // tens digit: 0 3 s, 1 2 s, 2 1 s, 3 at once; others read as 0
+    int dotSize() const;          // units digit, pen width 1–5; others (0 included) read as 3
+    void setCountdownChoice(int choice);
+    void setDotSize(int size);
+    bool detailsEachRun() const { return noDetailsEachRun != -1; }
+    void setDetailsEachRun(bool on) { noDetailsEachRun = on ? 0 : -1; }
+    bool guidesMissedOnly() const { return guideMissedOnly != 0; }
+    void setGuidesMissedOnly(bool on) { guideMissedOnly = on ? -1 : 0; }
+    bool missSoundMuted() const { return missSoundOff != 0; }
+    void setMissSoundMuted(bool on) { missSoundOff = on ? -1 : 0; }
+    bool keepsAbortedRuns() const { return saveAbortedRuns == -1; }
+    void setKeepsAbortedRuns(bool on) { saveAbortedRuns = on ? -1 : 0; }
+    bool top99Dated() const { return top99ByDate == -1; }
+    void setTop99Dated(bool on) { top99ByDate = on ? -1 : 0; }
+    bool backSpaceAfterMiss() const { return backSpaceOnMiss == -1; }
+    void setBackSpaceAfterMiss(bool on) { backSpaceOnMiss = on ? -1 : 0; }
+    KeyboardKind keyboard() const { return keyboardKindFromSetting(keyboardLayout); }
+    void setKeyboard(KeyboardKind k) { keyboardLayout = k == KeyboardKind::Pc98 ? -1 : 0; }
+    int screenSize() const;  // 1 最大 … 4 小; others read as 3 中
+    void setScreenSize(int size) { numberSlots[slot::ScreenSize] = size; }
+    bool compactMode() const { return numberSlots[slot::CompactMode] == 1; }
+    void setCompactMode(bool on) { numberSlots[slot::CompactMode] = on ? 1 : 0; }
+    bool elapsedHidden() const { return numberSlots[slot::HideElapsed] != 0; }
+    bool lapsHidden() const { return numberSlots[slot::HideLaps] != 0; }
+    bool missesHidden() const { return numberSlots[slot::HideMisses] != 0; }
+    std::string drillFont() const;  // an empty name reads as "ＭＳ ゴシック"
+    bool drillFontBold() const;     // anything but "False" reads as bold
+    void setDrillFont(const std::string& face, bool bold);
+    // The first-start values of the screen size and the drill font, where unset.
+    void applyDisplayDefaults();
+
     bool operator==(const Settings& o) const;  // compares the values, not rawTextLines
 };
 

@@ -215,7 +215,7 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
             if (!s.textSlots[i].empty()) result.launches.push_back({s.textSlots[i], s.numberSlots[i]});
     }
 
-    if (s.numberSlots[slot::ScreenSize] == 0) s.numberSlots[slot::ScreenSize] = 3;
+    s.applyDisplayDefaults();
 
     // Letter case from the table; StartMode 1 of older versions means small letters.
     state.letterCase = lettersTable.letterCase();
@@ -224,10 +224,6 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
         s.startMode = 0;
     }
 
-    if (s.textSlots[slot::DrillFont].empty()) {
-        s.textSlots[slot::DrillFont] = "ＭＳ ゴシック";
-        s.textSlots[slot::DrillFontBold] = "True";
-    }
     if (s.settingsInitialised == 0) {
         s.settingsInitialised = -1;
         s.numberSlots[slot::MissLimit] = 49;
@@ -322,7 +318,8 @@ bool SaveModeState(ProgramState& state, PracticeMode mode, TopTable& table, cons
     Settings& s = state.settings;
     s.windowTop = static_cast<std::int32_t>(roundToWhole(values.windowTopTwips));
     s.windowLeft = static_cast<std::int32_t>(roundToWhole(values.windowLeftTwips));
-    s.countdownAndDotSize = static_cast<std::uint8_t>(values.countdownChoice * 10 + values.dotSize);
+    s.setCountdownChoice(values.countdownChoice);
+    s.setDotSize(values.dotSize);
 
     std::string tableError, settingsError;
     const bool tableOk = WriteTopTable(state.dataFolder, mode, table, &tableError);

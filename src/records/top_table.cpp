@@ -219,13 +219,13 @@ Ranking RankRun(TopTable& table, const TopRecord& currentRun, bool backSpaceOnMi
 }
 
 void nameEntry(TopTable& table, int place, const std::string& entered, const std::string& openedAt) {
-    if (place < 0 || place > 14) return;
+    if (place < 0 || place > kLastNamedPlace) return;
     table[place].name = entered.empty() ? openedAt : entered;
     table.setLastName(entered);
 }
 
 void nameEntryCompact(TopTable& table, int place, const std::string& now) {
-    if (place < 0 || place > 14) return;
+    if (place < 0 || place > kLastNamedPlace) return;
     table[place].name = table.lastName().empty() ? now : table.lastName();
 }
 

@@ -19,6 +19,7 @@ struct DetailRecord;
 constexpr int kTopTableSlots = 111;
 constexpr int kRankedEntries = 100;
 constexpr int kListPlaces = 10;
+constexpr int kLastNamedPlace = 14;  // places 0–14 (ranks 1–15) get a name
 constexpr int kNotPlaced = 100;  // Place of a run that is not placed, and "took no place" in slot 107
 
 constexpr float kEmptyEntryTime = 999.9f;  // time of an empty ranked entry
@@ -135,7 +136,7 @@ struct Ranking {
     int shownRank() const { return ShownRank(place, tieCount); }
     bool placed() const { return place < kNotPlaced; }
     bool newBest() const { return place == 0; }
-    bool getsName() const { return place <= 14; }  // ranks 1–15
+    bool getsName() const { return place <= kLastNamedPlace; }
 };
 
 // Places the finished run (CurrentRun: time, laps, misses, date) in the table:

@@ -11,14 +11,12 @@
 #include <vector>
 
 #include "core/format.h"
+#include "core/virtual_keys.h"
 #include "practice/drill.h"
 #include "practice/mode_cases.h"
 
 namespace kf {
 namespace {
-
-constexpr int kBackSpace = 8, kTab = 9, kEnter = 13, kShift = 16, kCtrl = 17, kAlt = 18,
-              kEscape = 27, kSpace = 32, kImeProcess = 229;
 
 // Records what the engine tells the screen.
 class Recorder : public RunListener {
@@ -119,7 +117,7 @@ struct Harness {
     // The keystroke that types a cell in this mode.
     void type(const std::string& cell) {
         if (cell == "＿")
-            return key(kSpace, ' ');
+            return key(vk::Space, ' ');
         if (cell == "&&")
             return key('7', '&');
         const char c = cell.at(0);
@@ -130,8 +128,8 @@ struct Harness {
         key(std::toupper(static_cast<unsigned char>(c)), static_cast<unsigned char>(c));
     }
     void typeCurrent() { type(engine.drill()[std::min(engine.position(), kDrillLength - 1)]); }
-    void wrong() { key(kTab, '\t'); }
-    void backSpace() { key(kBackSpace, 8); }
+    void wrong() { key(vk::Tab, '\t'); }
+    void backSpace() { key(vk::BackSpace, 8); }
     void after(std::uint32_t ms) { clock.advance(ms); }
 
     FakeClock clock;
@@ -310,13 +308,13 @@ TEST(RunEngine, RunAcrossTheClockWrap) {
 TEST(RunEngine, KeysAreJudgedOnlyAfterGo) {
     Harness h(PracticeMode::LettersOnly);
     EXPECT_FALSE(h.engine.keyDown('A'));  // idle: the controls get it
-    EXPECT_FALSE(h.engine.keyDown(kAlt));
+    EXPECT_FALSE(h.engine.keyDown(vk::Alt));
     EXPECT_FALSE(h.engine.character('a'));
     h.ready();
     h.after(50);
     h.engine.countdownTick();
     EXPECT_TRUE(h.engine.keyDown('Q'));
-    EXPECT_TRUE(h.engine.keyDown(kTab));
+    EXPECT_TRUE(h.engine.keyDown(vk::Tab));
     h.engine.elapsedTick();  // out of order: ignored
     h.engine.paceTick();
     EXPECT_EQ(h.engine.state(), RunState::Countdown);
@@ -354,23 +352,23 @@ TEST(RunEngine, JudgingTables) {
         {L, cap, ",", 188, ',', ok},         {L, cap, ",", 44, 0, miss},     // Print Screen
         {L, small, ".", 190, '.', ok},       {L, cap, ".", 46, 0, miss},     // Delete
         {L, small, ",", 12, 0, miss},        {L, small, ".", 14, 0, miss},
-        {L, cap, "＿", kSpace, ' ', ok},      {L, cap, "＿", kEnter, '\r', miss},
-        {L, cap, "A", kShift, 0, ignored},   {L, cap, "A", kCtrl, 0, ignored},
-        {L, cap, "A", kBackSpace, 8, ignored}, {L, cap, "A", 240, 0, ignored},
+        {L, cap, "＿", vk::Space, ' ', ok},      {L, cap, "＿", vk::Enter, '\r', miss},
+        {L, cap, "A", vk::Shift, 0, ignored},   {L, cap, "A", vk::Ctrl, 0, ignored},
+        {L, cap, "A", vk::BackSpace, 8, ignored}, {L, cap, "A", 240, 0, ignored},
         {L, cap, "A", 91, 0, ignored},       {L, cap, "A", 29, 0, ignored},
         {L, cap, "A", 242, 0, ignored},      {L, cap, "A", 93, 0, ignored},
-        {L, cap, "A", kAlt, 0, ignored},     {L, cap, "A", kImeProcess, 0, ignored},
+        {L, cap, "A", vk::Alt, 0, ignored},     {L, cap, "A", vk::ImeProcess, 0, ignored},
         {L, cap, "A", 112, 0, miss},         // F1
         // Mixed case: by character, case respected.
         {M, cap, "A", 'A', 'A', ok},         {M, cap, "A", 'A', 'a', miss},
         {M, cap, "a", 'A', 'a', ok},         {M, cap, "a", 'A', 'A', miss},
-        {M, cap, "＿", kSpace, ' ', ok},      {M, cap, ",", 188, ',', ok},
-        {M, cap, "a", kShift, 0, ignored},   {M, cap, "a", kBackSpace, 8, ignored},
-        {M, cap, "a", kAlt, 0, ignored},     {M, cap, "a", 112, 0, ignored},
-        {M, cap, "a", kEnter, '\r', miss},   {M, cap, "a", 0, 0xFF41, miss},  // full-width ａ
+        {M, cap, "＿", vk::Space, ' ', ok},      {M, cap, ",", 188, ',', ok},
+        {M, cap, "a", vk::Shift, 0, ignored},   {M, cap, "a", vk::BackSpace, 8, ignored},
+        {M, cap, "a", vk::Alt, 0, ignored},     {M, cap, "a", 112, 0, ignored},
+        {M, cap, "a", vk::Enter, '\r', miss},   {M, cap, "a", 0, 0xFF41, miss},  // full-width ａ
         // All keys: "&&" by one "&", "＿" by a space.
         {A, cap, "&&", '6', '&', ok},        {A, cap, "&&", '6', '6', miss},
-        {A, cap, "＿", kSpace, ' ', ok},      {A, cap, "~", 222, '~', ok},
+        {A, cap, "＿", vk::Space, ' ', ok},      {A, cap, "~", 222, '~', ok},
         {A, cap, "\"", '2', '"', ok},        {A, cap, "|", 220, '|', ok},
         {A, cap, "|", 220, '\\', miss},      {A, cap, "`", 192, '`', ok},
         // Digits: main row, keypad, Num-Lock-off keypad and the embedded pad.
@@ -386,12 +384,12 @@ TEST(RunEngine, JudgingTables) {
         {D, cap, "5", 'I', 'i', ok, 2},      {D, cap, "6", 39, 0, ok, 2},
         {D, cap, "6", 'O', 'o', ok, 2},      {D, cap, "8", 38, 0, ok, 2},
         {D, cap, "9", 33, 0, ok, 2},         {D, cap, "9", 'O', 'o', miss},
-        {D, cap, "＿", kSpace, ' ', ok, 3},   {D, cap, "＿", kEnter, '\r', ok, 4},
+        {D, cap, "＿", vk::Space, ' ', ok, 3},   {D, cap, "＿", vk::Enter, '\r', ok, 4},
         {D, cap, "＿", 107, '+', ok, 5},      {D, cap, "＿", 187, ';', ok, 5},
         {D, cap, "＿", '0', '0', miss},       {D, cap, "5", '6', '6', miss},
-        {D, cap, "5", kShift, 0, miss},      {D, cap, "5", kCtrl, 0, miss},
-        {D, cap, "5", kAlt, 0, miss},        {D, cap, "5", kBackSpace, 8, ignored},
-        {D, cap, "5", kImeProcess, 0, ignored},
+        {D, cap, "5", vk::Shift, 0, miss},      {D, cap, "5", vk::Ctrl, 0, miss},
+        {D, cap, "5", vk::Alt, 0, miss},        {D, cap, "5", vk::BackSpace, 8, ignored},
+        {D, cap, "5", vk::ImeProcess, 0, ignored},
     };
     for (const JudgeCase& c : cases) {
         SCOPED_TRACE(std::string("mode ") + std::to_string(modeNumber(c.mode)) + " cell " + c.cell +
@@ -445,8 +443,8 @@ TEST(RunEngine, AltAndInputMethodKeysAreTakenButNotTyped) {
     Harness h(PracticeMode::AllKeys, atOnce());
     h.readyAndGo();
     const int imeBefore = h.rec.imeOff;
-    EXPECT_TRUE(h.engine.keyDown(kAlt, 4));
-    EXPECT_TRUE(h.engine.keyDown(kImeProcess));
+    EXPECT_TRUE(h.engine.keyDown(vk::Alt, 4));
+    EXPECT_TRUE(h.engine.keyDown(vk::ImeProcess));
     EXPECT_EQ(h.rec.imeOff, imeBefore + 1);
     EXPECT_EQ(h.engine.misses(), 0);
     EXPECT_EQ(h.engine.position(), 0);
@@ -500,10 +498,10 @@ TEST(RunEngine, KeysWhileBackSpaceIsPending) {
         int misses;
     };
     const Case cases[] = {
-        {PracticeMode::LettersOnly, kShift, 0, 2},     {PracticeMode::LettersOnly, kAlt, 0, 1},
-        {PracticeMode::LettersOnly, kImeProcess, 0, 1}, {PracticeMode::Digits, kImeProcess, 0, 2},
-        {PracticeMode::Digits, kAlt, 0, 2},            {PracticeMode::MixedCase, kShift, 0, 1},
-        {PracticeMode::MixedCase, 'A', 'A', 2},        {PracticeMode::AllKeys, kImeProcess, 0, 1},
+        {PracticeMode::LettersOnly, vk::Shift, 0, 2},     {PracticeMode::LettersOnly, vk::Alt, 0, 1},
+        {PracticeMode::LettersOnly, vk::ImeProcess, 0, 1}, {PracticeMode::Digits, vk::ImeProcess, 0, 2},
+        {PracticeMode::Digits, vk::Alt, 0, 2},            {PracticeMode::MixedCase, vk::Shift, 0, 1},
+        {PracticeMode::MixedCase, 'A', 'A', 2},        {PracticeMode::AllKeys, vk::ImeProcess, 0, 1},
     };
     for (const Case& c : cases) {
         EngineOptions options = atOnce();
@@ -685,10 +683,10 @@ TEST(RunEngine, RestartCommandsByState) {
 TEST(RunEngine, EscapeKeyRestartsAndIsTaken) {
     Harness h(PracticeMode::MixedCase, atOnce());
     h.readyAndGo();
-    EXPECT_TRUE(h.engine.keyDown(kEscape));
+    EXPECT_TRUE(h.engine.keyDown(vk::Escape));
     EXPECT_EQ(h.engine.state(), RunState::Idle);
     EXPECT_EQ(h.rec.aborts.size(), 1u);
-    EXPECT_FALSE(h.engine.keyDown(kEscape));
+    EXPECT_FALSE(h.engine.keyDown(vk::Escape));
     EXPECT_EQ(h.rec.aborts.size(), 1u);
 }
 

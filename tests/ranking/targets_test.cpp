@@ -167,17 +167,6 @@ TEST(TargetStorage, SlotHundredKeepsValueInLapOneAndKindInLapTwo) {
     EXPECT_EQ(TargetFromRecord(TopRecord{}), Target{});
 }
 
-TEST(DotSize, UnitsDigitOfTheSettingsItem) {
-    EXPECT_EQ(DotSize(31), 1);
-    EXPECT_EQ(DotSize(25), 5);
-    EXPECT_EQ(DotSize(30), 3);  // 0 reads as 3
-    EXPECT_EQ(DotSize(0), 3);
-    EXPECT_EQ(DotSize(9), 3);   // out of range
-    EXPECT_EQ(WithDotSize(30, 5), 35);
-    EXPECT_EQ(WithDotSize(12, 4), 14);
-    EXPECT_EQ(DotSize(WithDotSize(20, 1)), 1);
-}
-
 TEST(DescribeTarget, CaptionsTooltipsAndBestRefresh) {
     EXPECT_EQ(DescribeTarget(M::LettersOnly, Target{}, 20.0f).label, TargetLabel{});
 

@@ -202,5 +202,90 @@ TEST(SettingsFile, FileNameFromTheWindowsVersionIsFoundWhateverItsCase) {
     EXPECT_FALSE(std::filesystem::exists(dir / kSettingsFileName));
 }
 
+// The packed countdown-and-dot-size item: the countdown is the tens digit
+// (0–3), the pen width the units digit (1–5); damaged digits read as the
+// new-file values, and each setter leaves the other digit alone.
+TEST(SettingsItems, CountdownAndDotSizeDigits) {
+    const struct {
+        int item, countdown, dot;
+    } reads[] = {{31, 3, 1}, {25, 2, 5}, {30, 3, 3}, {0, 0, 3}, {9, 0, 3}, {16, 1, 3}, {47, 0, 3}, {255, 0, 5}};
+    for (const auto& c : reads) {
+        Settings s;
+        s.countdownAndDotSize = static_cast<std::uint8_t>(c.item);
+        EXPECT_EQ(s.countdownChoice(), c.countdown) << c.item;
+        EXPECT_EQ(s.dotSize(), c.dot) << c.item;
+    }
+    Settings s;
+    s.countdownAndDotSize = 30;
+    s.setDotSize(5);
+    EXPECT_EQ(s.countdownAndDotSize, 35);
+    s.setCountdownChoice(1);
+    EXPECT_EQ(s.countdownAndDotSize, 15);
+    s.setDotSize(9);  // out of range: the nearest width
+    EXPECT_EQ(s.dotSize(), 5);
+    s.setCountdownChoice(7);
+    EXPECT_EQ(s.countdownChoice(), 3);
+}
+
+// Flags stored as −1/0: what reads as on, and what the setters write back.
+TEST(SettingsItems, FlagsReadOneWayAndWriteTheFileValues) {
+    Settings s;
+    EXPECT_TRUE(s.detailsEachRun());
+    EXPECT_FALSE(s.guidesMissedOnly() || s.missSoundMuted() || s.keepsAbortedRuns() || s.top99Dated() ||
+                 s.backSpaceAfterMiss() || s.compactMode());
+    EXPECT_EQ(s.keyboard(), KeyboardKind::DosV);
+    // Any value but −1 shows the details; any non-zero mutes or guides.
+    s.noDetailsEachRun = 5;
+    EXPECT_TRUE(s.detailsEachRun());
+    s.guideMissedOnly = 1;
+    s.missSoundOff = 1;
+    EXPECT_TRUE(s.guidesMissedOnly() && s.missSoundMuted());
+    s.saveAbortedRuns = 1;
+    s.top99ByDate = 1;
+    s.backSpaceOnMiss = 1;
+    EXPECT_FALSE(s.keepsAbortedRuns() || s.top99Dated() || s.backSpaceAfterMiss());
+    s.keyboardLayout = 3;
+    EXPECT_EQ(s.keyboard(), KeyboardKind::Pc98);
+
+    Settings w;
+    w.setDetailsEachRun(false);
+    w.setGuidesMissedOnly(true);
+    w.setMissSoundMuted(true);
+    w.setKeepsAbortedRuns(true);
+    w.setTop99Dated(true);
+    w.setBackSpaceAfterMiss(true);
+    w.setKeyboard(KeyboardKind::Pc98);
+    for (int v : {w.noDetailsEachRun, w.guideMissedOnly, w.missSoundOff, w.saveAbortedRuns, w.top99ByDate,
+                  w.backSpaceOnMiss, w.keyboardLayout})
+        EXPECT_EQ(v, -1);
+}
+
+TEST(SettingsItems, ScreenSizeAndDrillFont) {
+    Settings s;
+    for (auto [stored, read] : {std::pair{0, 3}, {1, 1}, {2, 2}, {4, 4}, {5, 3}, {-1, 3}}) {
+        s.numberSlots[slot::ScreenSize] = stored;
+        EXPECT_EQ(s.screenSize(), read) << stored;
+    }
+    // The cell font and the checked font item read boldness the same way.
+    EXPECT_EQ(s.drillFont(), "ＭＳ ゴシック");
+    for (auto [stored, bold] : {std::pair{"True", true}, {"False", false}, {"", true}, {"true", true}}) {
+        s.textSlots[slot::DrillFontBold] = stored;
+        EXPECT_EQ(s.drillFontBold(), bold) << stored;
+    }
+    s.setDrillFont("ＭＳ 明朝", false);
+    EXPECT_EQ(s.textSlots[slot::DrillFont], "ＭＳ 明朝");
+    EXPECT_EQ(s.textSlots[slot::DrillFontBold], "False");
+
+    Settings fresh;
+    fresh.applyDisplayDefaults();
+    EXPECT_EQ(fresh.numberSlots[slot::ScreenSize], 3);
+    EXPECT_EQ(fresh.textSlots[slot::DrillFont], "ＭＳ ゴシック");
+    EXPECT_EQ(fresh.textSlots[slot::DrillFontBold], "True");
+    s.numberSlots[slot::ScreenSize] = 4;
+    s.applyDisplayDefaults();
+    EXPECT_EQ(s.numberSlots[slot::ScreenSize], 4) << "set values stay";
+    EXPECT_EQ(s.textSlots[slot::DrillFont], "ＭＳ 明朝");
+}
+
 }  // namespace
 }  // namespace kf

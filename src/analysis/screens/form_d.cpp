@@ -12,6 +12,7 @@
 #include "records/program_state.h"
 #include "records/settings.h"
 #include "ui/cell_array.h"
+#include "core/screen_size.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -43,7 +44,7 @@ FormD::FormD(const DetailScreenSetup& setup, QWidget* parent)
 
     // Step 1: the scale of the screen size; steps 2–20 in computeDetailFigures.
     const int size = sizeSetting();
-    m_s = size == 2 ? 1.144 : size == 4 ? 0.929 : 1.0;
+    m_s = size_scale::kRecordDetail.at(size);
 
     const bool external = m_setup.externalFile.has_value();
     const std::filesystem::path folder = m_setup.state ? m_setup.state->dataFolder : std::filesystem::path();
@@ -80,7 +81,7 @@ FormD::FormD(const DetailScreenSetup& setup, QWidget* parent)
 FormD::~FormD() = default;
 
 int FormD::sizeSetting() const {
-    return m_setup.state ? m_setup.state->settings.numberSlots[slot::ScreenSize] : 3;
+    return m_setup.state ? m_setup.state->settings.screenSize() : 3;
 }
 
 int& FormD::settingSlot(int number) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "analysis/screens/label_style.h"
+#include "core/screen_size.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -34,7 +35,7 @@ frmSougou::frmSougou(std::filesystem::path dataFolder, int screenSize, QWidget* 
       m_dataFolder(std::move(dataFolder)) {
     setObjectName("frmSougou");
     setModal(true);
-    m_s = screenSize == 2 ? 1.138 : screenSize == 4 ? 0.925 : 1.0;
+    m_s = size_scale::kDialog.at(screenSize);
     const double s = m_s;
     auto at = [s](double l, double t, double w, double h) { return ui::twipsRect(l * s, t * s, w * s, h * s); };
     auto font = [s](const char* face, double pt, bool bold = false) { return ui::makeFont(qs(face), pt * s, bold); };

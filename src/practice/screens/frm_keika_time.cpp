@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/screen_size.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -21,7 +22,7 @@ frmKeikaTime::frmKeikaTime(const std::array<int, 3>& slotValues, int screenSize,
     setWindowTitle(QStringLiteral("経過タイム等表示設定"));
     setModal(true);
 
-    const double s = screenSize == 2 ? 1.138 : screenSize == 4 ? 0.925 : 1.0;
+    const double s = size_scale::kDialog.at(screenSize);
     const double pt = screenSize == 2 ? 10 : screenSize == 4 ? 8 : 9;
     auto at = [s](double l, double t, double w, double h) { return ui::twipsRect(l * s, t * s, w * s, h * s); };
     setFont(ui::makeFont(QStringLiteral("ＭＳ Ｐゴシック"), pt));

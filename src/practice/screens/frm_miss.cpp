@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/format.h"
+#include "core/screen_size.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -57,7 +58,7 @@ frmMiss::frmMiss(int missLimit, bool backSpaceOnMiss, int screenSize, QWidget* p
     setWindowTitle(QStringLiteral("ミス制限設定"));
     setModal(true);
 
-    const double s = screenSize == 2 ? 1.141 : screenSize == 4 ? 0.933 : 1.0;
+    const double s = size_scale::kMissDialog.at(screenSize);
     const double pt = screenSize == 2 ? 10 : screenSize == 4 ? 8 : 9;
     auto at = [s](double l, double t, double w, double h) { return ui::twipsRect(l * s, t * s, w * s, h * s); };
     setFont(ui::makeFont(QStringLiteral("ＭＳ Ｐゴシック"), pt));

@@ -65,7 +65,7 @@ void PracticeScreenPrivate::toggleGuide() {
         attachGuide();
         g->openAt(QPoint(q->frameGeometry().left(), origin.y()), size());
         if (engine->state() == RunState::Running)
-            guideRefresh(engine->position(), st.settings.guideMissedOnly == 0);
+            guideRefresh(engine->position(), !st.settings.guidesMissedOnly());
     }
     act("mnuGuid")->setText(KeyGuid::menuCaption(g && g->isOpen()));
     q->activateWindow();
@@ -81,8 +81,7 @@ void PracticeScreenPrivate::openTargetDialog() {
     StoreTarget(target, table.modeState());
     pace = r.pace;
     dotSize = r.dotSize;
-    st.settings.countdownAndDotSize =
-        static_cast<std::uint8_t>(WithDotSize(st.settings.countdownAndDotSize, dotSize));
+    st.settings.setDotSize(dotSize);
     label8->setText(qs(r.label.caption));
     label8->setToolTip(qs(r.label.tooltip));
     engine->setOptions(engineOptions());
@@ -101,11 +100,11 @@ void PracticeScreenPrivate::openKeikaTimeDialog() {
 
 void PracticeScreenPrivate::openMissDialog() {
     Settings& s = st.settings;
-    frmMiss dialog(s.numberSlots[slot::MissLimit], s.backSpaceOnMiss == -1, size(), q);
+    frmMiss dialog(s.numberSlots[slot::MissLimit], s.backSpaceAfterMiss(), size(), q);
     dialog.placeNextTo(q->frameGeometry());
     if (dialog.exec() != QDialog::Accepted) return;
     s.numberSlots[slot::MissLimit] = dialog.missLimit();
-    s.backSpaceOnMiss = dialog.backSpaceOnMiss() ? -1 : 0;
+    s.setBackSpaceAfterMiss(dialog.backSpaceOnMiss());
     engine->setOptions(engineOptions());
 }
 

@@ -3,10 +3,9 @@
 // screen turns them into pixels through kf::ui::px only.
 #include <array>
 
-namespace kf {
+#include "core/screen_size.h"
 
-// Settings slot 102.
-constexpr int kSizeLargest = 1, kSizeLarge = 2, kSizeMedium = 3, kSizeSmall = 4;
+namespace kf {
 
 struct TwipBox {
     double left = 0, top = 0, width = 0, height = 0;

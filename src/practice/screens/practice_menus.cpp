@@ -236,21 +236,21 @@ void PracticeScreenPrivate::buildMenus() {
 
 void PracticeScreenPrivate::applySettingsToMenus() {
     const Settings& s = st.settings;
-    act(kCountdownItems[qBound(0, s.countdownChoice(), 3)])->setChecked(true);
-    act(s.noDetailsEachRun == -1 ? "mnuHyoujiNshi" : "mnuHyoujiAri")->setChecked(true);
-    act(s.guideMissedOnly != 0 ? "mnuMissGuide" : "mnuZenbuGuide")->setChecked(true);
-    act(s.missSoundOff != 0 ? "mnuOtoN" : "mnuOtoY")->setChecked(true);
-    act(s.saveAbortedRuns == -1 ? "mnuEscY" : "mnuEscN")->setChecked(true);
-    act(s.top99ByDate == -1 ? "mnuHiduke" : "mnuUwagaki")->setChecked(true);
-    if (mode == PracticeMode::AllKeys) act(s.keyboardLayout == -1 ? "mnuNec" : "mnuDos")->setChecked(true);
+    act(kCountdownItems[s.countdownChoice()])->setChecked(true);
+    act(s.detailsEachRun() ? "mnuHyoujiAri" : "mnuHyoujiNshi")->setChecked(true);
+    act(s.guidesMissedOnly() ? "mnuMissGuide" : "mnuZenbuGuide")->setChecked(true);
+    act(s.missSoundMuted() ? "mnuOtoN" : "mnuOtoY")->setChecked(true);
+    act(s.keepsAbortedRuns() ? "mnuEscY" : "mnuEscN")->setChecked(true);
+    act(s.top99Dated() ? "mnuHiduke" : "mnuUwagaki")->setChecked(true);
+    if (mode == PracticeMode::AllKeys) act(s.keyboard() == KeyboardKind::Pc98 ? "mnuNec" : "mnuDos")->setChecked(true);
     if (mode == PracticeMode::LettersOnly)
         act(st.letterCase == LetterCase::Small ? "mnuKomoji" : "mnuOmoji")->setChecked(true);
     sizeItems[size()]->setChecked(true);
     sizeItemsP[size()]->setChecked(true);
 
     // The drill font's item; an unknown stored font checks nothing.
-    const QString face = qs(s.textSlots[slot::DrillFont]);
-    const bool bold = s.textSlots[slot::DrillFontBold] == "True";
+    const QString face = qs(s.drillFont());
+    const bool bold = s.drillFontBold();
     for (int k = 0; k < 9; ++k) {
         if (k == 6) continue;
         fontItems[k]->setEnabled(k < 2 || ui::isFontAvailable(qs(kFontItems[k].face), families));
@@ -384,38 +384,38 @@ void PracticeScreenPrivate::connectSettingItems() {
         if (k != 6) on(qPrintable(numbered("mnuFontA", k)), [s, k] { s->chooseFont(k); });
     for (int k = 0; k < 4; ++k)
         on(kCountdownItems[k], [this, k, engineFollows] {
-            st.settings.countdownAndDotSize = static_cast<std::uint8_t>(k * 10 + st.settings.countdownAndDotSize % 10);
+            st.settings.setCountdownChoice(k);
             engineFollows();
         });
-    on("mnuHyoujiAri", [this] { st.settings.noDetailsEachRun = 0; });
-    on("mnuHyoujiNshi", [this] { st.settings.noDetailsEachRun = -1; });
+    on("mnuHyoujiAri", [this] { st.settings.setDetailsEachRun(true); });
+    on("mnuHyoujiNshi", [this] { st.settings.setDetailsEachRun(false); });
     on("mnuZenbuGuide", [this, engineFollows] {
-        st.settings.guideMissedOnly = 0;
+        st.settings.setGuidesMissedOnly(false);
         engineFollows();
     });
     on("mnuMissGuide", [this, engineFollows] {
-        st.settings.guideMissedOnly = -1;
+        st.settings.setGuidesMissedOnly(true);
         engineFollows();
     });
     on("mnuOtoY", [this, engineFollows] {
-        st.settings.missSoundOff = 0;
+        st.settings.setMissSoundMuted(false);
         engineFollows();
     });
     on("mnuOtoN", [this, engineFollows] {
-        st.settings.missSoundOff = -1;
+        st.settings.setMissSoundMuted(true);
         engineFollows();
     });
-    on("mnuEscY", [this] { st.settings.saveAbortedRuns = -1; });
-    on("mnuEscN", [this] { st.settings.saveAbortedRuns = 0; });
-    on("mnuUwagaki", [this] { st.settings.top99ByDate = 0; });
-    on("mnuHiduke", [this] { st.settings.top99ByDate = -1; });
+    on("mnuEscY", [this] { st.settings.setKeepsAbortedRuns(true); });
+    on("mnuEscN", [this] { st.settings.setKeepsAbortedRuns(false); });
+    on("mnuUwagaki", [this] { st.settings.setTop99Dated(false); });
+    on("mnuHiduke", [this] { st.settings.setTop99Dated(true); });
     if (mode == PracticeMode::LettersOnly) {
         on("mnuOmoji", [s] { s->setLetterCase(LetterCase::Capitals); });
         on("mnuKomoji", [s] { s->setLetterCase(LetterCase::Small); });
     }
     if (mode == PracticeMode::AllKeys) {
-        on("mnuDos", [this] { st.settings.keyboardLayout = 0; });
-        on("mnuNec", [this] { st.settings.keyboardLayout = -1; });
+        on("mnuDos", [this] { st.settings.setKeyboard(KeyboardKind::DosV); });
+        on("mnuNec", [this] { st.settings.setKeyboard(KeyboardKind::Pc98); });
     }
 }
 

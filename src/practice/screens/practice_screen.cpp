@@ -30,11 +30,7 @@ PracticeScreen::PracticeScreen(ProgramState& state, PracticeMode mode, QWidget* 
     d->loadRecords();
     d->connectCommands();
     Settings& s = state.settings;
-    if (s.numberSlots[slot::ScreenSize] == 0) s.numberSlots[slot::ScreenSize] = kSizeMedium;
-    if (s.textSlots[slot::DrillFont].empty()) {
-        s.textSlots[slot::DrillFont] = "ＭＳ ゴシック";
-        s.textSlots[slot::DrillFontBold] = "True";
-    }
+    s.applyDisplayDefaults();
     d->engine = std::make_unique<RunEngine>(mode, *state.clock, d.get(), d->engineOptions());
     d->applySettingsToMenus();
     d->updateCommandStates();
@@ -98,7 +94,7 @@ std::optional<PracticeScreen::DotPositions> PracticeScreen::paceDots() const { r
 
 void PracticeScreen::setScreenSize(int size, bool fromPopup) {
     if (size < 2 || size > 4) return;
-    d->st.settings.numberSlots[slot::ScreenSize] = size;
+    d->st.settings.setScreenSize(size);
     d->sizeItems[size]->setChecked(true);
     d->sizeItemsP[size]->setChecked(true);
     d->updateCommandStates();
@@ -107,7 +103,7 @@ void PracticeScreen::setScreenSize(int size, bool fromPopup) {
 }
 
 void PracticeScreen::setCompact(bool compact) {
-    d->st.settings.numberSlots[slot::CompactMode] = compact ? 1 : 0;
+    d->st.settings.setCompactMode(compact);
     if (compact) {
         d->sizeItemsP[d->size()]->setChecked(true);
         d->layoutCompact();
@@ -123,8 +119,7 @@ void PracticeScreen::setCompact(bool compact) {
 void PracticeScreen::chooseFont(int item) {
     if (item < 0 || item > 8 || item == 6) return;
     Settings& s = d->st.settings;
-    s.textSlots[slot::DrillFont] = kFontItems[item].face;
-    s.textSlots[slot::DrillFontBold] = kFontItems[item].bold ? "True" : "False";
+    s.setDrillFont(kFontItems[item].face, kFontItems[item].bold);
     d->fontItems[item]->setChecked(true);
     d->applyLayout();
     d->engine->PrepareIdle();

@@ -112,8 +112,8 @@ public:
     }
     EngineOptions engineOptions() const;
     GuideOptions guideOptions() const;
-    int size() const { return validSize(st.settings.numberSlots[slot::ScreenSize]); }
-    bool compact() const { return st.settings.numberSlots[slot::CompactMode] == 1; }
+    int size() const { return st.settings.screenSize(); }
+    bool compact() const { return st.settings.compactMode(); }
 
     // Keys and commands (practice_keys.cpp, practice_commands.cpp).
     bool handleKey(QObject* watched, QKeyEvent* event);

@@ -119,7 +119,7 @@ void PracticeScreenPrivate::loadRecords() {
     target = TargetFromRecord(table.modeState());
     runCounter = table.runCounter();
     lastName = table.lastName();
-    dotSize = DotSize(st.settings.countdownAndDotSize);
+    dotSize = st.settings.dotSize();
     pace = ComputePaceValues(mode, target);
     const DescribedTarget described = DescribeTarget(mode, target, table[0].time);
     target = described.target;
@@ -132,19 +132,19 @@ EngineOptions PracticeScreenPrivate::engineOptions() const {
     EngineOptions o;
     o.letterCase = letterCase();
     o.missLimit = s.numberSlots[slot::MissLimit];
-    o.backSpaceOnMiss = s.backSpaceOnMiss == -1;
-    o.missSoundOff = s.missSoundOff != 0;
+    o.backSpaceOnMiss = s.backSpaceAfterMiss();
+    o.missSoundOff = s.missSoundMuted();
     o.countdownChoice = s.countdownChoice();
     o.paceDots = target.isSet();
-    o.guideMissedOnly = s.guideMissedOnly != 0;
+    o.guideMissedOnly = s.guidesMissedOnly();
     return o;
 }
 
 GuideOptions PracticeScreenPrivate::guideOptions() const {
     GuideOptions g;
-    g.missedOnly = st.settings.guideMissedOnly != 0;
-    g.backSpaceOnMiss = st.settings.backSpaceOnMiss == -1;
-    g.keyboard = keyboardKindFromSetting(st.settings.keyboardLayout);
+    g.missedOnly = st.settings.guidesMissedOnly();
+    g.backSpaceOnMiss = st.settings.backSpaceAfterMiss();
+    g.keyboard = st.settings.keyboard();
     return g;
 }
 
@@ -179,18 +179,17 @@ void PracticeScreenPrivate::paintLabel(QLabel* label, bool hidden) {
 }
 
 void PracticeScreenPrivate::paintFigureLabels() {
-    const auto& n = st.settings.numberSlots;
-    paintLabel(keikaTime, !figuresForced && n[slot::HideElapsed] != 0);
-    for (QLabel* l : lapTime) paintLabel(l, !figuresForced && n[slot::HideLaps] != 0);
-    paintLabel(label11, !figuresForced && n[slot::HideMisses] != 0);
+    const Settings& s = st.settings;
+    paintLabel(keikaTime, !figuresForced && s.elapsedHidden());
+    for (QLabel* l : lapTime) paintLabel(l, !figuresForced && s.lapsHidden());
+    paintLabel(label11, !figuresForced && s.missesHidden());
 }
 
 void PracticeScreenPrivate::applyCellFont() {
     const Settings& s = st.settings;
     const NormalLayout& L = normalLayout(size());
-    const QString face = s.textSlots[slot::DrillFont].empty() ? qs("ＭＳ ゴシック")
-                                                              : qs(s.textSlots[slot::DrillFont]);
-    const bool bold = s.textSlots[slot::DrillFontBold] != "False";
+    const QString face = qs(s.drillFont());
+    const bool bold = s.drillFontBold();
     board->setCellFont(ui::makeFont(face, L.cellPoints, bold));
     picture2->setCellFont(ui::makeFont(face, L.stripPoints, bold));
     picture2->setOwnFont(kDrillLength, ui::makeFont(qs(kLabelFont), L.countdownCell.points));
@@ -447,13 +446,13 @@ std::string_view cellAt(const Drill& drill, int position) {
 void PracticeScreenPrivate::guideRefresh(int position, bool lightCurrent) {
     if (KeyGuid* g = guideWindow().data(); g && g->isOpen())
         g->refresh(mode, cellAt(engine->drill(), position), lightCurrent,
-                   keyboardKindFromSetting(st.settings.keyboardLayout));
+                   st.settings.keyboard());
 }
 
 void PracticeScreenPrivate::guideLightMiss(int position, bool lightBackSpace, bool lightKey) {
     if (KeyGuid* g = guideWindow().data(); g && g->isOpen())
         g->lightMiss(mode, cellAt(engine->drill(), position), lightBackSpace, lightKey,
-                     keyboardKindFromSetting(st.settings.keyboardLayout));
+                     st.settings.keyboard());
 }
 
 void PracticeScreenPrivate::guideReset() {

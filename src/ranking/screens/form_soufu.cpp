@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QUrl>
 
+#include "core/screen_size.h"
 #include "ui/qt_bridge.h"
 #include "ui/window_placing.h"
 
@@ -54,7 +55,7 @@ void message(QWidget* parent, const char* text) {
     box.exec();
 }
 
-double sizeFactor(int screenSize) { return screenSize == 2 ? 1.143 : screenSize == 4 ? 0.94 : 1.0; }
+double sizeFactor(int screenSize) { return size_scale::kEntry.at(screenSize); }
 
 }  // namespace
 
@@ -100,7 +101,7 @@ FormSoufu::FormSoufu(ProgramState& state, const EntryAddresses& addresses, QWidg
     setModal(true);
     setWindowTitle(qs("名前と記録のエントリー"));
     m_values = national::entryValues(readEntryInput(state.dataFolder));
-    build(state.settings.numberSlots[slot::ScreenSize]);
+    build(state.settings.screenSize());
 
     Text2->setText(qs(state.recordEntry.handle));
     Text1->setPlainText(qs(national::previewText(m_values, state.recordEntry.handle)));
@@ -308,7 +309,7 @@ void FormSoufu::sendEntry() {
         m_values, m_state.recordEntry.handle, update, copyOnly && !address.empty(), address)));
     // Without an address, or when no mail program answers, the user pastes by hand.
     if (!copyOnly && !address.empty() && openUrl(QUrl(QStringLiteral("mailto:") + m_addresses.mail))) return;
-    frmCopyOK notice(m_state.settings.numberSlots[slot::ScreenSize], parentWidget());
+    frmCopyOK notice(m_state.settings.screenSize(), parentWidget());
     if (parentWidget()) ui::place(&notice, parentWidget(), ui::Placing::Centred);
     notice.exec();
 }

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "core/screen_size.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -27,7 +28,7 @@ frmMokuhyou::frmMokuhyou(PracticeMode mode, LetterCase letterCase, const Target&
     setModal(true);
     setWindowTitle(qs(TargetDialogCaption(mode, letterCase)));
 
-    const double s = screenSize == 2 ? 1.138 : screenSize == 4 ? 0.925 : 1.0;
+    const double s = size_scale::kDialog.at(screenSize);
     const double pt = screenSize == 2 ? 10 : screenSize == 4 ? 8 : 9;
     auto at = [s](double l, double t, double w, double h) { return ui::twipsRect(l * s, t * s, w * s, h * s); };
     setFont(ui::makeFont(QStringLiteral("ＭＳ Ｐゴシック"), pt));

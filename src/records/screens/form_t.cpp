@@ -137,7 +137,7 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &FormT::animate);
-    if (m_place >= 0 && m_place <= 14) Timer1->start();
+    if (m_place >= 0 && m_place <= kLastNamedPlace) Timer1->start();
     Command1->setFocus();
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/cp932.h"
 #include "core/format.h"
+#include "core/screen_size.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -56,7 +57,7 @@ Bgr paletteColour(int index) {
 
 frmDialog::frmDialog(QWidget* parent, int screenSize)
     : QDialog(parent),
-      m_scale(screenSize == 2 ? 1.138 : screenSize == 4 ? 0.925 : 1.0),
+      m_scale(size_scale::kDialog.at(screenSize)),
       m_sparkle(screenSize == 4 ? 180 : 240) {
     setWindowTitle(QStringLiteral("キーフォルン"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |

@@ -3,18 +3,14 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "core/screen_size.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
 
-namespace {
-// 最大 keeps the designed size; 大 is enlarged and 小 reduced in proportion.
-constexpr double kScales[4] = {1.0, 1.15, 1.0, 0.85};
-}  // namespace
-
 RecordScreen::RecordScreen(QWidget* parent, int screenSize, int designedWidthTw, int designedHeightTw)
     : QDialog(parent) {
-    m_scale = kScales[std::clamp(screenSize, 1, 4) - 1];
+    m_scale = size_scale::kRecordScreen.at(screenSize);
     setWindowTitle(QStringLiteral("キーフォルン"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
