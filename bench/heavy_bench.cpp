@@ -1,7 +1,9 @@
 // The heavy-user gathering over ten years of daily history (3,650 day files
 // of 100 runs), against merely reading the same files, in the same run:
 // without a cache, and with the cache of yesterday (only yesterday's and
-// today's files to read).
+// today's files to read). "Results" is the time until the screen can show
+// them; the cache is written after that (BM_StoreCache: a safe replace that
+// waits for the disk); "Gather" is both.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -65,6 +67,16 @@ void BM_ReadTenYears(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTenYears)->Unit(benchmark::kMillisecond);
 
+void BM_ResultsWithoutCache(benchmark::State& state) {
+    TenYears& h = history();
+    h.removeCaches();
+    for (auto _ : state) {
+        GatherResult r = collectHeavyData(h.dir.path(), PracticeMode::LettersOnly, kToday);
+        benchmark::DoNotOptimize(r.lists.totals().size());
+    }
+}
+BENCHMARK(BM_ResultsWithoutCache)->Unit(benchmark::kMillisecond);
+
 void BM_GatherWithoutCache(benchmark::State& state) {
     TenYears& h = history();
     for (auto _ : state) {
@@ -76,6 +88,14 @@ void BM_GatherWithoutCache(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GatherWithoutCache)->Unit(benchmark::kMillisecond);
+
+void BM_StoreCache(benchmark::State& state) {
+    TenYears& h = history();
+    h.removeCaches();
+    GatherResult r = collectHeavyData(h.dir.path(), PracticeMode::LettersOnly, kToday);
+    for (auto _ : state) benchmark::DoNotOptimize(storeHeavyCache(h.dir.path(), r));
+}
+BENCHMARK(BM_StoreCache)->Unit(benchmark::kMillisecond);
 
 void BM_GatherWithYesterdaysCache(benchmark::State& state) {
     TenYears& h = history();
@@ -94,5 +114,17 @@ void BM_GatherWithYesterdaysCache(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GatherWithYesterdaysCache)->Unit(benchmark::kMillisecond);
+
+void BM_ResultsWithYesterdaysCache(benchmark::State& state) {
+    TenYears& h = history();
+    h.removeCaches();
+    gatherHeavyData(h.dir.path(), PracticeMode::LettersOnly, addDays(kToday, -1));
+    for (auto _ : state) {
+        GatherResult r = collectHeavyData(h.dir.path(), PracticeMode::LettersOnly, kToday);
+        if (!r.usedCache || r.filesScanned != 2) state.SkipWithError("the cache was not used");
+        benchmark::DoNotOptimize(r.lists.totals().size());
+    }
+}
+BENCHMARK(BM_ResultsWithYesterdaysCache)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "analysis/heavy_data.h"
 
+#include <dirent.h>
+
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <fstream>
 
@@ -40,14 +41,23 @@ struct FolderFiles {
 FolderFiles listFolder(const std::filesystem::path& folder, const PracticeMode* mode) {
     const std::string cacheEnding = mode ? std::to_string(heavyModeDigit(*mode)) + ".kfn" : std::string();
     FolderFiles files;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-        std::string name = e.path().filename().string();
+    // readdir rather than directory_iterator: ten years are 3,650 entries,
+    // and only their names and types are needed.
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return files;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
         const bool history = endsWithNoCase(name, "t.txt");
         const bool cache = mode && endsWithNoCase(name, cacheEnding);
-        if ((history || cache) && e.is_regular_file(ec))
-            (history ? files.history : files.caches).push_back(std::move(name));
+        if (!history && !cache) continue;
+        bool regular = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            std::error_code ec;
+            regular = std::filesystem::is_regular_file(folder / std::string(name), ec);
+        }
+        if (regular) (history ? files.history : files.caches).emplace_back(name);
     }
+    ::closedir(dir);
     std::sort(files.history.begin(), files.history.end());
     std::sort(files.caches.begin(), files.caches.end());
     return files;
@@ -86,8 +96,8 @@ namespace {
 constexpr std::size_t kPackedBytes = 7;
 std::uint64_t pack(std::string_view text) {
     std::uint64_t v = 0;
-    std::memcpy(&v, text.data(), text.size());
-    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (56 - 8 * i);
     return v | text.size();
 }
 std::string unpack(std::uint64_t v) {
@@ -346,8 +356,16 @@ bool collectHistoryRuns(std::string_view bytes, PracticeMode mode, HeavyCollecto
             if (line.size() < kAfterMode || line.compare(kModeAt, 8, wanted) != 0) continue;
             if (line.size() >= kLapsEnd && isAscii(line.substr(kAfterMode, kLapsEnd - kAfterMode))) {
                 // Character c (1-based) after the mode sits at byte c − 1 + 4.
-                take(line.substr(31, 7), {line.substr(44, 6), line.substr(52, 6), line.substr(60, 6),
-                                          line.substr(68, 6), line.substr(76, 6)});
+                const char* p = line.data();
+                if (isPositiveNumber(line.substr(31, 7))) collector.addTotalAt<7>(p + 31);
+                for (int j = 1; j <= 5; ++j) {
+                    const std::size_t at = static_cast<std::size_t>(44 + 8 * (j - 1));
+                    if (isPositiveNumber(line.substr(at, 6))) {
+                        collector.addLapAt<6>(j, p + at);
+                    } else {
+                        zeroLap = true;
+                    }
+                }
                 continue;
             }
         }
@@ -363,8 +381,8 @@ std::vector<std::string> finishedHistoryFiles(const std::filesystem::path& folde
     return listFolder(folder, nullptr).history;
 }
 
-GatherResult gatherHeavyData(const std::filesystem::path& dataFolder, PracticeMode mode, const Date& today,
-                             const GatherEvents& events) {
+GatherResult collectHeavyData(const std::filesystem::path& dataFolder, PracticeMode mode, const Date& today,
+                              const GatherEvents& events) {
     GatherResult result;
     auto progress = [&](int rect) { return !events.progress || events.progress(rect); };
     auto between = [&] { return !events.between || events.between(); };
@@ -434,17 +452,13 @@ GatherResult gatherHeavyData(const std::filesystem::path& dataFolder, PracticeMo
     if (result.usedCache && !progress(7)) return cancelled();
 
     HeavyLists lists = mergeCapped(std::move(cached), collector.finish());
-    const std::string newName = heavyCacheName(today, mode);
+    result.newCache = heavyCacheName(today, mode);
+    result.oldCache = cacheName;
     // A damaged cache that could not be moved aside is never written over.
-    const bool keepDamaged = !result.usedCache && !result.damagedCache && !unusableCache.empty() &&
-                             lowerEquals(unusableCache, newName);
-    const bool written = !keepDamaged && replaceFile(folder / newName, formatHeavyCache(lists), &result.cacheError);
-    if (written && result.usedCache && !lowerEquals(cacheName, newName)) {
-        std::error_code ec;
-        std::filesystem::remove(folder / cacheName, ec);
-    }
-    if (result.usedCache && !progress(8)) return cancelled();
-
+    result.keepDamaged = !result.usedCache && !result.damagedCache && !unusableCache.empty() &&
+                         lowerEquals(unusableCache, result.newCache);
+    // Today's runs count but are not cached: the cache holds the days before.
+    result.cacheBytes = formatHeavyCache(lists);
     if (newestIsToday) {
         if (const auto bytes = readFile(folder / files.back())) {
             HeavyCollector todays;
@@ -454,6 +468,26 @@ GatherResult gatherHeavyData(const std::filesystem::path& dataFolder, PracticeMo
         }
     }
     result.lists = std::move(lists);
+    return result;
+}
+
+bool storeHeavyCache(const std::filesystem::path& dataFolder, GatherResult& result) {
+    if (result.cancelled || result.keepDamaged || result.newCache.empty()) return false;
+    const std::filesystem::path folder = historyFolder(dataFolder);
+    const bool written = replaceFile(folder / result.newCache, result.cacheBytes, &result.cacheError);
+    if (written && result.usedCache && !lowerEquals(result.oldCache, result.newCache)) {
+        std::error_code ec;
+        std::filesystem::remove(folder / result.oldCache, ec);
+    }
+    return written;
+}
+
+GatherResult gatherHeavyData(const std::filesystem::path& dataFolder, PracticeMode mode, const Date& today,
+                             const GatherEvents& events) {
+    GatherResult result = collectHeavyData(dataFolder, mode, today, events);
+    if (result.cancelled) return result;
+    storeHeavyCache(dataFolder, result);
+    if (result.usedCache && events.progress) events.progress(8);
     return result;
 }
 

@@ -5,6 +5,7 @@
 // GatherHeavyData, which fills the lists from the cache and the newer days.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -38,6 +39,16 @@ public:
     void addTotal(std::string_view text) { m_lists[0].add(text); }
     void addLap(int position, std::string_view text);  // position 1 … 5; also to all laps
     void addToList(int list, std::string_view text);   // 0 … 5, 6 = all laps
+    // The same for texts of exactly N ≤ 7 bytes at p (the columns of a line
+    // as the program writes it), without measuring them.
+    template <std::size_t N>
+    void addTotalAt(const char* p) { m_lists[0].packed.add(packFixed<N>(p)); }
+    template <std::size_t N>
+    void addLapAt(int position, const char* p) {
+        const std::uint64_t v = packFixed<N>(p);
+        m_lists[static_cast<std::size_t>(position)].packed.add(v);
+        m_lists[6].packed.add(v);
+    }
     HeavyLists finish();
 
 private:
@@ -52,6 +63,15 @@ private:
         void trim();
         std::vector<T> sorted();
     };
+    template <std::size_t N>
+    static std::uint64_t packFixed(const char* p) {
+        static_assert(N <= 7);
+        unsigned char b[N];
+        std::memcpy(b, p, N);
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < N; ++i) v |= static_cast<std::uint64_t>(b[i]) << (56 - 8 * i);
+        return v | N;
+    }
     // Texts of up to seven bytes (every time the program writes) are packed
     // into one number whose order is the text order; longer ones stay texts.
     struct Bounded {
@@ -100,11 +120,21 @@ struct GatherResult {
     std::vector<std::string> zeroLapFiles; // files with a zero lap, each once
     std::string cacheError;                // the new cache could not be written
     std::optional<std::string> damagedCache;  // a cache not read whole, kept aside under this name
+    // For storeHeavyCache: the cache of the lists without today's runs, the
+    // new cache's name and the one read (removed once the new one is written).
+    std::string cacheBytes;
+    std::string newCache, oldCache;
+    bool keepDamaged = false;
 };
 
 // GatherHeavyData's file work. The old cache is read, the new one written by
 // a safe replace, and only then is the old one removed: a cancel or a crash
-// at any point leaves a usable cache.
+// at any point leaves a usable cache. collectHeavyData reads and writes
+// nothing but a damaged cache moved aside; storeHeavyCache then writes the
+// cache (the screen shows the results first); gatherHeavyData does both.
+GatherResult collectHeavyData(const std::filesystem::path& dataFolder, PracticeMode mode, const Date& today,
+                              const GatherEvents& events = {});
+bool storeHeavyCache(const std::filesystem::path& dataFolder, GatherResult& result);
 GatherResult gatherHeavyData(const std::filesystem::path& dataFolder, PracticeMode mode, const Date& today,
                              const GatherEvents& events = {});
 

@@ -91,7 +91,7 @@ std::string kindCaption(TargetKind kind) {
 
 }  // namespace
 
-Target TargetFromRecord(const TopRecord& slot) {
+Target targetFromRecord(const TopRecord& slot) {
     const float value = slot.laps[0];
     const float kind = slot.laps[1];
     if (!std::isfinite(value) || value < 0.0f) return {};
@@ -99,7 +99,7 @@ Target TargetFromRecord(const TopRecord& slot) {
     return Target{value, static_cast<TargetKind>(static_cast<int>(kind))};
 }
 
-void StoreTarget(const Target& target, TopRecord& slot) {
+void storeTarget(const Target& target, TopRecord& slot) {
     slot.laps[0] = target.value;
     slot.laps[1] = static_cast<float>(static_cast<int>(target.kind));
 }

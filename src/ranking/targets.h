@@ -33,8 +33,8 @@ struct Target {
 // lap 2 the kind. Only those two fields are touched; a kind that is not a whole
 // number 0–4 or a value that is not finite reads as no target.
 constexpr int kTargetSlot = 100;
-Target TargetFromRecord(const TopRecord& modeStateSlot);
-void StoreTarget(const Target& target, TopRecord& modeStateSlot);
+Target targetFromRecord(const TopRecord& modeStateSlot);
+void storeTarget(const Target& target, TopRecord& modeStateSlot);
 
 // Seconds per lap of dot 1, 2 and 3: p1 is the target, p2 and p3 slower.
 struct PaceValues {

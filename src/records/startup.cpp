@@ -326,7 +326,7 @@ StartUpResult ReloadLettersOnly(ProgramState& state) {
 
 void applyModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values) {
     TopRecord& modeSlot = table.modeState();
-    StoreTarget(values.target, modeSlot);
+    storeTarget(values.target, modeSlot);
     modeSlot.misses = values.runCounter;
     modeSlot.name = values.lastName;
 

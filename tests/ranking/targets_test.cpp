@@ -147,13 +147,13 @@ TEST(TargetStorage, SlotHundredKeepsValueInLapOneAndKindInLapTwo) {
     slot.name = "x";
     slot.time = 12.5f;
     slot.laps = {9, 9, 9, 9, 9};
-    StoreTarget(Target{5.6f, TargetKind::BestMinus20}, slot);
+    storeTarget(Target{5.6f, TargetKind::BestMinus20}, slot);
     EXPECT_EQ(slot.laps[0], 5.6f);
     EXPECT_EQ(slot.laps[1], 4.0f);
     EXPECT_EQ(slot.laps[2], 9.0f);
     EXPECT_EQ(slot.name, "x");
     EXPECT_EQ(slot.time, 12.5f);
-    EXPECT_EQ(TargetFromRecord(slot), (Target{5.6f, TargetKind::BestMinus20}));
+    EXPECT_EQ(targetFromRecord(slot), (Target{5.6f, TargetKind::BestMinus20}));
 
     // Damaged slots read as no target.
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -162,9 +162,9 @@ TEST(TargetStorage, SlotHundredKeepsValueInLapOneAndKindInLapTwo) {
                       std::array<float, 5>{-2.4f, 0.0f}, std::array<float, 5>{2.4f, nan}}) {
         TopRecord damaged;
         damaged.laps = laps;
-        EXPECT_EQ(TargetFromRecord(damaged), Target{});
+        EXPECT_EQ(targetFromRecord(damaged), Target{});
     }
-    EXPECT_EQ(TargetFromRecord(TopRecord{}), Target{});
+    EXPECT_EQ(targetFromRecord(TopRecord{}), Target{});
 }
 
 TEST(DescribeTarget, CaptionsTooltipsAndBestRefresh) {

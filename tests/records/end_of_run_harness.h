@@ -49,7 +49,7 @@ public:
         table = LoadTopTable(dir.path(), records.mode);
         runCounter = table.runCounter();
         lastName = table.lastName();
-        target = TargetFromRecord(table.modeState());
+        target = targetFromRecord(table.modeState());
         records.table = &table;
         records.target = &target;
         records.pace = &pace;

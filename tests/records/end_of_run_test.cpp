@@ -623,7 +623,7 @@ TEST(EndOfRunFlow, NewBestMovesABestBasedTargetAndItsPace) {
     EXPECT_FLOAT_EQ(rig.target.value, 3.6f);
     EXPECT_EQ(rig.targetChanges, 1);
     EXPECT_FLOAT_EQ(rig.pace.p1, 3.6f);
-    EXPECT_EQ(TargetFromRecord(rig.storedTable().modeState()).value, 3.6f);
+    EXPECT_EQ(targetFromRecord(rig.storedTable().modeState()).value, 3.6f);
 }
 
 }  // namespace

@@ -194,16 +194,23 @@ void frmHeavy::GatherHeavyData() {
         return keepGoing();
     };
     events.between = [this] { return keepGoing(); };
-    GatherResult result = gatherHeavyData(m_dataFolder, m_view.mode, m_today, events);
-    QApplication::restoreOverrideCursor();
-    if (result.cancelled || m_cancel) return;
-
+    GatherResult result = collectHeavyData(m_dataFolder, m_view.mode, m_today, events);
+    if (result.cancelled || m_cancel) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
     m_lists = std::move(result.lists);
     for (int j = 1; j <= 5; ++j)
         if (result.usedCache) light(8 + j);
     applyHeavyLists(m_view, m_lists);
     light(14);
     render();
+    // The results are on screen before the cache is written (a safe replace
+    // that waits for the disk).
+    repaint();
+    storeHeavyCache(m_dataFolder, result);
+    if (result.usedCache) light(8);
+    QApplication::restoreOverrideCursor();
     m_phase = Phase::Gathered;
     Command2->setEnabled(true);
     Command2->setFocus();

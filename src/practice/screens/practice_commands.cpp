@@ -79,7 +79,7 @@ void PracticeScreenPrivate::openTargetDialog() {
     if (dialog.exec() != QDialog::Accepted) return;
     const auto& r = dialog.choice();
     target = r.target;
-    StoreTarget(target, table.modeState());
+    storeTarget(target, table.modeState());
     pace = r.pace;
     dotSize = r.dotSize;
     st.settings.setDotSize(dotSize);

@@ -116,7 +116,7 @@ void PracticeScreenPrivate::loadRecords() {
     st.rankingListPresent = std::filesystem::exists(st.dataFolder / kRankingListFileName, ec);
     table = LoadTopTable(st.dataFolder, mode);
     details = LoadDetails(st.dataFolder, mode);
-    target = TargetFromRecord(table.modeState());
+    target = targetFromRecord(table.modeState());
     runCounter = table.runCounter();
     lastName = table.lastName();
     dotSize = st.settings.dotSize();
