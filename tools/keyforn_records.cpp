@@ -24,15 +24,24 @@ int fail(const std::string& file, const std::string& why) {
 
 int main(int argc, char** argv) {
     bool csv = false;
+    bool options = true;  // until "--": what follows is a file name even when it starts with "-"
     std::string file;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
-        if (a == "--csv") {
+        if (options && a == "--") {
+            options = false;
+        } else if (!options) {
+            if (!file.empty()) {
+                std::fprintf(stderr, "keyforn-records: ファイルはひとつだけ指定してください\n");
+                return 2;
+            }
+            file = std::string(a);
+        } else if (a == "--csv") {
             csv = true;
         } else if (a == "-h" || a == "--help") {
             std::fputs(kUsage, stdout);
             return 0;
-        } else if (a.size() > 1 && a[0] == '-' && a != "--") {
+        } else if (a.size() > 1 && a[0] == '-') {
             std::fprintf(stderr, "keyforn-records: 不明なオプション %s\n%s", argv[i], kUsage);
             return 2;
         } else if (file.empty()) {
@@ -48,6 +57,11 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) return fail(file, "フォルダです");
+    // Judged by its size before it is read: the record files of years of
+    // practice stay far below this.
+    constexpr std::uintmax_t kLargestRecordFile = 4u << 20;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kLargestRecordFile) return fail(file, "大きすぎます（記録ファイルではありません）");
     auto bytes = kf::readFile(file);
     if (!bytes) return fail(file, std::filesystem::exists(file, ec) ? "読み込めません" : "ありません");
 

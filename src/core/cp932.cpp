@@ -53,7 +53,7 @@ std::string convert(Converter& conv, std::string_view in, OnInvalid onInvalid) {
         if (rc == static_cast<std::size_t>(-1)) {
             if (errno == E2BIG) continue;
             // EILSEQ or EINVAL (a cut sequence at the end): replace and go on.
-            std::size_t skip = onInvalid(out, static_cast<unsigned char>(*src));
+            std::size_t skip = onInvalid(out, std::string_view(src, srcLeft));
             if (skip > srcLeft) skip = srcLeft;
             src += skip;
             srcLeft -= skip;
@@ -66,16 +66,43 @@ std::string convert(Converter& conv, std::string_view in, OnInvalid onInvalid) {
 }  // namespace
 
 std::string toCp932(std::string_view utf8) {
-    return convert(encoder(), utf8, [](std::string& out, unsigned char lead) {
+    return convert(encoder(), utf8, [](std::string& out, std::string_view rest) {
         out += '?';
-        return utf8SequenceLength(lead);
+        return utf8SequenceLength(static_cast<unsigned char>(rest[0]));
     });
 }
 
 std::string fromCp932(std::string_view cp932) {
-    return convert(decoder(), cp932, [](std::string& out, unsigned char) {
+    return convert(decoder(), cp932, [](std::string& out, std::string_view) {
         out += "\xEF\xBF\xBD";
         return std::size_t{1};
+    });
+}
+
+// A byte b that does not decode stands for U+F700 + b (80–FF), a private
+// code that code page 932 does not use: EF 9E 80 … EF 9F BF in UTF-8.
+std::string fromCp932KeepingBytes(std::string_view cp932) {
+    return convert(decoder(), cp932, [](std::string& out, std::string_view rest) {
+        const auto b = static_cast<unsigned char>(rest[0]);
+        out += '\xEF';
+        out += static_cast<char>(0x9C | (b >> 6));
+        out += static_cast<char>(0x80 | (b & 0x3F));
+        return std::size_t{1};
+    });
+}
+
+std::string toCp932KeepingBytes(std::string_view utf8) {
+    return convert(encoder(), utf8, [](std::string& out, std::string_view rest) {
+        const auto lead = static_cast<unsigned char>(rest[0]);
+        if (rest.size() >= 3 && lead == 0xEF) {
+            const auto b1 = static_cast<unsigned char>(rest[1]), b2 = static_cast<unsigned char>(rest[2]);
+            if ((b1 == 0x9E || b1 == 0x9F) && (b2 & 0xC0) == 0x80) {
+                out += static_cast<char>(((b1 & 0x03) << 6) | (b2 & 0x3F));
+                return std::size_t{3};
+            }
+        }
+        out += '?';
+        return utf8SequenceLength(lead);
     });
 }
 

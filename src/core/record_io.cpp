@@ -35,7 +35,7 @@ std::string RecordReader::rawText() {
     return s;
 }
 
-std::string RecordReader::text() { return fromCp932(rawText()); }
+std::string RecordReader::text() { return fromCp932KeepingBytes(rawText()); }
 
 float RecordReader::single() {
     float v = 0;
@@ -81,7 +81,7 @@ void RecordWriter::rawText(std::string_view cp932) {
     put(cp932.data(), cp932.size());
 }
 
-void RecordWriter::text(std::string_view utf8) { rawText(toCp932(utf8)); }
+void RecordWriter::text(std::string_view utf8) { rawText(toCp932KeepingBytes(utf8)); }
 void RecordWriter::single(float v) { put(&v, sizeof v); }
 void RecordWriter::long32(std::int32_t v) { put(&v, sizeof v); }
 void RecordWriter::integer(std::int16_t v) { put(&v, sizeof v); }

@@ -14,7 +14,7 @@ class RecordReader {
 public:
     explicit RecordReader(std::string_view bytes) : m_data(bytes) {}
 
-    std::string text();     // decoded to UTF-8
+    std::string text();     // decoded to UTF-8, undecodable bytes kept (fromCp932KeepingBytes)
     std::string rawText();  // code page 932 bytes as stored
     float single();         // may be NaN or infinite: callers that rank sanitise
     std::int32_t long32();
@@ -38,7 +38,8 @@ private:
 
 class RecordWriter {
 public:
-    // UTF-8 in, written as code page 932; a text longer than 65535 bytes is cut.
+    // UTF-8 in, written as code page 932 (kept bytes as they were read); a
+    // text longer than 65535 bytes is cut.
     void text(std::string_view utf8);
     void rawText(std::string_view cp932);
     void single(float v);

@@ -1,6 +1,7 @@
 #include "records/detail_records.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
@@ -30,7 +31,7 @@ bool isAscii(std::string_view s) {
 std::string decodeCell(std::string_view raw) {
     if (isAscii(raw)) return std::string(raw);
     if (raw == kBlankCellCp932) return std::string(kBlankCell);
-    return fromCp932(raw);
+    return fromCp932KeepingBytes(raw);
 }
 
 void writeCell(RecordWriter& out, std::string_view cell) {
@@ -80,8 +81,9 @@ void writeRecord(RecordWriter& out, const DetailRecord& r) {
 // trailing zeros, no exponent for the values a run can produce.
 std::string shortestNumber(float v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
-    std::string s(buf);
+    // As "%.7g" would write it, with a point whatever the user's locale.
+    const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 7).ptr;
+    std::string s(buf, end);
     if (s.find('e') == std::string::npos && s.find('.') != std::string::npos) {
         while (!s.empty() && s.back() == '0') s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();

@@ -1,5 +1,6 @@
 #include "records/record_dump.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -82,9 +83,10 @@ bool scanPastLog(ShapeScanner& s) {
 std::string number(float v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v < 0 ? "-Inf" : "Inf";
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
-    std::string s(buf);
+    char buf[64];
+    // As "%.7g" would write it, with a point whatever the user's locale.
+    const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 7).ptr;
+    std::string s(buf, end);
     if (s.find('e') == std::string::npos && s.find('.') != std::string::npos) {
         while (s.back() == '0') s.pop_back();
         if (s.back() == '.') s.pop_back();

@@ -829,10 +829,9 @@ TEST(RunEngine, RandomEventSequencesNeverCorruptTheLog) {
         h.rec.onFinish = [&] {
             const RunLog& log = *h.rec.handedLog;
             EXPECT_EQ(log.position, 200);
-            int lapsClosed = 0;
-            for (float lap : std::span(h.rec.finishedRun.laps).first(4))
-                lapsClosed += lap > 0 ? 1 : 0;
-            EXPECT_LE(lapsClosed, 4);
+            // Laps 1-4 closed at their marks, whatever came between.
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(h.rec.finishedRun.laps[k], elapsedSeconds(log.lapMark[k + 1], log.lapMark[k])) << k;
             if (random() % 2)
                 h.engine.PrepareIdle();
         };

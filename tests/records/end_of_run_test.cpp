@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <clocale>
 #include <cerrno>
 #include <map>
+#include <regex>
 #include <functional>
 #include <optional>
 
@@ -613,6 +616,38 @@ TEST(LinkedRecordFiles, LinksSurviveARunAndTheirTargetsGetIt) {
         EXPECT_GT(std::filesystem::file_size(synced / name), 0u) << name;
     }
     EXPECT_FLOAT_EQ(readTopTableFile(synced / "TimeLorS.log")[0].time, 20.0f);
+}
+
+// QApplication takes the user's locale into the C library: under a
+// comma-decimal locale "46.700" once read back as 46, a level too good.
+TEST(EndOfRunFlow, NumbersIgnoreACommaDecimalLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+        ADD_FAILURE() << "de_DE.UTF-8 is missing: scripts/install-deps generates it";
+        return;
+    }
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+    Rig rig(PracticeMode::MixedCase);
+    rig.engine.StartCountdown();
+    rig.clock.advance(1000);
+    rig.engine.countdownTick();
+    for (int i = 0; i < 200; ++i) {  // 199 keys at 233 ms, the last after 333 ms: 46.700 s
+        rig.clock.advance(i == 199 ? 333 : 233);
+        const std::string cell = rig.engine.drill()[i];
+        const char c = cell == "＿" ? ' ' : cell[0];
+        rig.engine.keyDown(std::toupper(static_cast<unsigned char>(c)));
+        rig.engine.character(static_cast<unsigned char>(c));  // judged by the character typed
+    }
+    std::setlocale(LC_ALL, previous.c_str());
+
+    ASSERT_TRUE(rig.lastResult.stored);
+    ASSERT_NE(GradeTime(PracticeMode::MixedCase, 46.7f).code, GradeTime(PracticeMode::MixedCase, 46.0f).code);
+    EXPECT_EQ(rig.levelText, std::string(GradeTime(PracticeMode::MixedCase, 46.7f).code));
+    ASSERT_EQ(rig.historyLines().size(), 1u);
+    EXPECT_NE(rig.historyLines()[0].find(" 46.700,"), std::string::npos) << rig.historyLines()[0];
+    const std::string detail = readFile(rig.dir / "Detail.txt").value_or("");
+    EXPECT_NE(detail.find("Total   46.700"), std::string::npos);
+    EXPECT_FALSE(std::regex_search(detail, std::regex("[0-9],[0-9]"))) << "no decimal comma in Detail.txt";
 }
 
 TEST(EndOfRunFlow, NewBestMovesABestBasedTargetAndItsPace) {

@@ -161,5 +161,35 @@ TEST(RecordReading, LoadersCreateMissingFilesOnlyWhereTheyShould) {
     EXPECT_EQ(std::filesystem::file_size(dir / "KFPast.Log"), 0u);
 }
 
+// Bytes that do not decode as code page 932 (a stray byte, a lead byte with a
+// bad trail) were written back as "?"; they come back as they were.
+TEST(RecordFiles, UndecodableBytesSurviveASave) {
+    const std::string odd[] = {"\xFD", "\x80x", "\x81\x20", "\xA0", "\xFF\xFE", "ok\x82\xA0"};  // the last: "okあ"
+    for (const std::string& raw : odd) {
+        SCOPED_TRACE(raw);
+        DetailRecords details;
+        details[3].chars[7] = "A";
+        details[3].date = "x";
+        std::string bytes = formatDetails(details);
+        // The cell "A" and the date "x" replaced by the raw bytes (lengths patched).
+        const auto put = [&](const std::string& marker) {
+            const auto at = bytes.find(marker);
+            ASSERT_NE(at, std::string::npos);
+            bytes.replace(at, marker.size(),
+                          std::string{static_cast<char>(raw.size()), '\0'} + raw);
+        };
+        put(std::string("\x01\0A", 3));
+        put(std::string("\x01\0x", 3));
+        EXPECT_TRUE(formatDetails(parseDetails(bytes)) == bytes);
+
+        PastLog past;
+        past[5].date = "y";
+        std::string pastBytes = formatPastLog(past);
+        const auto at = pastBytes.find("y");
+        pastBytes.replace(at - 2, 3, std::string{static_cast<char>(raw.size()), '\0'} + raw);
+        EXPECT_TRUE(formatPastLog(parsePastLog(pastBytes)) == pastBytes);
+    }
+}
+
 }  // namespace
 }  // namespace kf
