@@ -12,6 +12,7 @@
 #include "app/screen_commands.h"
 #include "core/units.h"
 #include "practice/screens/practice_screen.h"
+#include "ui/file_messages.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -67,9 +68,11 @@ void ProgramStart::prepare() {
     }
     // Before any data file is touched.
     m_instance = std::make_unique<SingleInstance>(ui::qs(folder.string()));
-    if (m_instance->acquire() == SingleInstance::Result::AlreadyRunning) {
-        m_phase = Phase::Refused;
-        return;
+    switch (m_instance->acquire()) {
+    case SingleInstance::Result::AlreadyRunning: m_phase = Phase::Refused; return;
+    // Without the lock a second copy could write the same records.
+    case SingleInstance::Result::Unavailable: m_phase = Phase::NoLock; return;
+    case SingleInstance::Result::Acquired: break;
     }
     m_state.clock = m_hooks.clock ? m_hooks.clock : &SystemClock::instance();
     m_phase = Phase::Prepared;
@@ -87,14 +90,18 @@ void ProgramStart::beginEarly() {
 bool ProgramStart::start(const std::optional<std::string>& argument) {
     if (m_phase == Phase::NotPrepared) prepare();
     if (m_phase == Phase::NoFolder) {
-        message(ui::qs("データフォルダを作成できません。\n") + ui::qs(m_state.dataFolder.string()) + "\n" +
-                ui::qs(m_folderError));
+        message(ui::qs("データフォルダを作成できません。\n") + ui::qs(m_state.dataFolder.string()));
         m_exitCode = 1;
         return false;
     }
     if (m_phase == Phase::Refused) {
         message(ui::qs(kAlreadyRunningMessage));
         m_exitCode = 0;
+        return false;
+    }
+    if (m_phase == Phase::NoLock) {
+        message(ui::qs(kNoLockMessage) + "\n" + ui::qs(m_state.dataFolder.string()));
+        m_exitCode = 1;
         return false;
     }
 
@@ -121,6 +128,10 @@ bool ProgramStart::start(const std::optional<std::string>& argument) {
     // Failures of the launch list are the entries' own business.
     const QString folder = ui::qs(m_state.dataFolder.string());
     for (const LaunchEntry& entry : m_result.launches) openLaunchEntry(entry, folder, *m_hooks.launcher);
+
+    // Damaged or blocked files are told now rather than after the first run.
+    const std::string failures = ui::fileReportText(m_result.failures);
+    if (!failures.empty()) message(ui::qs(failures));
 
     if (m_result.oneFileOnly) message(ui::qs(kOneFileOnlyMessage));
 

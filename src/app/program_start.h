@@ -59,7 +59,7 @@ public:
     static QSize designedWindowTwips();
 
 private:
-    enum class Phase { NotPrepared, Prepared, NoFolder, Refused };
+    enum class Phase { NotPrepared, Prepared, NoFolder, Refused, NoLock };
     void prepare();
     void message(const QString& text);
 

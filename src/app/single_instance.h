@@ -12,7 +12,7 @@ public:
     enum class Result {
         Acquired,        // this is the only copy
         AlreadyRunning,  // another live copy holds the lock
-        Unavailable,     // the lock cannot be made (read-only folder …): run unguarded
+        Unavailable,     // the lock cannot be made (read-only folder …): the program must not run
     };
 
     explicit SingleInstance(const QString& dataFolder);

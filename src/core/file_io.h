@@ -1,27 +1,135 @@
 #pragma once
 // Files of the data folder. Record files are replaced whole so that a crash or
-// a kill at any moment leaves either the old or the new file.
+// a kill at any moment leaves either the old or the new file; a file that was
+// not read whole is copied aside before it is first written over.
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kf {
 
 namespace fs = std::filesystem;
 
+// Why a file operation failed, in terms the user can act on.
+enum class FileProblem {
+    None,
+    DiskFull,      // no space left (or quota)
+    NoPermission,  // access denied, or a read-only file system
+    NotAFile,      // a folder (or something else) stands where the file should be
+    CannotRead,    // exists but could not be read whole, so it is not written over
+    Failed,        // any other system error
+};
+
+struct [[nodiscard]] FileResult {
+    FileProblem problem = FileProblem::None;
+    fs::path file;        // the file as the program names it, never a temporary one
+    int systemError = 0;  // errno, for logs and tests
+    // A damaged original kept before this write (empty when none was needed).
+    fs::path keptCopy;
+
+    bool ok() const { return problem == FileProblem::None; }
+    explicit operator bool() const { return ok(); }
+
+    static FileResult failure(const fs::path& file, int systemError);
+    static FileResult failure(const fs::path& file, FileProblem problem, int systemError = 0);
+};
+
+// What the user must hear of one or more file operations: the failures and
+// the damaged originals kept aside. Empty when all went quietly.
+struct [[nodiscard]] FileReport {
+    std::vector<FileResult> items;
+    // Set when a failure left every file of the operation as it was.
+    bool leftAsBefore = false;
+
+    // Keeps only what is worth telling.
+    void add(FileResult r) {
+        if (!r.ok() || !r.keptCopy.empty()) items.push_back(std::move(r));
+    }
+    void add(const FileReport& other) { items.insert(items.end(), other.items.begin(), other.items.end()); }
+    bool failed() const {
+        for (const FileResult& r : items)
+            if (!r.ok()) return true;
+        return false;
+    }
+    bool empty() const { return items.empty(); }
+    // True when nothing failed (kept copies are no failure).
+    explicit operator bool() const { return !failed(); }
+};
+
+// One line of English for logs and the records tool (the screens build Japanese).
+std::string describe(const FileResult& result);
+
+// How a file read: Whole and Missing are safe to write over; Damaged means the
+// bytes were read but did not parse whole; Unreadable that they could not be read.
+enum class ReadState { Whole, Missing, Damaged, Unreadable };
+
+struct FileRead {
+    ReadState state = ReadState::Missing;
+    int systemError = 0;
+    bool whole() const { return state == ReadState::Whole || state == ReadState::Missing; }
+};
+
+// The whole file; empty with state Missing or Unreadable when it cannot be had.
+std::string readFileChecked(const fs::path& path, FileRead& read);
 // Whole file, or nothing when it is missing or unreadable.
 std::optional<std::string> readFile(const fs::path& path);
 
-// Writes a temporary file in the same folder, flushes it to disk and renames
-// it over `path`, then flushes the folder. A read-only file is made writable
-// first. Returns false (old file untouched) on any failure; `error` says why.
-bool replaceFile(const fs::path& path, std::string_view bytes, std::string* error = nullptr);
+// Through symbolic links to the file they name (relative links from the
+// link's folder); the path itself when it is no link.
+fs::path resolveLinks(const fs::path& path);
 
-// Appends bytes in one write to the end of the file (created when missing,
-// its folder too). Earlier content is never rewritten.
-bool appendToFile(const fs::path& path, std::string_view bytes, std::string* error = nullptr);
+// Files written together: each is staged (written to a temporary file beside
+// its target and flushed), and only when all are staged are they renamed into
+// place. A batch destroyed before commit removes its temporary files and
+// leaves every file as it was.
+class FileBatch {
+public:
+    FileBatch() = default;
+    FileBatch(const FileBatch&) = delete;
+    FileBatch& operator=(const FileBatch&) = delete;
+    ~FileBatch();
+
+    FileResult stage(const fs::path& path, std::string_view bytes);
+    // Like stage, for a record file: when the file now on disk is not whole by
+    // `isWhole` (or cannot be read at all), its original is first kept beside
+    // it (see keepDamagedCopy); when that is impossible nothing is staged.
+    FileResult stageRecord(const fs::path& path, std::string_view bytes,
+                           const std::function<bool(std::string_view)>& isWhole);
+    // Renames every staged file into place, in the order staged.
+    FileResult commit();
+    void discard();
+    bool empty() const { return m_staged.empty(); }
+
+private:
+    struct Staged {
+        fs::path file;    // as named by the caller
+        fs::path target;  // where the bytes go (the link's target)
+        fs::path temp;
+    };
+    std::vector<Staged> m_staged;
+};
+
+// Writes `bytes` over `path` through a temporary file in the same folder
+// (fsync, rename, folder fsync). A read-only file is made writable first.
+// On any failure the old file is untouched.
+FileResult replaceFile(const fs::path& path, std::string_view bytes);
+[[nodiscard]] bool replaceFile(const fs::path& path, std::string_view bytes, std::string* error);
+
+// Appends one whole line (bytes ending in CR LF) to the file, created when
+// missing with its folder. A torn last line left by a crash or a full disk is
+// cut off first, so readers never take it for a line of its own. A failed
+// append leaves the file as it was.
+FileResult appendLine(const fs::path& path, std::string_view line);
+// Appends bytes in one write (created when missing, its folder too).
+FileResult appendToFile(const fs::path& path, std::string_view bytes);
+[[nodiscard]] bool appendToFile(const fs::path& path, std::string_view bytes, std::string* error);
+
+// Copies the file to "<name>.damaged-YYYYMMDD-hhmmss" in its folder (a
+// number added when that exists). The copy's name lands in result.keptCopy.
+FileResult keepDamagedCopy(const fs::path& path);
 
 // Removes what replaceFile leaves when the process is killed mid-write (the
 // temporary files of `dir`, never the files they were meant to replace).
@@ -37,8 +145,14 @@ bool makeWritable(const fs::path& path);
 // exact match first; dir / name when there is none.
 fs::path findNoCase(const fs::path& dir, std::string_view name);
 
-// Test hook: when set, replaceFile and appendToFile write only the first half
-// of the data and then stop as if the process had been killed there.
-void setInterruptedWriteForTesting(bool on);
+// Every step that changes a file on disk, in the order a write takes them.
+enum class WriteStep { Create, Write, Flush, Rename, Cut, Append, KeepCopy };
+const char* writeStepName(WriteStep step);
+
+// Test hook, called before each step: returning an errno makes the step fail
+// as if the system had said so; 0 lets it run. The crash test kills the
+// process from here. Not for production code.
+using WriteStepHook = std::function<int(WriteStep step, const fs::path& file)>;
+void setWriteStepHookForTesting(WriteStepHook hook);
 
 }  // namespace kf

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <charconv>
-#include <cstdio>
 #include <limits>
 
 #include "core/cp932.h"
@@ -115,12 +114,20 @@ std::int64_t roundToWhole(double value) {
     return static_cast<std::int64_t>(std::nearbyint(value));  // default mode: to even
 }
 
-double roundShown(double value, int decimals) {
+namespace {
+template <typename T>
+T roundShownAny(T value, int decimals) {
     if (!std::isfinite(value)) return value;
     std::string intDigits, fracDigits;
     roundedDigits(std::fabs(value), decimals, intDigits, fracDigits);
-    double r = std::strtod((intDigits + "." + fracDigits).c_str(), nullptr);
+    const std::string text = intDigits + "." + fracDigits;
+    T r = 0;
+    std::from_chars(text.data(), text.data() + text.size(), r);  // never the user's locale
     return value < 0 ? -r : r;
 }
+}  // namespace
+
+double roundShown(double value, int decimals) { return roundShownAny(value, decimals); }
+float roundShown(float value, int decimals) { return roundShownAny(value, decimals); }
 
 }  // namespace kf

@@ -31,7 +31,10 @@ std::string formatText(std::string_view text, std::string_view atMask);
 // neighbour. Values outside the 64-bit range are clamped; NaN gives 0.
 std::int64_t roundToWhole(double value);
 
-// value rounded to the given decimals, halves away from zero (the shown value).
+// value rounded to the given decimals, halves away from zero: the value of
+// formatNumber's text, read back without the user's locale. A Single is taken
+// in its own precision, as formatNumber takes it.
 double roundShown(double value, int decimals);
+float roundShown(float value, int decimals);
 
 }  // namespace kf

@@ -144,22 +144,49 @@ std::string formatDetails(const DetailRecords& records) {
     return out.take();
 }
 
+bool detailBytesWhole(std::string_view bytes) {
+    bool truncated = false;
+    (void)parseDetails(bytes, &truncated);
+    return bytes.empty() || !truncated;
+}
+
 DetailRecords readDetailFile(const std::filesystem::path& file, bool* truncated) {
     auto bytes = readFile(file);
     return parseDetails(bytes ? std::string_view(*bytes) : std::string_view(), truncated);
 }
 
-DetailRecords LoadDetails(const std::filesystem::path& dataFolder, PracticeMode mode) {
-    const auto path = detailFilePath(dataFolder, mode);
-    auto bytes = readFile(path);
-    std::error_code ec;
-    if (!bytes && !std::filesystem::exists(path, ec)) replaceFile(path, {});
-    return parseDetails(bytes ? std::string_view(*bytes) : std::string_view());
+DetailRecords readDetailFile(const std::filesystem::path& file, FileRead* read) {
+    FileRead r;
+    const std::string bytes = readFileChecked(file, r);
+    bool truncated = false;
+    DetailRecords records = parseDetails(bytes, &truncated);
+    if (r.state == ReadState::Whole && truncated && !bytes.empty()) r.state = ReadState::Damaged;
+    if (read) *read = r;
+    return records;
 }
 
-bool writeDetails(const std::filesystem::path& dataFolder, PracticeMode mode, const DetailRecords& records,
-                  std::string* error) {
-    return replaceFile(detailFilePath(dataFolder, mode), formatDetails(records), error);
+DetailRecords LoadDetails(const std::filesystem::path& dataFolder, PracticeMode mode, FileRead* read) {
+    const auto path = detailFilePath(dataFolder, mode);
+    FileRead r;
+    DetailRecords records = readDetailFile(path, &r);
+    // A failure shows at start-up and at the first save.
+    if (r.state == ReadState::Missing) (void)replaceFile(path, {});
+    if (read) *read = r;
+    return records;
+}
+
+FileResult stageDetails(FileBatch& batch, const std::filesystem::path& dataFolder, PracticeMode mode,
+                        const DetailRecords& records) {
+    return batch.stageRecord(detailFilePath(dataFolder, mode), formatDetails(records), detailBytesWhole);
+}
+
+FileResult writeDetails(const std::filesystem::path& dataFolder, PracticeMode mode, const DetailRecords& records) {
+    FileBatch batch;
+    FileResult staged = stageDetails(batch, dataFolder, mode, records);
+    if (!staged) return staged;
+    FileResult done = batch.commit();
+    done.keptCopy = staged.keptCopy;
+    return done;
 }
 
 DetailRecord buildRunDetail(PracticeMode mode, LetterCase letterCase, const TopRecord& currentRun,
@@ -189,10 +216,10 @@ DetailRecord buildRunDetail(PracticeMode mode, LetterCase letterCase, const TopR
 
 StoredDetails StoreRunDetails(const std::filesystem::path& dataFolder, PracticeMode mode,
                               LetterCase letterCase, const TopRecord& currentRun, const RunLog& log,
-                              TopTable& table) {
+                              TopTable& table, FileBatch* batch) {
     StoredDetails out;
     DetailRecords& recs = out.records;
-    recs = readDetailFile(detailFilePath(dataFolder, mode));
+    recs = readDetailFile(detailFilePath(dataFolder, mode), static_cast<FileRead*>(nullptr));
 
     for (int i = 9; i >= 1; --i) recs[i] = std::move(recs[i - 1]);
     recs[LastRunRecord] = buildRunDetail(mode, letterCase, currentRun, log);
@@ -218,7 +245,8 @@ StoredDetails StoreRunDetails(const std::filesystem::path& dataFolder, PracticeM
         recs[NoMissRecord] = run;
         out.noMissReplaced = true;
     }
-    out.written = writeDetails(dataFolder, mode, recs, &out.error);
+    out.result = batch ? stageDetails(*batch, dataFolder, mode, recs) : writeDetails(dataFolder, mode, recs);
+    out.written = out.result.ok();
     return out;
 }
 
@@ -251,10 +279,9 @@ std::string detailExportText(PracticeMode mode, const DetailRecord& record) {
     return t;
 }
 
-bool WriteDetailExport(const std::filesystem::path& dataFolder, PracticeMode mode, const DetailRecord& record,
-                       std::string* error) {
-    return replaceFile(findNoCase(dataFolder, kDetailExportFileName), toCp932(detailExportText(mode, record)),
-                       error);
+FileResult WriteDetailExport(const std::filesystem::path& dataFolder, PracticeMode mode,
+                             const DetailRecord& record) {
+    return replaceFile(findNoCase(dataFolder, kDetailExportFileName), toCp932(detailExportText(mode, record)));
 }
 
 }  // namespace kf

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_io.h"
 #include "core/top_record.h"
 #include "practice/modes.h"
 #include "practice/run_log.h"
@@ -65,13 +66,20 @@ std::string formatDetails(const DetailRecords& records);
 // One record in file form (an empty one takes 2389 bytes).
 std::string formatDetailRecord(const DetailRecord& record);
 
-// Reads the mode's detail file; a missing file is created empty.
-DetailRecords LoadDetails(const std::filesystem::path& dataFolder, PracticeMode mode);
+// True when the bytes hold all 13 records (an empty, new file counts as whole).
+bool detailBytesWhole(std::string_view bytes);
+
+// Reads the mode's detail file; a missing file is created empty. `read` tells
+// whether it was read whole; a damaged one keeps what parses before the damage.
+DetailRecords LoadDetails(const std::filesystem::path& dataFolder, PracticeMode mode, FileRead* read = nullptr);
 // Reads any detail file (the one named on the command line) without creating it.
 DetailRecords readDetailFile(const std::filesystem::path& file, bool* truncated = nullptr);
-// Replaces the mode's detail file with the 13 records (temp file, fsync, rename).
-bool writeDetails(const std::filesystem::path& dataFolder, PracticeMode mode, const DetailRecords& records,
-                  std::string* error = nullptr);
+DetailRecords readDetailFile(const std::filesystem::path& file, FileRead* read);
+// Replaces the mode's detail file with the 13 records (temp file, fsync,
+// rename); a damaged file on disk is kept aside first.
+FileResult writeDetails(const std::filesystem::path& dataFolder, PracticeMode mode, const DetailRecords& records);
+FileResult stageDetails(FileBatch& batch, const std::filesystem::path& dataFolder, PracticeMode mode,
+                        const DetailRecords& records);
 
 // Record 0 of a finished run from the keystroke log: characters, intervals and
 // miss times in seconds, time, laps, misses and date from CurrentRun, and the
@@ -81,8 +89,8 @@ DetailRecord buildRunDetail(PracticeMode mode, LetterCase letterCase, const TopR
 
 // What StoreRunDetails did; the three flags enable the best-record commands.
 struct StoredDetails {
-    bool written = false;          // the file was replaced
-    std::string error;             // why not
+    bool written = false;          // the file was replaced (or staged, with a batch)
+    FileResult result;             // why not
     DetailRecords records;         // the 13 records as written
     bool bestReplaced = false;     // record 10
     bool fewMissReplaced = false;  // record 11
@@ -94,14 +102,15 @@ struct StoredDetails {
 // beats them (equal times never replace). The best to beat is slot 0 of the
 // mode's top-table file, read afresh, or slot 0 of `table` when that is faster
 // (a table write failed); a `table` without a best takes the stored slot 0.
+// With a batch the file is staged in it rather than written.
 StoredDetails StoreRunDetails(const std::filesystem::path& dataFolder, PracticeMode mode,
                               LetterCase letterCase, const TopRecord& currentRun, const RunLog& log,
-                              TopTable& table);
+                              TopTable& table, FileBatch* batch = nullptr);
 
 // The text of Detail.txt (UTF-8, CR LF line ends).
 std::string detailExportText(PracticeMode mode, const DetailRecord& record);
 // Replaces Detail.txt in the data folder (code page 932).
-bool WriteDetailExport(const std::filesystem::path& dataFolder, PracticeMode mode, const DetailRecord& record,
-                       std::string* error = nullptr);
+FileResult WriteDetailExport(const std::filesystem::path& dataFolder, PracticeMode mode,
+                             const DetailRecord& record);
 
 }  // namespace kf

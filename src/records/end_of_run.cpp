@@ -76,14 +76,6 @@ bool isPlausible(PracticeMode mode, float time, double wallSecondsAtGo, double w
 EndOfRunFlow::EndOfRunFlow(std::filesystem::path dataFolder, const Clock& clock, EndOfRunScreen& screen)
     : m_folder(std::move(dataFolder)), m_clock(clock), m_screen(screen) {}
 
-namespace {
-void noteError(bool ok, const std::string& error, std::string& errors) {
-    if (ok) return;
-    if (!errors.empty()) errors += "\n";
-    errors += error.empty() ? std::string("?") : error;
-}
-}  // namespace
-
 FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& options, const RunLog& log,
                                      TopRecord& currentRun) {
     const PracticeMode mode = records.mode;
@@ -110,8 +102,9 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
     result.stored = true;
 
     m_screen.stopKeys();
-    // Graded on the time as shown to three decimals.
-    const float shown = std::stof(formatNumber(currentRun.time, "#00.000"));
+    // Graded on the time as shown to three decimals, read back without the
+    // user's locale.
+    const float shown = roundShown(currentRun.time, 3);
     const LevelGrade grade = GradeTime(mode, shown);
     result.levelCode = std::string(grade.code);
     m_screen.showLevel(result.levelCode);
@@ -122,19 +115,22 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
     m_screen.showTargetOutcome(target.isSet(), targetOutcome.message);
     m_screen.stopPaceDots();
 
-    std::string errors;
+    // What the mode held before the run: a run whose files cannot be stored
+    // leaves no trace in them, in memory either.
+    const TopTable tableBefore = table;
+    const std::int32_t counterBefore = *records.runCounter;
+    const Target targetBefore = *records.target;
+    const PaceValues paceBefore = *records.pace;
+
+    FileBatch batch;
+    FileReport report;
     const StoredDetails stored =
-        StoreRunDetails(m_folder, mode, records.letterCase, currentRun, log, table);
-    noteError(stored.written, stored.error, errors);
+        StoreRunDetails(m_folder, mode, records.letterCase, currentRun, log, table, &batch);
+    report.add(stored.result);
 
     ++*records.runCounter;
-    m_screen.enableResultCommands(!stored.records[BestRunRecord].isEmpty(),
-                                  !stored.records[FewMissRecord].isEmpty(),
-                                  !stored.records[NoMissRecord].isEmpty());
-
     UpdateSpeedLists(table, stored.records[LastRunRecord]);
     UpdateBestLaps(table, currentRun);
-    m_screen.saveModeState();
 
     m_screen.showRunFigures();
     const Ranking ranking = RankRun(table, currentRun, options.backSpaceOnMiss);
@@ -144,6 +140,32 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
     result.shownRank = ranking.shownRank();
     const RankOutcome outcome = rankOutcome(ranking.place, ranking.tie);
 
+    // The detail file, the table with the run counter and KFPast.Log are
+    // renamed into place together, then the history line is appended.
+    bool runStored = false;
+    auto storeRun = [&] {
+        if (stored.written) {
+            report.add(m_screen.saveModeState(batch));
+            report.add(stagePastLogUpdate(batch, m_folder, mode, currentRun, ranking.place));
+        }
+        if (!report.failed()) report.add(batch.commit());
+        if (report.failed()) {
+            batch.discard();
+            report.leftAsBefore = true;
+            table = tableBefore;
+            *records.runCounter = counterBefore;
+            *records.target = targetBefore;
+            *records.pace = paceBefore;
+        } else {
+            runStored = true;
+            report.add(AppendFinishedRun(m_folder, m_clock, mode, currentRun, result.levelCode, ranking.place,
+                                         ranking.tieCount));
+        }
+        const DetailRecords& shownRecords = runStored ? stored.records : LoadDetails(m_folder, mode);
+        m_screen.enableResultCommands(!shownRecords[BestRunRecord].isEmpty(), !shownRecords[FewMissRecord].isEmpty(),
+                                      !shownRecords[NoMissRecord].isEmpty());
+    };
+
     ResultLineInfo line;
     if (options.compact) {
         line.caption = resultLineCaption(mode, records.letterCase);
@@ -152,14 +174,11 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
         line.level = result.levelCode;
         line.misses = resultLineMisses(currentRun.misses);
     }
-    auto appendHistory = [&] {
-        std::string error;
-        const bool ok = AppendFinishedRun(m_folder, m_clock, mode, currentRun, result.levelCode,
-                                          ranking.place, ranking.tieCount, &error);
-        noteError(ok, error, errors);
-    };
 
     if (!ranking.getsName()) {
+        // Nothing to ask: stored before the dialog, so a kill while it waits
+        // loses nothing.
+        storeRun();
         if (options.compact) {
             m_screen.resultLine(line);
         } else {
@@ -171,11 +190,9 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
             info.name = *records.lastName;
             m_screen.rankDialog(info);
         }
-        appendHistory();
         if (options.noDetailsEachRun == 0 && !options.compact)
             m_screen.openAfterRun(AfterRunScreen::RecordDetail, false);
         m_screen.prepareIdle();
-        if (ranking.placed()) m_screen.saveModeState();
     } else {
         const LocalDateTime opened = m_clock.localNow();
         const std::string openedAt = formatHhMmSs(opened.hour, opened.minute, opened.second);
@@ -198,8 +215,7 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
         }
         *records.pace = ComputePaceValues(mode, *records.target, *records.pace);
         m_screen.prepareIdle();
-        appendHistory();
-        m_screen.saveModeState();
+        storeRun();
         if (!options.compact) {
             const bool detailAfterwards = options.noDetailsEachRun != -1;
             // Until the top-15 screen exists the record detail screen still opens
@@ -210,15 +226,8 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
         }
     }
 
-    {
-        std::string error;
-        noteError(WriteDetailExport(m_folder, mode, stored.records[LastRunRecord], &error), error, errors);
-    }
-    {
-        std::string error;
-        noteError(UpdatePastLog(m_folder, mode, currentRun, ranking.place, &error), error, errors);
-    }
-    if (!errors.empty()) m_screen.warn(std::string(kWriteFailedMessage) + "\n" + errors);
+    if (runStored) report.add(WriteDetailExport(m_folder, mode, stored.records[LastRunRecord]));
+    if (!report.empty()) m_screen.reportFiles(report);
 
     if (options.onceMode) m_screen.endProgram(kEndingMessage);
     currentRun.laps = {};
@@ -228,9 +237,9 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
 void EndOfRunFlow::runAborted(PracticeMode mode, const RunOptions& options, TopRecord& currentRun,
                               float elapsedSeconds) {
     if (!options.saveAbortedRuns) return;
-    std::string error;
-    if (!AppendAbortedRun(m_folder, m_clock, mode, currentRun, elapsedSeconds, &error))
-        m_screen.warn(std::string(kWriteFailedMessage) + "\n" + error);
+    FileReport report;
+    report.add(AppendAbortedRun(m_folder, m_clock, mode, currentRun, elapsedSeconds));
+    if (!report.empty()) m_screen.reportFiles(report);
 }
 
 }  // namespace kf

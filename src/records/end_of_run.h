@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/clock.h"
+#include "core/file_io.h"
 #include "core/top_record.h"
 #include "practice/modes.h"
 #include "practice/run_log.h"
@@ -88,6 +89,9 @@ public:
     virtual void resultLine(const ResultLineInfo& info) = 0;
     // frmKeikoku.
     virtual void warn(const std::string& text) = 0;
+    // Files that could not be written, damaged originals kept aside: told in
+    // one message.
+    virtual void reportFiles(const FileReport& report) = 0;
 
     // Opens a result screen modal, marked as opened after a run. Top15 with
     // detailAfterwards opens the record detail screen itself when it closes.
@@ -99,8 +103,10 @@ public:
     }
 
     virtual void prepareIdle() = 0;
-    // Writes the mode's top table and the settings (with the window position).
-    virtual void saveModeState() = 0;
+    // Copies the mode's state into its top table and stages the table in
+    // `batch` (stored with the run's other files); writes the settings (with
+    // the window position).
+    virtual FileReport saveModeState(FileBatch& batch) = 0;
     // Once mode: shows the message and closes the practice screen, which ends
     // the program.
     virtual void endProgram(const std::string& message) = 0;
@@ -144,15 +150,15 @@ bool isPlausible(PracticeMode mode, float time, double wallSecondsAtGo, double w
 inline constexpr const char* kUnstableMessage =
     "動作が不安定になっています。記録の保存に失敗しました。";
 inline constexpr const char* kEndingMessage = "終了します。";
-// A record file could not be written (the disk is full, the folder is read-only).
-inline constexpr const char* kWriteFailedMessage = "記録ファイルの書き込みに失敗しました。";
 
 class EndOfRunFlow {
 public:
     EndOfRunFlow(std::filesystem::path dataFolder, const Clock& clock, EndOfRunScreen& screen);
 
     // The hand-off of a finished run (position 200): currentRun holds laps 1–4
-    // and the misses, log the keystrokes.
+    // and the misses, log the keystrokes. The run's record files are stored
+    // together once nothing is left to ask (all or none of them), the
+    // history line last.
     FinishResult finishRun(ModeRecords& records, const RunOptions& options, const RunLog& log,
                            TopRecord& currentRun);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <system_error>
 
 #include "core/cp932.h"
@@ -22,26 +21,8 @@ std::string lineStart(PracticeMode mode, const LocalDateTime& now) {
     return s;
 }
 
-// True when the file is missing, empty or ends with CR LF: a new line may
-// follow directly. A crash in the middle of an append leaves a torn last line.
-bool endsCleanly(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return true;
-    const auto size = static_cast<long long>(in.tellg());
-    if (size <= 0) return true;
-    if (size < 2) return false;
-    char tail[2] = {};
-    in.seekg(-2, std::ios::end);
-    in.read(tail, 2);
-    return in && tail[0] == '\r' && tail[1] == '\n';
-}
-
-bool appendLine(const std::filesystem::path& file, const std::string& line, std::string* error) {
-    std::string bytes;
-    if (!endsCleanly(file)) bytes = "\r\n";
-    bytes += toCp932(line);
-    bytes += "\r\n";
-    return appendToFile(file, bytes, error);
+FileResult writeLine(const std::filesystem::path& file, const std::string& line) {
+    return appendLine(file, toCp932(line) + "\r\n");
 }
 
 }  // namespace
@@ -103,21 +84,19 @@ std::string abortedRunLine(PracticeMode mode, const TopRecord& run, float elapse
     return s;
 }
 
-bool AppendFinishedRun(const std::filesystem::path& dataFolder, const Clock& clock, PracticeMode mode,
-                       const TopRecord& currentRun, std::string_view levelCode, int place, int tieCount,
-                       std::string* error) {
+FileResult AppendFinishedRun(const std::filesystem::path& dataFolder, const Clock& clock, PracticeMode mode,
+                             const TopRecord& currentRun, std::string_view levelCode, int place, int tieCount) {
     const LocalDateTime now = clock.localNow();
-    return appendLine(historyFilePath(dataFolder, now.date, true),
-                      finishedRunLine(mode, currentRun, levelCode, place, tieCount, now), error);
+    return writeLine(historyFilePath(dataFolder, now.date, true),
+                     finishedRunLine(mode, currentRun, levelCode, place, tieCount, now));
 }
 
-bool AppendAbortedRun(const std::filesystem::path& dataFolder, const Clock& clock, PracticeMode mode,
-                      TopRecord& currentRun, float elapsed, std::string* error) {
+FileResult AppendAbortedRun(const std::filesystem::path& dataFolder, const Clock& clock, PracticeMode mode,
+                            TopRecord& currentRun, float elapsed) {
     const LocalDateTime now = clock.localNow();
-    bool ok = appendLine(historyFilePath(dataFolder, now.date, false),
-                         abortedRunLine(mode, currentRun, elapsed, now), error);
+    FileResult r = writeLine(historyFilePath(dataFolder, now.date, false), abortedRunLine(mode, currentRun, elapsed, now));
     currentRun.laps.fill(0.0f);
-    return ok;
+    return r;
 }
 
 }  // namespace kf

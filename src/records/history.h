@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/clock.h"
+#include "core/file_io.h"
 #include "core/top_record.h"
 #include "practice/modes.h"
 
@@ -34,14 +35,14 @@ std::string finishedRunLine(PracticeMode mode, const TopRecord& run, std::string
 std::string abortedRunLine(PracticeMode mode, const TopRecord& run, float elapsed, const LocalDateTime& now);
 
 // Appends the run's line to today's t file (date, time and file taken from the
-// clock now). The folder is created again if it went missing; a file whose
-// last line was torn gets the new line on a line of its own.
-bool AppendFinishedRun(const std::filesystem::path& dataFolder, const Clock& clock, PracticeMode mode,
-                       const TopRecord& currentRun, std::string_view levelCode, int place, int tieCount,
-                       std::string* error = nullptr);
+// clock now). The folder is created again if it went missing; a torn last
+// line (a crash or a full disk mid-append) is cut off first, so it is never
+// read as a run of its own.
+FileResult AppendFinishedRun(const std::filesystem::path& dataFolder, const Clock& clock, PracticeMode mode,
+                             const TopRecord& currentRun, std::string_view levelCode, int place, int tieCount);
 // Appends the aborted run's line to today's e file and clears the laps of the
 // run. The caller decides whether aborted runs are kept (SaveAbortedRuns).
-bool AppendAbortedRun(const std::filesystem::path& dataFolder, const Clock& clock, PracticeMode mode,
-                      TopRecord& currentRun, float elapsed, std::string* error = nullptr);
+FileResult AppendAbortedRun(const std::filesystem::path& dataFolder, const Clock& clock, PracticeMode mode,
+                            TopRecord& currentRun, float elapsed);
 
 }  // namespace kf

@@ -85,21 +85,48 @@ std::string formatPastLog(const PastLog& log) {
     return out.take();
 }
 
+bool pastLogBytesWhole(std::string_view bytes) {
+    bool truncated = false;
+    (void)parsePastLog(bytes, &truncated);
+    return bytes.empty() || !truncated;
+}
+
 PastLog readPastLogFile(const std::filesystem::path& file, bool* truncated) {
     auto bytes = readFile(file);
     return parsePastLog(bytes ? std::string_view(*bytes) : std::string_view(), truncated);
 }
 
-PastLog LoadPastLog(const std::filesystem::path& dataFolder) {
-    const auto path = pastLogPath(dataFolder);
-    auto bytes = readFile(path);
-    std::error_code ec;
-    if (!bytes && !std::filesystem::exists(path, ec)) replaceFile(path, {});
-    return parsePastLog(bytes ? std::string_view(*bytes) : std::string_view());
+PastLog readPastLogFile(const std::filesystem::path& file, FileRead* read) {
+    FileRead r;
+    const std::string bytes = readFileChecked(file, r);
+    bool truncated = false;
+    PastLog log = parsePastLog(bytes, &truncated);
+    if (r.state == ReadState::Whole && truncated && !bytes.empty()) r.state = ReadState::Damaged;
+    if (read) *read = r;
+    return log;
 }
 
-bool writePastLog(const std::filesystem::path& dataFolder, const PastLog& log, std::string* error) {
-    return replaceFile(pastLogPath(dataFolder), formatPastLog(log), error);
+PastLog LoadPastLog(const std::filesystem::path& dataFolder, FileRead* read) {
+    const auto path = pastLogPath(dataFolder);
+    FileRead r;
+    PastLog log = readPastLogFile(path, &r);
+    // A failure shows at start-up and at the first save.
+    if (r.state == ReadState::Missing) (void)replaceFile(path, {});
+    if (read) *read = r;
+    return log;
+}
+
+FileResult stagePastLog(FileBatch& batch, const std::filesystem::path& dataFolder, const PastLog& log) {
+    return batch.stageRecord(pastLogPath(dataFolder), formatPastLog(log), pastLogBytesWhole);
+}
+
+FileResult writePastLog(const std::filesystem::path& dataFolder, const PastLog& log) {
+    FileBatch batch;
+    FileResult staged = stagePastLog(batch, dataFolder, log);
+    if (!staged) return staged;
+    FileResult done = batch.commit();
+    done.keptCopy = staged.keptCopy;
+    return done;
 }
 
 void addRunToPastLog(PastLog& log, PracticeMode mode, const TopRecord& currentRun, int place) {
@@ -130,11 +157,21 @@ void addRunToPastLog(PastLog& log, PracticeMode mode, const TopRecord& currentRu
     day.runs = addCount(day.runs, 1);
 }
 
-bool UpdatePastLog(const std::filesystem::path& dataFolder, PracticeMode mode, const TopRecord& currentRun,
-                   int place, std::string* error) {
-    PastLog log = readPastLogFile(pastLogPath(dataFolder));
+FileResult stagePastLogUpdate(FileBatch& batch, const std::filesystem::path& dataFolder, PracticeMode mode,
+                              const TopRecord& currentRun, int place) {
+    PastLog log = readPastLogFile(pastLogPath(dataFolder), static_cast<FileRead*>(nullptr));
     addRunToPastLog(log, mode, currentRun, place);
-    return writePastLog(dataFolder, log, error);
+    return stagePastLog(batch, dataFolder, log);
+}
+
+FileResult UpdatePastLog(const std::filesystem::path& dataFolder, PracticeMode mode, const TopRecord& currentRun,
+                         int place) {
+    FileBatch batch;
+    FileResult staged = stagePastLogUpdate(batch, dataFolder, mode, currentRun, place);
+    if (!staged) return staged;
+    FileResult done = batch.commit();
+    done.keptCopy = staged.keptCopy;
+    return done;
 }
 
 }  // namespace kf

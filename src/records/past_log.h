@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_io.h"
 #include "core/top_record.h"
 #include "practice/modes.h"
 
@@ -43,11 +44,18 @@ PastLog parsePastLog(std::string_view bytes, bool* truncated = nullptr);
 std::string formatPastLog(const PastLog& log);
 std::string formatPastDay(const PastDay& day);  // 42 bytes + the date text
 
-// Reads KFPast.Log; a missing file is created empty.
-PastLog LoadPastLog(const std::filesystem::path& dataFolder);
+// True when the bytes hold all 361 records (an empty, new file counts as whole).
+bool pastLogBytesWhole(std::string_view bytes);
+
+// Reads KFPast.Log; a missing file is created empty. `read` tells whether it
+// was read whole; a damaged one keeps what parses before the damage.
+PastLog LoadPastLog(const std::filesystem::path& dataFolder, FileRead* read = nullptr);
 // Reads any past-log file without creating it.
 PastLog readPastLogFile(const std::filesystem::path& file, bool* truncated = nullptr);
-bool writePastLog(const std::filesystem::path& dataFolder, const PastLog& log, std::string* error = nullptr);
+PastLog readPastLogFile(const std::filesystem::path& file, FileRead* read);
+// Replaces KFPast.Log; a damaged file on disk is kept aside first.
+FileResult writePastLog(const std::filesystem::path& dataFolder, const PastLog& log);
+FileResult stagePastLog(FileBatch& batch, const std::filesystem::path& dataFolder, const PastLog& log);
 
 // The finished run (its date "yy.mm.dd" and time) into the log: a new day
 // shifts the records down, folding record 359 into record 360; the same day
@@ -55,7 +63,10 @@ bool writePastLog(const std::filesystem::path& dataFolder, const PastLog& log, s
 void addRunToPastLog(PastLog& log, PracticeMode mode, const TopRecord& currentRun, int place);
 
 // Reads the log afresh, adds the run and replaces the file.
-bool UpdatePastLog(const std::filesystem::path& dataFolder, PracticeMode mode, const TopRecord& currentRun,
-                   int place, std::string* error = nullptr);
+FileResult UpdatePastLog(const std::filesystem::path& dataFolder, PracticeMode mode, const TopRecord& currentRun,
+                         int place);
+// The same as one file of a batch stored together.
+FileResult stagePastLogUpdate(FileBatch& batch, const std::filesystem::path& dataFolder, PracticeMode mode,
+                              const TopRecord& currentRun, int place);
 
 }  // namespace kf

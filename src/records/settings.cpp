@@ -224,8 +224,8 @@ std::string formatSettings(const Settings& settings) {
     return out;
 }
 
-bool WriteSettings(const std::filesystem::path& folder, const Settings& settings, std::string* error) {
-    return replaceFile(findNoCase(folder, kSettingsFileName), formatSettings(settings), error);
+FileResult WriteSettings(const std::filesystem::path& folder, const Settings& settings) {
+    return replaceFile(findNoCase(folder, kSettingsFileName), formatSettings(settings));
 }
 
 }  // namespace kf

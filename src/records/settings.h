@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_io.h"
 #include "practice/key_guide.h"
 
 namespace kf {
@@ -126,7 +127,6 @@ Settings parseSettings(std::string_view bytes, int lines = kSettingsLines,
 // The 416 lines in file form.
 std::string formatSettings(const Settings& settings);
 // Replaces ComKF.kfn of `folder` whole (temp file, fsync, rename).
-bool WriteSettings(const std::filesystem::path& folder, const Settings& settings,
-                   std::string* error = nullptr);
+FileResult WriteSettings(const std::filesystem::path& folder, const Settings& settings);
 
 }  // namespace kf

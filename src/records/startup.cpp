@@ -1,6 +1,9 @@
 #include "records/startup.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -20,10 +23,23 @@ bool fileExists(const fs::path& p) {
 }
 
 // Read-only data files would make every later save fail; they are opened up
-// silently.
+// silently. A link is left alone: its target may lie outside the data folder,
+// and a save replaces the target whole anyway.
 void makeWritableIfReadOnly(const fs::path& folder, const char* name) {
     fs::path p = findNoCase(folder, name);
+    std::error_code ec;
+    if (fs::is_symlink(p, ec)) return;
     if (fileExists(p) && isReadOnly(p)) makeWritable(p);
+}
+
+// A data file that exists but cannot be read, or a folder where it should be,
+// is told at once instead of after the next run.
+void checkReadable(const fs::path& p, FileReport& failures) {
+    FileRead read;
+    (void)readFileChecked(p, read);
+    if (read.state != ReadState::Unreadable) return;
+    failures.add(FileResult::failure(p, read.systemError == EISDIR ? FileProblem::NotAFile : FileProblem::CannotRead,
+                                     read.systemError));
 }
 
 struct Rename {
@@ -47,10 +63,10 @@ bool twoNamesOf(std::string_view s, std::string_view word) {
     return endsWith(s, word) && s.substr(0, s.size() - word.size()).find(word) != std::string_view::npos;
 }
 
-void createEmptyIfMissing(const fs::path& p, std::vector<std::string>& failures) {
-    if (fileExists(p)) return;
-    std::string error;
-    if (!replaceFile(p, std::string_view{}, &error)) failures.push_back(p.string() + ": " + error);
+void createEmptyIfMissing(const fs::path& p, FileReport& failures) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(p, ec))) return;
+    failures.add(replaceFile(p, std::string_view{}));
 }
 
 }  // namespace
@@ -142,7 +158,7 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
         if (!fileExists(from) || fileExists(findNoCase(folder, r.to))) continue;
         std::error_code ec;
         fs::rename(from, folder / r.to, ec);
-        if (ec) result.failures.push_back(from.string() + ": " + ec.message());
+        if (ec) result.failures.add(FileResult::failure(from, ec.value()));
     }
 
     for (const char* name : {"DtldLorS.log", "DtldLanS.log", "DtldAll.log", "DtldNum.log", "KFPast.Log"})
@@ -152,17 +168,26 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
         fs::path history = folder / kHistoryFolderName;
         std::error_code ec;
         if (!fs::is_directory(history, ec)) {
-            fs::create_directory(history, ec);
-            if (ec) result.failures.push_back(history.string() + ": " + ec.message());
+            if (fs::exists(fs::symlink_status(history, ec)))
+                result.failures.add(FileResult::failure(history, FileProblem::NotAFile, ENOTDIR));
+            else if (!fs::create_directory(history, ec) && ec)
+                result.failures.add(FileResult::failure(history, ec.value()));
         }
     }
+
+    // A data folder that cannot be written to fails every save.
+    if (::access(folder.c_str(), W_OK) != 0)
+        result.failures.add(FileResult::failure(folder, FileProblem::NoPermission, errno));
+    for (const char* name : {"TimeLorS.log", "TimeLandS.log", "TimeAll.log", "TimeNum.log", "DtldLorS.log",
+                             "DtldLanS.log", "DtldAll.log", "DtldNum.log", "KFPast.Log", kSettingsFileName})
+        checkReadable(findNoCase(folder, name), result.failures);
 
     if (state.clock) state.practiceStartTime = static_cast<float>(state.clock->secondsSinceMidnight());
 
     // The letters-only records: both files are created empty when missing; the
     // table gives the letter case and the record entry values.
     TopTable lettersTable = LoadTopTable(folder, PracticeMode::LettersOnly);
-    LoadDetails(folder, PracticeMode::LettersOnly);
+    (void)LoadDetails(folder, PracticeMode::LettersOnly);
     createEmptyIfMissing(topTablePath(folder, PracticeMode::LettersOnly), result.failures);
     createEmptyIfMissing(detailFilePath(folder, PracticeMode::LettersOnly), result.failures);
 
@@ -172,7 +197,6 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
     if (!state.firstLoadDone) {
         const fs::path legacy = findNoCase(folder, kLegacySettingsFileName);
         const fs::path current = findNoCase(folder, kSettingsFileName);
-        std::string error;
         if (fileExists(legacy)) {
             // The eleven old items over the new-file values; a ComKF.kfn that
             // exists as well keeps its later items and slots rather than losing
@@ -194,18 +218,17 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
             s.rawTextLines[0] = old.rawTextLines.empty() ? std::string() : old.rawTextLines[0];
             state.settings = std::move(s);
             // The old file goes only once the new one is safely written.
-            if (WriteSettings(folder, state.settings, &error)) {
+            FileResult written = WriteSettings(folder, state.settings);
+            if (written) {
                 std::error_code ec;
                 fs::remove(legacy, ec);
-            } else {
-                result.failures.push_back(std::string(kSettingsFileName) + ": " + error);
             }
+            result.failures.add(std::move(written));
         } else if (fileExists(current)) {
             state.settings = LoadSettings(folder);
         } else {
             state.settings = Settings{};
-            if (!WriteSettings(folder, state.settings, &error))
-                result.failures.push_back(std::string(kSettingsFileName) + ": " + error);
+            result.failures.add(WriteSettings(folder, state.settings));
         }
     }
     Settings& s = state.settings;
@@ -301,8 +324,7 @@ StartUpResult ReloadLettersOnly(ProgramState& state) {
     return StartUp(state, input);
 }
 
-bool SaveModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values,
-                   std::string* error) {
+void applyModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values) {
     TopRecord& modeSlot = table.modeState();
     storeTarget(values.target, modeSlot);
     modeSlot.misses = values.runCounter;
@@ -320,24 +342,31 @@ bool SaveModeState(ProgramState& state, PracticeMode mode, TopTable& table, cons
     s.windowLeft = static_cast<std::int32_t>(roundToWhole(values.windowLeftTwips));
     s.setCountdownChoice(values.countdownChoice);
     s.setDotSize(values.dotSize);
-
-    std::string tableError, settingsError;
-    const bool tableOk = WriteTopTable(state.dataFolder, mode, table, &tableError);
-    const bool settingsOk = WriteSettings(state.dataFolder, s, &settingsError);
-    if (error) {
-        error->clear();
-        if (!tableOk) *error += topTableFileName(mode) + std::string(": ") + tableError;
-        if (!settingsOk) *error += (tableOk ? "" : "; ") + std::string(kSettingsFileName) + ": " + settingsError;
-    }
-    return tableOk && settingsOk;
 }
 
-bool closePracticeScreen(ProgramState& state, PracticeMode mode, TopTable& table,
-                         const ModeStateValues& values, std::optional<PracticeMode> switchTo,
-                         const std::function<void()>& logRunningRunAsAborted, std::string* error) {
+FileReport SaveModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values) {
+    applyModeState(state, mode, table, values);
+    FileReport report;
+    report.add(WriteTopTable(state.dataFolder, mode, table));
+    report.add(WriteSettings(state.dataFolder, state.settings));
+    return report;
+}
+
+FileReport stageModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values,
+                          FileBatch& batch) {
+    applyModeState(state, mode, table, values);
+    FileReport report;
+    report.add(stageTopTable(batch, state.dataFolder, mode, table));
+    report.add(WriteSettings(state.dataFolder, state.settings));
+    return report;
+}
+
+FileReport closePracticeScreen(ProgramState& state, PracticeMode mode, TopTable& table,
+                               const ModeStateValues& values, std::optional<PracticeMode> switchTo,
+                               const std::function<void()>& logRunningRunAsAborted) {
     if (logRunningRunAsAborted) logRunningRunAsAborted();
     if (switchTo) state.settings.startMode = static_cast<std::uint8_t>(*switchTo);
-    const bool saved = SaveModeState(state, mode, table, values, error);
+    FileReport saved = SaveModeState(state, mode, table, values);
     if (!switchTo) {
         std::error_code ec;
         fs::remove(findNoCase(state.dataFolder, kDetailExportFileName), ec);

@@ -23,6 +23,8 @@
 namespace kf {
 
 inline constexpr const char* kAlreadyRunningMessage = "すでに起動しています。";
+inline constexpr const char* kNoLockMessage =
+    "データフォルダに書き込めないため、キーフォルンを起動できません。";
 inline constexpr const char* kOneFileOnlyMessage = "参照できるファイルはひとつだけです。";
 inline constexpr const char* kRankingListFileName = "KFlkg.csv";
 inline constexpr const char* kLockFileName = "keyforn.lock";
@@ -86,7 +88,9 @@ struct StartUpResult {
     // of the letters-only screen; closing it ends the program.
     std::optional<ArgumentResult> externalDetail;
     PracticeMode firstMode = PracticeMode::LettersOnly;  // the screen to show
-    std::vector<std::string> failures;  // files that could not be written (reported, not fatal)
+    // What the user is told at start: files that could not be read or
+    // written, a folder standing where a file should be (not fatal).
+    FileReport failures;
 };
 
 // The start-up sequence after the single-instance check: house-keeping of the
@@ -130,19 +134,22 @@ struct ModeStateValues {
 
 // Copies the mode's state into `table` (slot 100; letters-only: slot 107 lap 5
 // and the record entry values in slots 108/109), the window position and the
-// countdown into the settings, then writes the top-table file and ComKF.kfn.
-// False when a file could not be written (the other is still attempted).
-bool SaveModeState(ProgramState& state, PracticeMode mode, TopTable& table,
-                   const ModeStateValues& values, std::string* error = nullptr);
+// countdown into the settings.
+void applyModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values);
+// applyModeState, then writes the top-table file and ComKF.kfn. A file that
+// cannot be written does not keep the other from being written.
+FileReport SaveModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values);
+// The same with the table staged in `batch` (stored with a run's other files).
+FileReport stageModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values,
+                          FileBatch& batch);
 
 // The close of a practice screen. In this order: logs a run in progress as
 // aborted (`logRunningRunAsAborted`, may be empty), SaveModeState, and then
 // either (switchTo empty: the program ends) deletes Detail.txt and calls
 // state.quit, or (a mode switch) sets StartMode to the new mode before the
 // save and leaves Detail.txt and the program alone.
-bool closePracticeScreen(ProgramState& state, PracticeMode mode, TopTable& table,
-                         const ModeStateValues& values, std::optional<PracticeMode> switchTo,
-                         const std::function<void()>& logRunningRunAsAborted = {},
-                         std::string* error = nullptr);
+FileReport closePracticeScreen(ProgramState& state, PracticeMode mode, TopTable& table,
+                               const ModeStateValues& values, std::optional<PracticeMode> switchTo,
+                               const std::function<void()>& logRunningRunAsAborted = {});
 
 }  // namespace kf

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
 
 #include "core/cp932.h"
 #include "core/file_io.h"
@@ -157,18 +156,35 @@ void prepareEmptyValues(TopTable& table) {
     table.setFirstKeyList(clean(table.firstKeyList()));
 }
 
+bool topTableBytesWhole(std::string_view bytes) {
+    bool truncated = false;
+    (void)parseTopTable(bytes, &truncated);
+    return bytes.empty() || !truncated;
+}
+
 TopTable readTopTableFile(const std::filesystem::path& file, bool* truncated) {
     auto bytes = readFile(file);
     return parseTopTable(bytes ? std::string_view(*bytes) : std::string_view(), truncated);
 }
 
-TopTable LoadTopTable(const std::filesystem::path& dataFolder, PracticeMode mode) {
+TopTable readTopTableFile(const std::filesystem::path& file, FileRead* read) {
+    FileRead r;
+    const std::string bytes = readFileChecked(file, r);
+    bool truncated = false;
+    TopTable table = parseTopTable(bytes, &truncated);
+    if (r.state == ReadState::Whole && truncated && !bytes.empty()) r.state = ReadState::Damaged;
+    if (read) *read = r;
+    return table;
+}
+
+TopTable LoadTopTable(const std::filesystem::path& dataFolder, PracticeMode mode, FileRead* read) {
     const auto path = topTablePath(dataFolder, mode);
-    auto bytes = readFile(path);
-    std::error_code ec;
-    if (!bytes && !std::filesystem::exists(path, ec)) replaceFile(path, {});
-    TopTable table = parseTopTable(bytes ? std::string_view(*bytes) : std::string_view());
+    FileRead r;
+    TopTable table = readTopTableFile(path, &r);
+    // A failure shows at start-up and at the first save.
+    if (r.state == ReadState::Missing) (void)replaceFile(path, {});
     prepareEmptyValues(table);
+    if (read) *read = r;
     return table;
 }
 
@@ -180,9 +196,18 @@ TopRecord readStoredBest(const std::filesystem::path& dataFolder, PracticeMode m
     return best;
 }
 
-bool WriteTopTable(const std::filesystem::path& dataFolder, PracticeMode mode, const TopTable& table,
-                   std::string* error) {
-    return replaceFile(topTablePath(dataFolder, mode), formatTopTable(table), error);
+FileResult stageTopTable(FileBatch& batch, const std::filesystem::path& dataFolder, PracticeMode mode,
+                         const TopTable& table) {
+    return batch.stageRecord(topTablePath(dataFolder, mode), formatTopTable(table), topTableBytesWhole);
+}
+
+FileResult WriteTopTable(const std::filesystem::path& dataFolder, PracticeMode mode, const TopTable& table) {
+    FileBatch batch;
+    FileResult staged = stageTopTable(batch, dataFolder, mode, table);
+    if (!staged) return staged;
+    FileResult done = batch.commit();
+    done.keptCopy = staged.keptCopy;
+    return done;
 }
 
 Ranking RankRun(TopTable& table, const TopRecord& currentRun, bool backSpaceOnMiss) {

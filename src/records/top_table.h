@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_io.h"
 #include "core/top_record.h"
 #include "practice/modes.h"
 
@@ -111,18 +112,26 @@ std::string formatTopTable(const TopTable& table);
 // empty (0 in the speed lists, 999 in FirstKeyList, 99.999 in BestLaps).
 void prepareEmptyValues(TopTable& table);
 
+// True when the bytes hold all 111 records (an empty, new file counts as whole).
+bool topTableBytesWhole(std::string_view bytes);
+
 // Reads the mode's table file (a missing file is created empty) and prepares
-// the empty values.
-TopTable LoadTopTable(const std::filesystem::path& dataFolder, PracticeMode mode);
+// the empty values. `read` tells whether the file was read whole; a damaged
+// one keeps what parses before the damage.
+TopTable LoadTopTable(const std::filesystem::path& dataFolder, PracticeMode mode, FileRead* read = nullptr);
 // Reads any top-table file without creating it (the file named by the user).
 TopTable readTopTableFile(const std::filesystem::path& file, bool* truncated = nullptr);
+TopTable readTopTableFile(const std::filesystem::path& file, FileRead* read);
 // Slot 0 of the mode's file as stored now, prepared (0 or damaged → 999.9).
 TopRecord readStoredBest(const std::filesystem::path& dataFolder, PracticeMode mode);
 
 // Replaces the mode's table file with the 111 records (temp file, fsync,
-// rename). Returns false, old file intact, when it cannot.
-bool WriteTopTable(const std::filesystem::path& dataFolder, PracticeMode mode, const TopTable& table,
-                   std::string* error = nullptr);
+// rename); a damaged file on disk is kept aside first. On failure the old
+// file is intact.
+FileResult WriteTopTable(const std::filesystem::path& dataFolder, PracticeMode mode, const TopTable& table);
+// The same as one file of a batch stored together.
+FileResult stageTopTable(FileBatch& batch, const std::filesystem::path& dataFolder, PracticeMode mode,
+                         const TopTable& table);
 
 // ShownRank: the rank of the first entry of a tied group.
 constexpr int ShownRank(int place, int tieCount) { return place - tieCount + 1; }

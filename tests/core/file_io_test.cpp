@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "core/file_io.h"
 #include "support/temp_dir.h"
 
@@ -19,25 +21,46 @@ TEST(ReplaceFile, WritesTheNewContentWhole) {
     EXPECT_EQ(entries, 1) << "no temporary file may be left behind";
 }
 
-TEST(ReplaceFile, AnInterruptedWriteLeavesTheOldFile) {
+// Fails the given step of every write with the given errno while alive.
+struct FailStep {
+    FailStep(WriteStep step, int err) {
+        setWriteStepHookForTesting([=](WriteStep s, const fs::path&) { return s == step ? err : 0; });
+    }
+    ~FailStep() { setWriteStepHookForTesting({}); }
+};
+
+TEST(ReplaceFile, AFailedStepLeavesTheOldFileAndSaysWhy) {
     test::TempDir dir;
     auto path = dir / "KFPast.Log";
     ASSERT_TRUE(replaceFile(path, "complete old content"));
-    setInterruptedWriteForTesting(true);
-    std::string error;
-    bool ok = replaceFile(path, std::string(4096, 'x'), &error);
-    setInterruptedWriteForTesting(false);
-    EXPECT_FALSE(ok);
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(readFile(path), "complete old content");
+    const struct {
+        WriteStep step;
+        int err;
+        FileProblem problem;
+    } cases[] = {
+        {WriteStep::Create, EACCES, FileProblem::NoPermission},
+        {WriteStep::Write, ENOSPC, FileProblem::DiskFull},
+        {WriteStep::Flush, EIO, FileProblem::Failed},
+        {WriteStep::Rename, EROFS, FileProblem::NoPermission},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(writeStepName(c.step));
+        FailStep fail(c.step, c.err);
+        FileResult r = replaceFile(path, std::string(4096, 'x'));
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.problem, c.problem);
+        EXPECT_EQ(r.file, path) << "the file meant, never the temporary one";
+        EXPECT_EQ(readFile(path), "complete old content");
+        int entries = 0;
+        for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++entries;
+        EXPECT_EQ(entries, 1);
+    }
 }
 
 TEST(ReplaceFile, LeftoversOfAKilledWriteAreRemovedAtTheNextStart) {
     test::TempDir dir;
     ASSERT_TRUE(replaceFile(dir / "TimeLorS.log", "kept"));
-    setInterruptedWriteForTesting(true);
-    EXPECT_FALSE(replaceFile(dir / "TimeLorS.log", "lost"));
-    setInterruptedWriteForTesting(false);
+    ASSERT_TRUE(replaceFile(dir / "TimeLorS.log.tmp123-4567", "half"));  // as a kill leaves it
     ASSERT_TRUE(replaceFile(dir / "memo.tmp", "a user's file"));
     ASSERT_TRUE(replaceFile(dir / "x.tmp12-ab", "not ours"));
     EXPECT_EQ(removeInterruptedWrites(dir.path()), 1);
@@ -61,9 +84,8 @@ TEST(ReplaceFile, MakesAReadOnlyFileWritableFirst) {
 TEST(ReplaceFile, AFailedRenameReportsFailureAndLeavesNoTemporaryFile) {
     test::TempDir dir;
     fs::create_directories(dir / "TimeNum.log" / "inside");  // a folder where the file should be
-    std::string error;
-    EXPECT_FALSE(replaceFile(dir / "TimeNum.log", "data", &error));
-    EXPECT_NE(error.find("cannot replace"), std::string::npos);
+    FileResult r = replaceFile(dir / "TimeNum.log", "data");
+    EXPECT_EQ(r.problem, FileProblem::NotAFile);
     int entries = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++entries;
     EXPECT_EQ(entries, 1);
@@ -75,6 +97,105 @@ TEST(AppendToFile, AddsToTheEndAndCreatesTheFolder) {
     ASSERT_TRUE(appendToFile(path, "line1\r\n"));
     ASSERT_TRUE(appendToFile(path, "line2\r\n"));
     EXPECT_EQ(readFile(path), "line1\r\nline2\r\n");
+}
+
+TEST(FileBatch, NothingIsReplacedUnlessEveryFileWasStaged) {
+    test::TempDir dir;
+    ASSERT_TRUE(replaceFile(dir / "a", "old a"));
+    ASSERT_TRUE(replaceFile(dir / "b", "old b"));
+    {
+        FileBatch batch;
+        ASSERT_TRUE(batch.stage(dir / "a", "new a"));
+        FailStep full(WriteStep::Write, ENOSPC);
+        EXPECT_EQ(batch.stage(dir / "b", "new b").problem, FileProblem::DiskFull);
+    }  // given up: the staged file goes
+    EXPECT_EQ(readFile(dir / "a"), "old a");
+    EXPECT_EQ(readFile(dir / "b"), "old b");
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 2);
+
+    FileBatch batch;
+    ASSERT_TRUE(batch.stage(dir / "a", "new a"));
+    ASSERT_TRUE(batch.stage(dir / "b", "new b"));
+    EXPECT_EQ(readFile(dir / "a"), "old a");
+    ASSERT_TRUE(batch.commit());
+    EXPECT_EQ(readFile(dir / "a"), "new a");
+    EXPECT_EQ(readFile(dir / "b"), "new b");
+}
+
+TEST(ReplaceFile, ALinkedFileKeepsItsLinkAndItsTargetIsReplaced) {
+    test::TempDir dir;
+    fs::create_directory(dir / "synced");
+    ASSERT_TRUE(replaceFile(dir / "synced" / "TimeLorS.log", "old"));
+    fs::create_symlink(fs::path("synced") / "TimeLorS.log", dir / "TimeLorS.log");
+    fs::create_symlink(dir / "synced" / "131026t.txt", dir / "131026t.txt");
+
+    ASSERT_TRUE(replaceFile(dir / "TimeLorS.log", "new"));
+    ASSERT_TRUE(appendLine(dir / "131026t.txt", "line\r\n"));
+    EXPECT_TRUE(fs::is_symlink(dir / "TimeLorS.log"));
+    EXPECT_TRUE(fs::is_symlink(dir / "131026t.txt"));
+    EXPECT_EQ(readFile(dir / "synced" / "TimeLorS.log"), "new");
+    EXPECT_EQ(readFile(dir / "synced" / "131026t.txt"), "line\r\n");
+}
+
+TEST(AppendLine, ATornLastLineIsCutOffBeforeTheNextLine) {
+    test::TempDir dir;
+    const struct {
+        std::string before, after;
+    } cases[] = {
+        {"", "new\r\n"},
+        {"one\r\n", "one\r\nnew\r\n"},
+        {"one\r\ntw", "one\r\nnew\r\n"},
+        {"one\r\ntwo\r", "one\r\nnew\r\n"},
+        {"torn", "new\r\n"},
+        {"one\r\n" + std::string(9000, 'x'), "one\r\nnew\r\n"},  // the cut lies blocks back
+        {"x\r\n" + std::string(4095, 't'), "x\r\nnew\r\n"},  // CR and LF in different blocks
+    };
+    for (const auto& c : cases) {
+        auto path = dir / "131026t.txt";
+        ASSERT_TRUE(replaceFile(path, c.before));
+        ASSERT_TRUE(appendLine(path, "new\r\n"));
+        EXPECT_EQ(readFile(path), c.after) << c.before.substr(0, 12);
+    }
+}
+
+TEST(AppendLine, AFailedAppendLeavesNoTornLine) {
+    test::TempDir dir;
+    auto path = dir / "KF全履歴" / "131026t.txt";
+    ASSERT_TRUE(appendLine(path, "one\r\n"));
+    FailStep full(WriteStep::Append, ENOSPC);
+    EXPECT_EQ(appendLine(path, "two\r\n").problem, FileProblem::DiskFull);
+    EXPECT_EQ(readFile(path), "one\r\n");
+}
+
+TEST(KeepDamagedCopy, CopiesTheOriginalBesideItUnderANameThatSaysSo) {
+    test::TempDir dir;
+    ASSERT_TRUE(replaceFile(dir / "TimeLorS.log", "damaged bytes"));
+    FileResult first = keepDamagedCopy(dir / "TimeLorS.log");
+    FileResult second = keepDamagedCopy(dir / "TimeLorS.log");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_NE(first.keptCopy, second.keptCopy) << "a second copy never overwrites the first";
+    for (const auto& copy : {first.keptCopy, second.keptCopy}) {
+        EXPECT_EQ(copy.parent_path(), dir.path());
+        EXPECT_EQ(copy.filename().string().rfind("TimeLorS.log.damaged-", 0), 0u) << copy;
+        EXPECT_EQ(readFile(copy), "damaged bytes");
+    }
+}
+
+TEST(ReadFileChecked, TellsMissingFromUnreadable) {
+    test::TempDir dir;
+    FileRead read;
+    EXPECT_EQ(readFileChecked(dir / "nope", read), "");
+    EXPECT_EQ(read.state, ReadState::Missing);
+    fs::create_directory(dir / "folder");
+    (void)readFileChecked(dir / "folder", read);
+    EXPECT_EQ(read.state, ReadState::Unreadable);
+    EXPECT_FALSE(read.whole());
+    ASSERT_TRUE(replaceFile(dir / "f", "abc"));
+    EXPECT_EQ(readFileChecked(dir / "f", read), "abc");
+    EXPECT_EQ(read.state, ReadState::Whole);
 }
 
 TEST(ReadFile, MissingFileIsNothing) {

@@ -130,7 +130,7 @@ TEST(StoreRunDetails, FirstRunFillsRecordZeroAndTheBests) {
     ScriptedRun s = scripted(30.0f, 0);
     StoredDetails out = StoreRunDetails(dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals,
                                         s.current, s.log, table);
-    ASSERT_TRUE(out.written) << out.error;
+    ASSERT_TRUE(out.written) << describe(out.result);
     EXPECT_TRUE(out.bestReplaced);
     EXPECT_FALSE(out.fewMissReplaced);
     EXPECT_TRUE(out.noMissReplaced);

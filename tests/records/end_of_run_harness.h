@@ -110,14 +110,18 @@ public:
         events.push_back("prepareIdle");
         engine.PrepareIdle();
     }
-    void saveModeState() override {
+    FileReport saveModeState(FileBatch& batch) override {
         events.push_back("saveModeState");
         ModeStateValues v;
         v.target = target;
         v.runCounter = runCounter;
         v.lastName = lastName;
         v.countdownChoice = 3;
-        SaveModeState(state, records.mode, table, v);
+        return stageModeState(state, records.mode, table, v, batch);
+    }
+    void reportFiles(const FileReport& report) override {
+        events.push_back("reportFiles");
+        reports.push_back(report);
     }
 
     TempDir dir;
@@ -135,6 +139,7 @@ public:
     FinishResult lastResult;
 
     std::vector<std::string> events;
+    std::vector<FileReport> reports;
     std::string lap5Text, elapsedText, levelText, targetMessage;
     int targetChanges = 0;
     bool bestDetail = false, noMissDetail = false;

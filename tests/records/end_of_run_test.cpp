@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <map>
 #include <functional>
 #include <optional>
 
@@ -158,13 +162,15 @@ TEST(EndOfRunFlow, FirstRunInEmptyFolderIsNewBestWithEveryFileWritten) {
     // The order of the flow: figures before ranking, idle before the top 15,
     // the top 15 asked for with the record detail screen after it.
     EXPECT_LT(rig.at("stopElapsedTimer"), rig.at("stopKeys"));
-    EXPECT_LT(rig.at("enableResultCommands"), rig.at("saveModeState"));
+    // The run's files are stored once, after the name; the commands follow them.
+    EXPECT_LT(rig.at("rankDialog"), rig.at("saveModeState"));
+    EXPECT_LT(rig.at("saveModeState"), rig.at("enableResultCommands"));
     EXPECT_LT(rig.at("showRunFigures"), rig.at("rankDialog"));
     EXPECT_LT(rig.at("rankDialog"), rig.at("prepareIdle"));
     EXPECT_LT(rig.at("prepareIdle"), rig.at("top15+detail"));
     EXPECT_EQ(rig.top15Places, std::vector<int>{0});
     EXPECT_EQ(rig.count("prepareIdle"), 1);
-    EXPECT_EQ(rig.count("saveModeState"), 2);
+    EXPECT_EQ(rig.count("saveModeState"), 1);
     // Until the top-15 screen exists the record detail screen opens in its place.
     EXPECT_EQ(rig.count("detail"), 1);
     EXPECT_TRUE(rig.bestDetail);
@@ -256,11 +262,12 @@ TEST(EndOfRunFlow, RunPlacedSixteenthGetsNoNameButIsStored) {
     EXPECT_FLOAT_EQ(t[15].time, 20.0f);
     EXPECT_EQ(t[14].name, "p15");
     EXPECT_EQ(t.lastName(), "kept");
-    // Not a top-15 run: history, then the record detail screen, then idle and
-    // the table written once more.
+    // Not a top-15 run: nothing to ask, so stored before the dialog; then the
+    // record detail screen, then idle.
     EXPECT_EQ(rig.count("top15+detail"), 0);
+    EXPECT_LT(rig.at("saveModeState"), rig.at("rankDialog"));
     EXPECT_LT(rig.at("detail"), rig.at("prepareIdle"));
-    EXPECT_EQ(rig.count("saveModeState"), 2);
+    EXPECT_EQ(rig.count("saveModeState"), 1);
     EXPECT_EQ(rig.historyLines().size(), 1u);
 }
 
@@ -411,17 +418,201 @@ TEST(EndOfRunFlow, DigitsModeRunKeepsItsKeyUseWithTheNewBest) {
     EXPECT_TRUE(std::filesystem::exists(rig.dir.path() / "DtldNum.log"));
 }
 
-TEST(EndOfRunFlow, AFileThatCannotBeWrittenIsReportedAndTheRestIsStill) {
+// The record files of the mode, without the temporary files of a batch.
+std::map<std::string, std::string> recordFiles(const Rig& rig) {
+    auto files = test::snapshot(rig.dir.path());
+    std::erase_if(files, [](const auto& f) { return f.first.find(".tmp") != std::string::npos; });
+    files.erase("Detail.txt");
+    return files;
+}
+
+TEST(EndOfRunFlow, AFailedWriteStoresNoneOfTheRunAndSaysSo) {
+    const struct {
+        WriteStep step;
+        const char* file;
+        int err;
+    } cases[] = {
+        {WriteStep::Write, "KFPast.Log", ENOSPC},
+        {WriteStep::Flush, "DtldLorS.log", EIO},
+        {WriteStep::Create, "TimeLorS.log", EACCES},
+        {WriteStep::Rename, "DtldLorS.log", EIO},  // the first rename: nothing is in place yet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(writeStepName(c.step)) + " " + c.file);
+        Rig rig;
+        rig.typeRun(100);  // a stored run first, so that every file exists
+        rig.reports.clear();
+        const auto before = recordFiles(rig);
+        const TopTable tableBefore = rig.table;
+        const int counterBefore = rig.runCounter;
+
+        setWriteStepHookForTesting([&](WriteStep step, const std::filesystem::path& file) {
+            return step == c.step && file.filename() == c.file ? c.err : 0;
+        });
+        rig.clock.advance(60000);
+        rig.typeRun(90);
+        setWriteStepHookForTesting({});
+
+        EXPECT_TRUE(recordFiles(rig) == before);
+        EXPECT_TRUE(rig.table == tableBefore) << "memory keeps no trace of the run either";
+        EXPECT_EQ(rig.runCounter, counterBefore);
+        ASSERT_EQ(rig.reports.size(), 1u);
+        EXPECT_TRUE(rig.reports[0].failed());
+        EXPECT_TRUE(rig.reports[0].leftAsBefore);
+        EXPECT_EQ(rig.reports[0].items.at(0).file.filename(), c.file);
+        for (const auto& e : std::filesystem::directory_iterator(rig.dir.path()))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+}
+
+TEST(EndOfRunFlow, NoRecordFileChangesWhileTheNameIsAsked) {
     Rig rig;
-    // A folder where the past-run log and the export should be: neither can be replaced.
-    std::filesystem::create_directory(rig.dir.path() / "KFPast.Log");
+    rig.typeRun(100);
+    const auto before = recordFiles(rig);
+    bool asked = false;
+    rig.answerName = [&](const RankDialogInfo&) {
+        asked = true;
+        EXPECT_TRUE(recordFiles(rig) == before);  // a kill now loses the run, and only the run
+        return std::optional<std::string>("じろう");
+    };
+    rig.clock.advance(60000);
+    rig.typeRun(90);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(rig.storedTable()[0].name, "じろう");
+    EXPECT_EQ(rig.storedTable().runCounter(), 2);
+    EXPECT_EQ(rig.historyLines().size(), 2u);
+}
+
+TEST(EndOfRunFlow, AnExportThatCannotBeWrittenIsReportedAndTheRunIsStored) {
+    Rig rig;
     std::filesystem::create_directory(rig.dir.path() / "Detail.txt");
     rig.typeRun(100);
-    ASSERT_EQ(rig.warnings.size(), 1u);
-    EXPECT_EQ(rig.warnings[0].rfind("記録ファイルの書き込みに失敗しました。", 0), 0u);
+    ASSERT_EQ(rig.reports.size(), 1u);
+    ASSERT_EQ(rig.reports[0].items.size(), 1u);
+    EXPECT_EQ(rig.reports[0].items[0].problem, FileProblem::NotAFile);
+    EXPECT_FALSE(rig.reports[0].leftAsBefore);
     EXPECT_FLOAT_EQ(rig.storedTable()[0].time, 20.0f);
     EXPECT_FLOAT_EQ(rig.storedDetails()[LastRunRecord].time, 20.0f);
+    EXPECT_EQ(LoadPastLog(rig.dir.path())[0].modes[0].runs, 1);
     EXPECT_EQ(rig.historyLines().size(), 1u);
+}
+
+// Bytes of a record file with one text length (just before `marker`) broken.
+std::string withBrokenLength(std::string bytes, const std::string& marker) {
+    const auto at = bytes.find(marker);
+    EXPECT_NE(at, std::string::npos) << marker;
+    bytes[at - 2] = '\xFF';
+    bytes[at - 1] = '\xFF';
+    return bytes;
+}
+
+// A damaged file used to be read up to the damage and then written over: a
+// whole table, the detail records or a year of day counts were gone.
+TEST(DamagedRecordFiles, TheReadablePartIsKeptAndTheOriginalSetAsideOnce) {
+    Rig rig;
+    const auto& dir = rig.dir;
+    TopTable table;
+    for (int i = 0; i < 30; ++i) {
+        table[i].name = "name" + std::to_string(i);
+        table[i].time = 30.0f + static_cast<float>(i);
+        table[i].laps = {6, 6, 6, 6, 6};
+        table[i].date = "13.09.01";
+    }
+    DetailRecords details;
+    for (int i = 0; i < 10; ++i) {
+        details[i].time = 30.0f + static_cast<float>(i);
+        details[i].date = "13.09." + std::string(i < 9 ? "0" : "") + std::to_string(i + 1);
+    }
+    PastLog past;
+    for (int i = 0; i < 200; ++i) past[i].date = "d" + std::to_string(1000 + i);
+
+    const std::map<std::string, std::string> damaged = {
+        {"TimeLorS.log", withBrokenLength(formatTopTable(table), "name20")},
+        {"DtldLorS.log", withBrokenLength(formatDetails(details), "13.09.06")},
+        {"KFPast.Log", withBrokenLength(formatPastLog(past), "d1100")},
+    };
+    for (const auto& [name, bytes] : damaged) ASSERT_TRUE(replaceFile(dir / name, bytes));
+
+    FileRead read;
+    rig.table = LoadTopTable(dir.path(), PracticeMode::LettersOnly, &read);
+    EXPECT_EQ(read.state, ReadState::Damaged);
+    EXPECT_EQ(rig.table[19].name, "name19");
+    (void)LoadDetails(dir.path(), PracticeMode::LettersOnly, &read);
+    EXPECT_EQ(read.state, ReadState::Damaged);
+    (void)LoadPastLog(dir.path(), &read);
+    EXPECT_EQ(read.state, ReadState::Damaged);
+
+    rig.typeRun(100);  // 20 s: a new best
+
+    ASSERT_EQ(rig.reports.size(), 1u);
+    std::map<std::string, std::string> copies;
+    for (const FileResult& r : rig.reports[0].items) {
+        EXPECT_TRUE(r.ok()) << describe(r);
+        copies[r.file.filename().string()] = readFile(r.keptCopy).value_or("<none>");
+    }
+    EXPECT_EQ(copies, damaged);
+
+    const TopTable t = rig.storedTable();
+    EXPECT_TRUE(topTableBytesWhole(*readFile(dir / "TimeLorS.log")));
+    EXPECT_EQ(t[20].name, "name19");  // below the new best, everything before the damage
+    const DetailRecords d = rig.storedDetails();
+    EXPECT_EQ(d[5].date, "13.09.05");
+    EXPECT_FLOAT_EQ(d[LastRunRecord].time, 20.0f);
+    const PastLog p = LoadPastLog(dir.path(), &read);
+    EXPECT_EQ(read.state, ReadState::Whole);
+    EXPECT_EQ(p[100].date, "d1099");
+
+    // Told once: the next run finds whole files.
+    rig.reports.clear();
+    rig.clock.advance(60000);
+    rig.typeRun(100);
+    EXPECT_TRUE(rig.reports.empty());
+}
+
+TEST(DamagedRecordFiles, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const struct {
+        const char* what;
+        FileProblem problem;
+    } cases[] = {{"pipe", FileProblem::CannotRead}, {"folder", FileProblem::NotAFile}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        const auto path = rig.dir / "DtldLorS.log";
+        std::filesystem::remove(path);
+        if (std::string(c.what) == "pipe")
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(path);
+        const auto before = recordFiles(rig);
+
+        rig.typeRun(100);
+
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(),
+                  std::string(c.what) == "pipe" ? std::filesystem::file_type::fifo
+                                                : std::filesystem::file_type::directory);
+        EXPECT_TRUE(recordFiles(rig) == before);
+        ASSERT_EQ(rig.reports.size(), 1u);
+        ASSERT_FALSE(rig.reports[0].items.empty());
+        EXPECT_EQ(rig.reports[0].items[0].problem, c.problem);
+        EXPECT_EQ(rig.reports[0].items[0].file, path);
+    }
+}
+
+TEST(LinkedRecordFiles, LinksSurviveARunAndTheirTargetsGetIt) {
+    Rig rig;
+    test::TempDir synced;
+    for (const char* name : {"TimeLorS.log", "DtldLorS.log", "KFPast.Log"}) {
+        ASSERT_TRUE(replaceFile(synced / name, ""));
+        std::filesystem::remove(rig.dir / name);
+        std::filesystem::create_symlink(synced / name, rig.dir / name);
+    }
+    rig.typeRun(100);
+    EXPECT_TRUE(rig.reports.empty());
+    for (const char* name : {"TimeLorS.log", "DtldLorS.log", "KFPast.Log"}) {
+        EXPECT_TRUE(std::filesystem::is_symlink(rig.dir / name)) << name;
+        EXPECT_GT(std::filesystem::file_size(synced / name), 0u) << name;
+    }
+    EXPECT_FLOAT_EQ(readTopTableFile(synced / "TimeLorS.log")[0].time, 20.0f);
 }
 
 TEST(EndOfRunFlow, NewBestMovesABestBasedTargetAndItsPace) {

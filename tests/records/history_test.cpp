@@ -117,12 +117,15 @@ TEST(HistoryAppend, FolderRemovedWhileRunningIsCreatedAgain) {
     EXPECT_EQ(std::filesystem::file_size(dir.path() / "KF全履歴" / "131026t.txt"), 102u);
 }
 
-TEST(HistoryAppend, ATornLastLineKeepsEveryLineReadable) {
+// A torn line would read as a run of a few seconds in every scan of the history.
+TEST(HistoryAppend, ATornLastLineIsCutOffAndEveryLineStaysWhole) {
     TempDir dir;
     FakeClock clock;
     ASSERT_TRUE(AppendFinishedRun(dir.path(), clock, PracticeMode::LettersOnly, stableRun(), "XA", 3, 0));
+    // A crash half-way through the second line.
+    ASSERT_TRUE(appendToFile(dir.path() / "KF全履歴" / "131026t.txt", "  Oct 26 13,  12:00:00, 大小の"));
     {
-        test::InterruptedWrites kill;  // a crash half-way through the second line
+        test::InterruptedWrites full;  // and a full disk on the next append
         EXPECT_FALSE(AppendFinishedRun(dir.path(), clock, PracticeMode::LettersOnly, stableRun(), "XA", 4, 0));
     }
     ASSERT_TRUE(AppendFinishedRun(dir.path(), clock, PracticeMode::AllKeys, stableRun(), "XA", 5, 0));
@@ -137,10 +140,9 @@ TEST(HistoryAppend, ATornLastLineKeepsEveryLineReadable) {
         lines.push_back(text.substr(pos, end - pos));
         pos = end + 2;
     }
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], finishedRunLine(PracticeMode::LettersOnly, stableRun(), "XA", 3, 0, clock.localNow()));
-    EXPECT_LT(utf8Length(lines[1]), 96u);  // the torn one stays on its own line
-    EXPECT_EQ(lines[2], finishedRunLine(PracticeMode::AllKeys, stableRun(), "XA", 5, 0, clock.localNow()));
+    EXPECT_EQ(lines[1], finishedRunLine(PracticeMode::AllKeys, stableRun(), "XA", 5, 0, clock.localNow()));
 }
 
 TEST(HistoryAppend, ReadOnlyFileIsMadeWritable) {

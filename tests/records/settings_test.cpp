@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <string>
 #include <vector>
 
@@ -178,9 +180,9 @@ TEST(SettingsFile, WriteReplacesTheFileWholeAndLoadReadsItBack) {
     const std::string before = *readFile(dir / kSettingsFileName);
     Settings changed = s;
     changed.startMode = 2;
-    setInterruptedWriteForTesting(true);
-    WriteSettings(dir.path(), changed);
-    setInterruptedWriteForTesting(false);
+    setWriteStepHookForTesting([](WriteStep step, const fs::path&) { return step == WriteStep::Write ? ENOSPC : 0; });
+    EXPECT_EQ(WriteSettings(dir.path(), changed).problem, FileProblem::DiskFull);
+    setWriteStepHookForTesting({});
     EXPECT_EQ(*readFile(dir / kSettingsFileName), before);
 }
 

@@ -11,6 +11,7 @@
 #include "practice/screens/frm_miss.h"
 #include "practice/screens/readme_location.h"
 #include "ranking/screens/frm_mokuhyou.h"
+#include "ui/file_messages.h"
 #include "ui/text_viewer.h"
 
 namespace kf {
@@ -126,11 +127,9 @@ ModeStateValues PracticeScreenPrivate::modeStateValues() const {
 void PracticeScreenPrivate::closeFor(std::optional<PracticeMode> switchTo) {
     if (closed) return;
     closed = true;
-    std::string error;
-    closePracticeScreen(
-        st, mode, table, modeStateValues(), switchTo, [this] { engine->closeScreen(); }, &error);
-    if (!error.empty())
-        QMessageBox::warning(q, qs("キーフォルン"), qs(error));
+    const FileReport saved =
+        closePracticeScreen(st, mode, table, modeStateValues(), switchTo, [this] { engine->closeScreen(); });
+    ui::showFileReport(q, saved);
 }
 
 }  // namespace kf

@@ -50,10 +50,8 @@ public:
         d.label8->setToolTip(qs(t.label.tooltip));
     }
     void prepareIdle() override { d.engine->PrepareIdle(); }
-    void saveModeState() override {
-        std::string error;
-        if (!SaveModeState(d.st, d.mode, d.table, d.modeStateValues(), &error))
-            QMessageBox::warning(d.q, qs("キーフォルン"), qs(error));
+    FileReport saveModeState(FileBatch& batch) override {
+        return stageModeState(d.st, d.mode, d.table, d.modeStateValues(), batch);
     }
 protected:
     PracticeWindowPlacement placement() const override {

@@ -88,7 +88,7 @@ bool storeRecordEntry(ProgramState& state, const std::string& handle, std::int32
     table[BestLapsSlot1].name = handle;
     table[BestLapsSlot1].misses = entryType;
     table[BestLapsSlot2].misses = state.recordEntry.mailerChoice;
-    return WriteTopTable(state.dataFolder, PracticeMode::LettersOnly, table);
+    return WriteTopTable(state.dataFolder, PracticeMode::LettersOnly, table).ok();
 }
 
 void FormSoufu::setOpenUrlForTesting(std::function<bool(const QUrl&)> open) { openUrlHook() = std::move(open); }

@@ -6,6 +6,7 @@
 #include "records/screens/frm_dialog.h"
 #include "records/screens/frm_dialog2.h"
 #include "records/screens/frm_keikoku.h"
+#include "ui/file_messages.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -62,6 +63,8 @@ void EndOfRunDialogs::resultLine(const ResultLineInfo& info) {
 }
 
 void EndOfRunDialogs::warn(const std::string& text) { frmKeikoku::warn(placement().window, ui::qs(text)); }
+
+void EndOfRunDialogs::reportFiles(const FileReport& report) { ui::showFileReport(placement().window, report); }
 
 bool EndOfRunDialogs::openAfterRun(AfterRunScreen screen, bool detailAfterwards) {
     return after_run::open(screen, placement().window, detailAfterwards);

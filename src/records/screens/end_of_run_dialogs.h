@@ -43,6 +43,7 @@ public:
     std::optional<std::string> rankDialog(const RankDialogInfo& info) override;
     void resultLine(const ResultLineInfo& info) override;
     void warn(const std::string& text) override;
+    void reportFiles(const FileReport& report) override;
     bool openAfterRun(AfterRunScreen screen, bool detailAfterwards) override;
     bool openAfterRun(AfterRunScreen screen, bool detailAfterwards, int place) override;
     // "終了します。" in a message box, then the practice window closes; its close

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "support/qt/file_reports.h"
+#include "ui/file_messages.h"
+
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QTemporaryDir runtime;
@@ -17,6 +20,7 @@ int main(int argc, char** argv) {
         setenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData(), 1);
     }
     QApplication app(argc, argv);
+    kf::ui::setFileReportSinkForTesting(&kf::test::recordFileReport);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
