@@ -118,7 +118,7 @@ bool ProgramStart::start(const std::optional<std::string>& argument) {
     if (m_files.valid()) {
         m_result = m_files.get();
         // The argument is known only now that Qt has taken its own options out.
-        ApplyArgument(m_state, m_result, argument);
+        applyArgument(m_state, m_result, argument);
     } else {
         m_result = StartUpFiles(m_state, argument);
     }

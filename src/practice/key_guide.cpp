@@ -56,7 +56,7 @@ GuideKey KeyGuide(std::string_view cell, KeyboardKind kind) {
     return {};
 }
 
-std::string KeyCaption(int key) {
+std::string keyCaption(int key) {
     static const char* const kCaptions[kGuideKeyCount] = {
         "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "^", "\\",  //
         "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "@", "[",        //
@@ -67,7 +67,7 @@ std::string KeyCaption(int key) {
     return kCaptions[key];
 }
 
-std::optional<Bgr> KeyColour(int key) {
+std::optional<Bgr> keyColour(int key) {
     switch (key) {
     case 0: case 13: case 25: case 37: return 0xBAF0F3;
     case 1: case 14: case 26: case 38: return 0xA7F1C1;

@@ -35,9 +35,9 @@ struct GuideKey {
 GuideKey KeyGuide(std::string_view cell, KeyboardKind kind);
 
 // Caption shown on a key (UTF-8; empty for 47 … 50).
-std::string KeyCaption(int key);
+std::string keyCaption(int key);
 // Design background colour; nullopt for the keys in the button face (48, 49, 50).
-std::optional<Bgr> KeyColour(int key);
+std::optional<Bgr> keyColour(int key);
 constexpr Bgr kLitKeyColour = colours::kRed;
 
 // Screen sizes as in the settings (slot 102).

@@ -127,7 +127,7 @@ int ladderIndexOf(PracticeMode mode, float value) {
 }
 }  // namespace
 
-std::optional<LadderLevel> LadderLevelOf(PracticeMode mode, float value) {
+std::optional<LadderLevel> ladderLevelOf(PracticeMode mode, float value) {
     int i = ladderIndexOf(mode, value);
     if (i < 0) return std::nullopt;
     return TargetLadder(mode)[i];
@@ -154,27 +154,27 @@ PaceValues ComputePaceValues(PracticeMode mode, const Target& target, const Pace
     return PaceValues{at(i), at(i + 1), at(i + 2)};
 }
 
-bool IsRecordTime(float best) {
+bool isRecordTime(float best) {
     return std::isfinite(best) && best > 0.0f && best != 999.9f;
 }
 
-TargetLabel LevelLabel(const LadderLevel& level) {
+TargetLabel levelLabel(const LadderLevel& level) {
     return TargetLabel{"目標 -- " + level.code, " " + formatNumber(level.totalTime, "#0.0") + "秒未満 "};
 }
 
 DescribedTarget DescribeTarget(PracticeMode mode, const Target& target, float best) {
     if (!target.isSet()) return {target, {}};
     if (target.isBestBased()) {
-        if (!IsRecordTime(best)) return {target, {kindCaption(target.kind), {}}};
+        if (!isRecordTime(best)) return {target, {kindCaption(target.kind), {}}};
         Target t{bestBasedValue(best, target.kind), target.kind};
         return {t, {kindCaption(target.kind), bestTooltip(best, target.kind)}};
     }
-    if (auto level = LadderLevelOf(mode, target.value)) return {target, LevelLabel(*level)};
+    if (auto level = ladderLevelOf(mode, target.value)) return {target, levelLabel(*level)};
     return {target, {}};
 }
 
 RefreshedTarget RefreshBestTarget(const Target& target, float newBest) {
-    if (!target.isBestBased() || !IsRecordTime(newBest)) return {target, std::nullopt};
+    if (!target.isBestBased() || !isRecordTime(newBest)) return {target, std::nullopt};
     return {Target{bestBasedValue(newBest, target.kind), target.kind}, bestTooltip(newBest, target.kind)};
 }
 
@@ -185,9 +185,9 @@ Outcome TargetOutcome(float targetValue, float runTime) {
     return {false, "目標まであと " + formatNumber(short_, "##0.000") + "秒"};
 }
 
-std::vector<LadderLevel> TargetLevelList(PracticeMode mode, float best) {
+std::vector<LadderLevel> targetLevelList(PracticeMode mode, float best) {
     const auto& ladder = TargetLadder(mode);
-    if (!IsRecordTime(best)) return {ladder.begin() + kA, ladder.end()};
+    if (!isRecordTime(best)) return {ladder.begin() + kA, ladder.end()};
     const float lapAverage = static_cast<float>(static_cast<double>(best) / 5.0);
     int first = ladderData(mode).firstListed;
     // Drop the levels the best has already passed, keeping one level above it.
@@ -195,26 +195,26 @@ std::vector<LadderLevel> TargetLevelList(PracticeMode mode, float best) {
     return {ladder.begin() + first, ladder.end()};
 }
 
-DescribedTarget ChooseTarget(PracticeMode mode, TargetOption option, const LadderLevel* level, float best) {
+DescribedTarget chooseTarget(PracticeMode mode, TargetOption option, const LadderLevel* level, float best) {
     switch (option) {
     case TargetOption::None: return {};
     case TargetOption::Level:
         if (!level || level->totalTime <= 0.0f) return {};
-        return {Target{level->value, TargetKind::Level}, LevelLabel(*level)};
+        return {Target{level->value, TargetKind::Level}, levelLabel(*level)};
     default: break;
     }
-    if (!IsRecordTime(best)) return {};
+    if (!isRecordTime(best)) return {};
     const auto kind = static_cast<TargetKind>(static_cast<int>(option) - 1);
     return {Target{bestBasedValue(best, kind), kind}, {kindCaption(kind), bestTooltip(best, kind)}};
 }
 
-TargetOption OptionOf(const Target& target) {
+TargetOption optionOf(const Target& target) {
     if (!target.isSet()) return TargetOption::None;
     if (!target.isBestBased()) return TargetOption::Level;
     return static_cast<TargetOption>(static_cast<int>(target.kind) + 1);
 }
 
-std::string TargetDialogCaption(PracticeMode mode, LetterCase letterCase) {
+std::string targetDialogCaption(PracticeMode mode, LetterCase letterCase) {
     switch (mode) {
     case PracticeMode::LettersOnly:
         return letterCase == LetterCase::Small ? "目標設定　〔 小文字のみ 〕" : "目標設定　〔 大文字のみ 〕";

@@ -54,7 +54,7 @@ PaceValues ComputePaceValues(PracticeMode mode, const Target& target, const Pace
 
 // A best time of 999.9 (an empty table entry), 0 or anything not positive and
 // finite is no record.
-bool IsRecordTime(float best);
+bool isRecordTime(float best);
 
 // Caption and tooltip of the practice screen's target label Label8 (UTF-8).
 struct TargetLabel {
@@ -105,26 +105,26 @@ constexpr int kLadderLevels = 55;
 // the mode are included with totalTime 0 and value 0).
 const std::vector<LadderLevel>& TargetLadder(PracticeMode mode);
 // The ladder level whose value equals `value` exactly, if any.
-std::optional<LadderLevel> LadderLevelOf(PracticeMode mode, float value);
+std::optional<LadderLevel> ladderLevelOf(PracticeMode mode, float value);
 
 // The entries offered by the dialog: without a record only A … J; with one,
 // from the mode's first listed level down to J, less the levels above the one
 // just beyond what the best has reached.
-std::vector<LadderLevel> TargetLevelList(PracticeMode mode, float best);
+std::vector<LadderLevel> targetLevelList(PracticeMode mode, float best);
 
 // Label texts of a level target: "目標 -- M4" and " 16.0秒未満 ".
-TargetLabel LevelLabel(const LadderLevel& level);
+TargetLabel levelLabel(const LadderLevel& level);
 
 // The options of frmMokuhyou, Option1(0) … Option1(5).
 enum class TargetOption { None = 0, Level = 1, Best = 2, BestMinus05 = 3, BestMinus10 = 4, BestMinus20 = 5 };
 
 // What "OK" does for the chosen option; `level` is the selected list entry
 // (used by TargetOption::Level only).
-DescribedTarget ChooseTarget(PracticeMode mode, TargetOption option, const LadderLevel* level, float best);
+DescribedTarget chooseTarget(PracticeMode mode, TargetOption option, const LadderLevel* level, float best);
 // The option that shows a stored target when the dialog opens.
-TargetOption OptionOf(const Target& target);
+TargetOption optionOf(const Target& target);
 
 // Window caption of frmMokuhyou for the mode.
-std::string TargetDialogCaption(PracticeMode mode, LetterCase letterCase);
+std::string targetDialogCaption(PracticeMode mode, LetterCase letterCase);
 
 }  // namespace kf

@@ -262,7 +262,7 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
     }
 
     if (!state.firstLoadDone) {
-        ApplyArgument(state, result, argument);
+        applyArgument(state, result, argument);
     } else {
         result.firstMode = PracticeMode::LettersOnly;
         state.firstMode = result.firstMode;
@@ -271,7 +271,7 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
     return result;
 }
 
-void ApplyArgument(ProgramState& state, StartUpResult& result, const std::optional<std::string>& argument) {
+void applyArgument(ProgramState& state, StartUpResult& result, const std::optional<std::string>& argument) {
     result.oneFileOnly = false;
     result.externalDetail.reset();
     state.pendingFileArgument.reset();

@@ -109,7 +109,7 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
 void StartUpWindow(ProgramState& state, const StartUpInput& input);
 // The argument and the first screen, as StartUpFiles does them on the first
 // load; called again it replaces what an earlier call decided.
-void ApplyArgument(ProgramState& state, StartUpResult& result, const std::optional<std::string>& argument);
+void applyArgument(ProgramState& state, StartUpResult& result, const std::optional<std::string>& argument);
 
 // The letters-only screen loads again (a switch back to it): the start-up
 // sequence once more with the screen measured at the start, without the launch

@@ -60,23 +60,23 @@ TEST(KeyGuideMap, TildeAndBackQuoteSwapWithTheKeyboard) {
 TEST(KeyGuideMap, EveryLetterReachesItsCaptionedKey) {
     for (char c = 'A'; c <= 'Z'; ++c) {
         const int key = KeyGuide(std::string(1, c), KeyboardKind::DosV).key;
-        EXPECT_EQ(KeyCaption(key), std::string(1, c));
+        EXPECT_EQ(keyCaption(key), std::string(1, c));
         EXPECT_EQ(KeyGuide(std::string(1, static_cast<char>(c + 32)), KeyboardKind::DosV).key, key);
     }
 }
 
 TEST(KeyGuideKeys, CaptionsAndFingerColours) {
-    EXPECT_EQ(KeyCaption(12), "\\");
-    EXPECT_EQ(KeyCaption(23), "@");
-    EXPECT_EQ(KeyCaption(47), "");
-    EXPECT_EQ(KeyCaption(kBackSpaceKey), "BS");
-    EXPECT_EQ(KeyColour(0), Bgr{0xBAF0F3});
-    EXPECT_EQ(KeyColour(29), Bgr{0xD3BA89});
-    EXPECT_EQ(KeyColour(31), Bgr{0xF4AEDE});
-    EXPECT_EQ(KeyColour(47), Bgr{0xCEADFC});
-    EXPECT_EQ(KeyColour(kBackSpaceKey), Bgr{0xFFFFFF});
-    for (int k : {kLeftShiftKey, kRightShiftKey, kSpaceBarKey}) EXPECT_FALSE(KeyColour(k).has_value());
-    for (int k = 0; k < 48; ++k) EXPECT_TRUE(KeyColour(k).has_value()) << k;
+    EXPECT_EQ(keyCaption(12), "\\");
+    EXPECT_EQ(keyCaption(23), "@");
+    EXPECT_EQ(keyCaption(47), "");
+    EXPECT_EQ(keyCaption(kBackSpaceKey), "BS");
+    EXPECT_EQ(keyColour(0), Bgr{0xBAF0F3});
+    EXPECT_EQ(keyColour(29), Bgr{0xD3BA89});
+    EXPECT_EQ(keyColour(31), Bgr{0xF4AEDE});
+    EXPECT_EQ(keyColour(47), Bgr{0xCEADFC});
+    EXPECT_EQ(keyColour(kBackSpaceKey), Bgr{0xFFFFFF});
+    for (int k : {kLeftShiftKey, kRightShiftKey, kSpaceBarKey}) EXPECT_FALSE(keyColour(k).has_value());
+    for (int k = 0; k < 48; ++k) EXPECT_TRUE(keyColour(k).has_value()) << k;
 }
 
 TEST(KeyGuideLayout, RowsAndModifiersAtEachSize) {

@@ -65,7 +65,7 @@ TEST(TargetLevelList, ReducedByTheBest) {
                                            " Lv-Ｆ", " Lv-Ｇ", " Lv-Ｈ", " Lv-Ｉ", " Lv-Ｊ"};
     for (float none : {999.9f, 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()})
         for (M mode : {M::LettersOnly, M::MixedCase, M::AllKeys, M::Digits})
-            EXPECT_EQ(entries(TargetLevelList(mode, none)), aToJ);
+            EXPECT_EQ(entries(targetLevelList(mode, none)), aToJ);
 
     struct Case {
         M mode;
@@ -90,7 +90,7 @@ TEST(TargetLevelList, ReducedByTheBest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.best);
-        const auto list = TargetLevelList(c.mode, c.best);
+        const auto list = targetLevelList(c.mode, c.best);
         ASSERT_FALSE(list.empty());
         EXPECT_EQ(list.front().entry, c.first);
         EXPECT_EQ(list.size(), c.count);
@@ -240,31 +240,31 @@ TEST(TargetOutcome, ReachedOnlyStrictlyBelowTheTargetTotal) {
 }
 
 TEST(TargetDialog, ChoicesAndCaptions) {
-    const auto list = TargetLevelList(M::MixedCase, 30.0f);
+    const auto list = targetLevelList(M::MixedCase, 30.0f);
     auto sj = std::find_if(list.begin(), list.end(), [](const auto& l) { return l.code == "SJ"; });
     ASSERT_NE(sj, list.end());
-    auto level = ChooseTarget(M::MixedCase, TargetOption::Level, &*sj, 30.0f);
+    auto level = chooseTarget(M::MixedCase, TargetOption::Level, &*sj, 30.0f);
     EXPECT_EQ(level.target, (Target{12.0f, TargetKind::Level}));
     EXPECT_EQ(level.label, (TargetLabel{"目標 -- SJ", " 60.0秒未満 "}));
-    EXPECT_EQ(OptionOf(level.target), TargetOption::Level);
+    EXPECT_EQ(optionOf(level.target), TargetOption::Level);
 
-    auto minus2 = ChooseTarget(M::MixedCase, TargetOption::BestMinus20, nullptr, 30.0f);
+    auto minus2 = chooseTarget(M::MixedCase, TargetOption::BestMinus20, nullptr, 30.0f);
     EXPECT_EQ(minus2.target, (Target{5.6f, TargetKind::BestMinus20}));
     EXPECT_EQ(minus2.label.tooltip, " 27.999秒 ");
-    EXPECT_EQ(OptionOf(minus2.target), TargetOption::BestMinus20);
+    EXPECT_EQ(optionOf(minus2.target), TargetOption::BestMinus20);
 
-    auto none = ChooseTarget(M::MixedCase, TargetOption::None, &*sj, 30.0f);
+    auto none = chooseTarget(M::MixedCase, TargetOption::None, &*sj, 30.0f);
     EXPECT_EQ(none.target, Target{});
     EXPECT_EQ(none.label, TargetLabel{});
-    EXPECT_EQ(OptionOf(none.target), TargetOption::None);
+    EXPECT_EQ(optionOf(none.target), TargetOption::None);
     // Best-based options need a record.
-    EXPECT_EQ(ChooseTarget(M::MixedCase, TargetOption::Best, nullptr, 999.9f).target, Target{});
+    EXPECT_EQ(chooseTarget(M::MixedCase, TargetOption::Best, nullptr, 999.9f).target, Target{});
 
-    EXPECT_EQ(TargetDialogCaption(M::LettersOnly, LetterCase::Capitals), "目標設定　〔 大文字のみ 〕");
-    EXPECT_EQ(TargetDialogCaption(M::LettersOnly, LetterCase::Small), "目標設定　〔 小文字のみ 〕");
-    EXPECT_EQ(TargetDialogCaption(M::MixedCase, LetterCase::Capitals), "目標設定　 〔 大文字小文字混在 〕");
-    EXPECT_EQ(TargetDialogCaption(M::AllKeys, LetterCase::Capitals), "目標設定　 〔 すべてのキー 〕");
-    EXPECT_EQ(TargetDialogCaption(M::Digits, LetterCase::Capitals), "目標設定　〔 数字 〕");
+    EXPECT_EQ(targetDialogCaption(M::LettersOnly, LetterCase::Capitals), "目標設定　〔 大文字のみ 〕");
+    EXPECT_EQ(targetDialogCaption(M::LettersOnly, LetterCase::Small), "目標設定　〔 小文字のみ 〕");
+    EXPECT_EQ(targetDialogCaption(M::MixedCase, LetterCase::Capitals), "目標設定　 〔 大文字小文字混在 〕");
+    EXPECT_EQ(targetDialogCaption(M::AllKeys, LetterCase::Capitals), "目標設定　 〔 すべてのキー 〕");
+    EXPECT_EQ(targetDialogCaption(M::Digits, LetterCase::Capitals), "目標設定　〔 数字 〕");
 }
 
 }  // namespace

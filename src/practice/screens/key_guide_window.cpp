@@ -23,7 +23,7 @@ KeyGuid::KeyGuid(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     for (int i = 0; i < kGuideKeyCount; ++i) {
-        auto* key = new QLabel(qs(KeyCaption(i)), this);
+        auto* key = new QLabel(qs(keyCaption(i)), this);
         key->setObjectName(QStringLiteral("Key%1").arg(i));
         key->setAlignment(Qt::AlignCenter);
         key->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -58,7 +58,7 @@ void KeyGuid::paintKeys() {
     const QColor text = QApplication::palette().color(QPalette::ButtonText);
     for (int i = 0; i < kGuideKeyCount; ++i) {
         QPalette pal = m_keys[i]->palette();
-        const auto normal = KeyColour(i);
+        const auto normal = keyColour(i);
         const QColor back = m_lights.isLit(i) ? ui::toQColor(kLitKeyColour) : normal ? ui::toQColor(*normal) : face;
         if (pal.color(QPalette::Window) == back && pal.color(QPalette::WindowText) == text) continue;
         pal.setColor(QPalette::Window, back);

@@ -26,7 +26,7 @@ frmMokuhyou::frmMokuhyou(PracticeMode mode, LetterCase letterCase, const Target&
       m_mode(mode), m_best(best), m_pace(pace) {
     setObjectName("frmMokuhyou");
     setModal(true);
-    setWindowTitle(qs(TargetDialogCaption(mode, letterCase)));
+    setWindowTitle(qs(targetDialogCaption(mode, letterCase)));
 
     const double s = size_scale::kDialog.at(screenSize);
     const double pt = screenSize == 2 ? 10 : screenSize == 4 ? 8 : 9;
@@ -70,13 +70,13 @@ frmMokuhyou::frmMokuhyou(PracticeMode mode, LetterCase letterCase, const Target&
     setFixedSize(ui::px(kInnerWidth * s), ui::px(kInnerHeight * s));
 
     // The level list reaches one level beyond what the best has reached.
-    m_levels = TargetLevelList(mode, best);
+    m_levels = targetLevelList(mode, best);
     for (const auto& level : m_levels) Combo1->addItem(qs(level.entry));
     Combo1->setCurrentIndex(0);
-    const bool record = IsRecordTime(best);
+    const bool record = isRecordTime(best);
     for (int i = 2; i < 6; ++i) Option1[i]->setEnabled(record);
 
-    const TargetOption option = OptionOf(current);
+    const TargetOption option = optionOf(current);
     Option1[static_cast<int>(option)]->setChecked(true);
     if (option == TargetOption::Level) {
         auto it = std::find_if(m_levels.begin(), m_levels.end(),
@@ -112,13 +112,13 @@ void frmMokuhyou::ok() {
     const auto option = static_cast<TargetOption>(chosen);
     const Target current = m_result.target;
     DescribedTarget d;
-    if (chosen >= 2 && !IsRecordTime(m_best)) {
+    if (chosen >= 2 && !isRecordTime(m_best)) {
         // A best-based target kept from a table whose records are gone stays as it was.
         d = {current, m_result.label};
     } else {
         const int index = Combo1->currentIndex();
         const LadderLevel* level = index >= 0 && index < static_cast<int>(m_levels.size()) ? &m_levels[index] : nullptr;
-        d = ChooseTarget(m_mode, option, level, m_best);
+        d = chooseTarget(m_mode, option, level, m_best);
     }
     m_result.target = d.target;
     m_result.label = d.label;
