@@ -21,9 +21,7 @@ std::string reason(const FileResult& r) {
     switch (r.problem) {
     case FileProblem::DiskFull: return "ディスクに空きがありません";
     case FileProblem::NoPermission: return "書き込みの権限がありません";
-    case FileProblem::NotAFile:
-        return r.systemError == ENOTDIR ? "同じ名前のファイルがあり、フォルダを作れません"
-                                        : "同じ名前のフォルダがあります";
+    case FileProblem::NotAFile: return "同じ名前のフォルダがあります";
     case FileProblem::CannotRead: return "読み込めません";
     case FileProblem::Failed:
     case FileProblem::None: break;
@@ -42,6 +40,8 @@ std::string fileProblemSentence(const FileResult& r) {
     }
     if (r.problem == FileProblem::CannotRead)
         return name + " を読み込めないため、上書きせずにそのままにしました。";
+    if (r.problem == FileProblem::NotAFile && r.systemError == ENOTDIR)
+        return name + " フォルダを作れません（同じ名前のファイルがあります）。";
     return name + " を保存できません（" + reason(r) + "）。";
 }
 
