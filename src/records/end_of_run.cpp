@@ -148,8 +148,15 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
             report.add(m_screen.saveModeState(batch));
             report.add(stagePastLogUpdate(batch, m_folder, mode, currentRun, ranking.place));
         }
-        if (!report.failed()) report.add(batch.commit());
-        if (report.failed()) {
+        // The settings are no record of the run: their failure is told but
+        // does not keep the run from being stored.
+        auto blocked = [&] {
+            for (const FileResult& r : report.items)
+                if (!r.ok() && r.file.filename() != kSettingsFileName) return true;
+            return false;
+        };
+        if (!blocked()) report.add(batch.commit());
+        if (blocked()) {
             batch.discard();
             report.leftAsBefore = true;
             table = tableBefore;

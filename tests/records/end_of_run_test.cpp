@@ -468,6 +468,21 @@ TEST(EndOfRunFlow, AFailedWriteStoresNoneOfTheRunAndSaysSo) {
     }
 }
 
+TEST(EndOfRunFlow, SettingsThatCannotBeWrittenDoNotKeepTheRunFromBeingStored) {
+    Rig rig;
+    setWriteStepHookForTesting([](WriteStep step, const std::filesystem::path& file) {
+        return step == WriteStep::Create && file.filename() == kSettingsFileName ? EACCES : 0;
+    });
+    rig.typeRun(100);
+    setWriteStepHookForTesting({});
+    ASSERT_EQ(rig.reports.size(), 1u);
+    ASSERT_EQ(rig.reports[0].items.size(), 1u);
+    EXPECT_EQ(rig.reports[0].items[0].file.filename(), kSettingsFileName);
+    EXPECT_FALSE(rig.reports[0].leftAsBefore);
+    EXPECT_FLOAT_EQ(rig.storedTable()[0].time, 20.0f);
+    EXPECT_EQ(rig.historyLines().size(), 1u);
+}
+
 TEST(EndOfRunFlow, NoRecordFileChangesWhileTheNameIsAsked) {
     Rig rig;
     rig.typeRun(100);
