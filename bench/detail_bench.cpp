@@ -51,7 +51,8 @@ void BM_DetailFigures(benchmark::State& state) {
     const DetailRecords records = makeRecords();
     const TopTable table = makeTable();
     for (auto _ : state) {
-        DetailFigures f = computeDetailFigures({PracticeMode::LettersOnly, LetterCase::Capitals, &records, 0, &table, 1});
+        DetailFigures f =
+            computeDetailFigures({PracticeMode::LettersOnly, LetterCase::Capitals, &records, 0, &table, 1});
         benchmark::DoNotOptimize(f);
     }
 }
@@ -61,7 +62,8 @@ BENCHMARK(BM_DetailFigures);
 void BM_ReplayTicks(benchmark::State& state) {
     const DetailRecords records = makeRecords();
     const TopTable table = makeTable();
-    const DetailFigures f = computeDetailFigures({PracticeMode::LettersOnly, LetterCase::Capitals, &records, 0, &table, 1});
+    const DetailFigures f =
+        computeDetailFigures({PracticeMode::LettersOnly, LetterCase::Capitals, &records, 0, &table, 1});
     FakeClock clock;
     Replay replay(f.cm, clock);
     std::int64_t ticks = 0;

@@ -42,15 +42,11 @@ struct Keystroke {
 };
 
 Keystroke keystrokeFor(PracticeMode mode, const std::string& cell) {
-    if (cell == "＿")
-        return {32, ' '};
-    if (cell == "&&")
-        return {'6', '&'};
+    if (cell == "＿") return {32, ' '};
+    if (cell == "&&") return {'6', '&'};
     const char c = cell[0];
-    if (mode == PracticeMode::LettersOnly && c == ',')
-        return {188, ','};
-    if (mode == PracticeMode::LettersOnly && c == '.')
-        return {190, '.'};
+    if (mode == PracticeMode::LettersOnly && c == ',') return {188, ','};
+    if (mode == PracticeMode::LettersOnly && c == '.') return {190, '.'};
     return {std::toupper(static_cast<unsigned char>(c)), static_cast<unsigned char>(c)};
 }
 
@@ -74,8 +70,7 @@ void BM_KeystrokePath(benchmark::State& state) {
         engine.countdownTick();  // GO
         keys.clear();
         for (int i = 0; i < kDrillLength; ++i) {
-            if (missEvery && i % missEvery == 0)
-                keys.push_back({9, '\t'});
+            if (missEvery && i % missEvery == 0) keys.push_back({9, '\t'});
             keys.push_back(keystrokeFor(mode, engine.drill()[i]));
         }
         state.ResumeTiming();
@@ -87,8 +82,7 @@ void BM_KeystrokePath(benchmark::State& state) {
         }
 
         state.PauseTiming();
-        if (engine.state() != RunState::Finishing)
-            state.SkipWithError("run did not finish");
+        if (engine.state() != RunState::Finishing) state.SkipWithError("run did not finish");
         keystrokes += static_cast<std::int64_t>(keys.size());
         engine.PrepareIdle();
         state.ResumeTiming();

@@ -38,8 +38,8 @@ struct TenYears {
                 std::array<float, 5> laps;
                 for (float& lap : laps) lap = static_cast<float>(hundredths(rng)) / 100.0f;
                 // Every fourth run in another mode, as a user switching modes has.
-                lines.push_back(test::runLine(r % 4 == 3 ? PracticeMode::Digits : PracticeMode::LettersOnly, laps, 100,
-                                              r % 60));
+                lines.push_back(
+                    test::runLine(r % 4 == 3 ? PracticeMode::Digits : PracticeMode::LettersOnly, laps, 100, r % 60));
             }
             const std::string name = formatYyMmDd(day) + "t.txt";
             test::writeHistory(folder, name, lines);

@@ -43,7 +43,8 @@ private:
 };
 
 QKeyEvent* keyFor(kf::PracticeMode mode, const std::string& cell) {
-    if (cell == kf::kSpaceCell) return new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    if (cell == kf::kSpaceCell)
+        return new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     if (cell == kf::kAmpersandCell)
         return new QKeyEvent(QEvent::KeyPress, Qt::Key_Ampersand, Qt::ShiftModifier, QStringLiteral("&"));
     const char c = cell[0];
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
         screen->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    std::printf("%-14s %6zu %10.1f %10.1f %10.1f\n", "all", all.size(), percentile(all, 0.5),
-                percentile(all, 0.99), *std::max_element(all.begin(), all.end()));
+    std::printf("%-14s %6zu %10.1f %10.1f %10.1f\n", "all", all.size(), percentile(all, 0.5), percentile(all, 0.99),
+                *std::max_element(all.begin(), all.end()));
     return 0;
 }

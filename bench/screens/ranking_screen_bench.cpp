@@ -94,8 +94,8 @@ void BM_ModeSwitchWith5000(benchmark::State& bench) {
     Folder folder(rankingList(5000));
     const kf::UserTimes times = kf::readUserTimes(folder.state.dataFolder);
     kf::frmWebrkg screen(folder.state,
-                         kf::national::NationalRanking(kf::national::parseRankingFile(rankingList(5000)),
-                                                       times.current, times.reachable),
+                         kf::national::NationalRanking(kf::national::parseRankingFile(rankingList(5000)), times.current,
+                                                       times.reachable),
                          PracticeMode::LettersOnly, nullptr);
     screen.show();
     QApplication::processEvents();

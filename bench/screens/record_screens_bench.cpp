@@ -87,7 +87,9 @@ void writeFixture(const std::filesystem::path& dir) {
     for (int day = 0; day < kPastTotalsRecord; ++day) {
         log[day].date = date(day);
         for (int m = 0; m < 4; ++m)
-            if ((day + m) % 3 != 0) log[day].modes[m] = {19.0f + 0.01f * day + 5.0f * m, day % 29 == m ? std::int16_t(-1) : std::int16_t(0), 1 + (day + m) % 12};
+            if ((day + m) % 3 != 0)
+                log[day].modes[m] = {19.0f + 0.01f * day + 5.0f * m, day % 29 == m ? std::int16_t(-1) : std::int16_t(0),
+                                     1 + (day + m) % 12};
     }
     log[kPastTotalsRecord].date = "42";
     log[kPastTotalsRecord].modes[0].runs = 900;

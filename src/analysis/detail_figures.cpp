@@ -171,8 +171,7 @@ DetailFigures computeDetailFigures(const DetailInput& in) {
         c.text = r.chars[i];
         c.missed = r.missTimes[i] > 0.0f;
         c.tooltip = formatNumber(r.intervals[i], "#0.000") +
-                    (r.missTimes[i] == 0.0f ? std::string("秒")
-                                            : "(" + formatNumber(r.missTimes[i], "#0.000") + ")秒");
+                    (r.missTimes[i] == 0.0f ? std::string("秒") : "(" + formatNumber(r.missTimes[i], "#0.000") + ")秒");
         c.ink = f.modeColour;
         if (c.text == kSpaceCell) c.ink = colours::kWhite;
         if (c.missed) c.ink = colours::kRed;

@@ -69,7 +69,7 @@ struct DetailFigures {
     bool failed = false;  // the failure check of the opening: nothing else is valid
 
     Bgr modeColour = 0;
-    std::string speedCaption;  // Label40
+    std::string speedCaption;           // Label40
     std::array<std::string, 3> legend;  // Label6, Label7, Label5
 
     std::array<std::int32_t, kDrillLength> cm{};  // cumulative milliseconds
@@ -84,8 +84,8 @@ struct DetailFigures {
     LevelGrade grade{};
     std::string strokeValue, strokeUnit;  // empty: left as designed
 
-    std::string lossText;       // Label15
-    std::string noMissText;     // Label17 at opening
+    std::string lossText;    // Label15
+    std::string noMissText;  // Label17 at opening
 
     float average = 0, topSpeed = 0, worstSpeed = 0, spread = 0;  // A, S_top, S_worst, D
     int topWindowStart = 0, worstWindowStart = 0;

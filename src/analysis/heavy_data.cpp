@@ -170,7 +170,8 @@ std::string formatHeavyCache(const HeavyLists& lists) {
     std::size_t size = kHeavyCacheEntries * kHeavyCacheFields * 2;
     for (const auto& list : lists.byPosition)
         for (std::size_t k = 0; k < std::min(list.size(), kHeavyCacheEntries); ++k) size += list[k].size();
-    for (std::size_t k = 0; k < std::min(lists.allLaps.size(), kHeavyCacheEntries); ++k) size += lists.allLaps[k].size();
+    for (std::size_t k = 0; k < std::min(lists.allLaps.size(), kHeavyCacheEntries); ++k)
+        size += lists.allLaps[k].size();
     std::string out;
     out.reserve(size);
     auto field = [&out](const std::vector<std::string>* list, std::size_t k) {

@@ -42,7 +42,9 @@ public:
     // The same for texts of exactly N ≤ 7 bytes at p (the columns of a line
     // as the program writes it), without measuring them.
     template <std::size_t N>
-    void addTotalAt(const char* p) { m_lists[0].packed.add(packFixed<N>(p)); }
+    void addTotalAt(const char* p) {
+        m_lists[0].packed.add(packFixed<N>(p));
+    }
     template <std::size_t N>
     void addLapAt(int position, const char* p) {
         const std::uint64_t v = packFixed<N>(p);
@@ -116,9 +118,9 @@ struct GatherResult {
     bool cancelled = false;
     HeavyLists lists;
     bool usedCache = false;
-    std::size_t filesScanned = 0;          // today's file included
-    std::vector<std::string> zeroLapFiles; // files with a zero lap, each once
-    std::string cacheError;                // the new cache could not be written
+    std::size_t filesScanned = 0;             // today's file included
+    std::vector<std::string> zeroLapFiles;    // files with a zero lap, each once
+    std::string cacheError;                   // the new cache could not be written
     std::optional<std::string> damagedCache;  // a cache not read whole, kept aside under this name
     // For storeHeavyCache: the cache of the lists without today's runs, the
     // new cache's name and the one read (removed once the new one is written).

@@ -183,7 +183,8 @@ void applyHeavyLists(HeavyView& v, const HeavyLists& lists) {
     v.rows[10].junB = firstNotFaster(textValue(v.rows[10].time));
     v.runCount = std::to_string(totals.size());
     for (int row : {0, 9, 10})
-        v.rows[static_cast<std::size_t>(row)].pb = percentText(bestTotal, textValue(v.rows[static_cast<std::size_t>(row)].time));
+        v.rows[static_cast<std::size_t>(row)].pb =
+            percentText(bestTotal, textValue(v.rows[static_cast<std::size_t>(row)].time));
 
     setRow9Best(v);
     double fiveFastest = 0.0;
@@ -197,9 +198,8 @@ void applyHeavyLists(HeavyView& v, const HeavyLists& lists) {
 
 bool ShowBestRecordN(HeavyView& v, const HeavyLists& lists, int key) {
     if (v.runCount.empty() || key < 0 || key > 9) return false;
-    static constexpr const char* kHeaders[10] = {"Average 99", "Best Record", "2nd Record", "3rd Record",
-                                                 "4th Record", "5th Record",  "6th Record", "7th Record",
-                                                 "8th Record", "9th Record"};
+    static constexpr const char* kHeaders[10] = {"Average 99", "Best Record", "2nd Record", "3rd Record", "4th Record",
+                                                 "5th Record", "6th Record",  "7th Record", "8th Record", "9th Record"};
     v.bestHeader = kHeaders[key];
     const bool average = key == 0;
     const std::size_t c = average ? 0 : static_cast<std::size_t>(key - 1);

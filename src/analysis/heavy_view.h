@@ -36,9 +36,9 @@ constexpr int kHeavyRows = 11;  // rows 0 … 5, 9 and 10 are used
 struct HeavyView {
     PracticeMode mode = PracticeMode::LettersOnly;
     std::array<HeavyRow, kHeavyRows> rows;
-    std::array<std::string, 6> marks;  // lblRekidai(1 … 5): "+", "*" or empty (hidden)
-    std::string without1, without2;    // lblLap(11), lblLap(12)
-    std::string runCount;              // lblNo; empty until gathered
+    std::array<std::string, 6> marks;        // lblRekidai(1 … 5): "+", "*" or empty (hidden)
+    std::string without1, without2;          // lblLap(11), lblLap(12)
+    std::string runCount;                    // lblNo; empty until gathered
     std::string bestHeader = "Best Record";  // Label1(8)
 };
 

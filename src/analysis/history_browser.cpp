@@ -97,11 +97,9 @@ std::vector<DayFile> listDayFiles(const std::filesystem::path& folder) {
         const std::string name = e.path().filename().string();
         if (!endsWithNoCase(name, ".txt") || !e.is_regular_file(ec)) continue;
         const bool escape = name.size() >= 7 && (name[6] == 'e' || name[6] == 'E');
-        files.push_back({name.substr(0, std::min<std::size_t>(6, name.size())) + (escape ? "Escape" : "Record"),
-                         name});
+        files.push_back({name.substr(0, std::min<std::size_t>(6, name.size())) + (escape ? "Escape" : "Record"), name});
     }
-    std::sort(files.begin(), files.end(),
-              [](const DayFile& a, const DayFile& b) { return a.fileName > b.fileName; });
+    std::sort(files.begin(), files.end(), [](const DayFile& a, const DayFile& b) { return a.fileName > b.fileName; });
     return files;
 }
 
@@ -118,8 +116,7 @@ std::filesystem::path ensureTodaysFile(const std::filesystem::path& dataFolder, 
 std::string_view viewListName(int filter, int order) {
     static constexpr std::string_view kModes[kFilterCount] = {"全種目", "大（小）文字のみ", "大小文字混在",
                                                               "すべてのキー", "数　字　"};
-    static constexpr std::string_view kOrders[kOrderCount] = {"時刻昇順リスト", "時刻降順リスト",
-                                                              "タイム順リスト"};
+    static constexpr std::string_view kOrders[kOrderCount] = {"時刻昇順リスト", "時刻降順リスト", "タイム順リスト"};
     static const auto names = [] {
         std::array<std::string, kFilterCount * kOrderCount> n;
         for (int f = 0; f < kFilterCount; ++f)
@@ -136,9 +133,7 @@ std::uint32_t filterColour(int filter) {
     return kColours[std::clamp(filter, 0, kFilterCount - 1)];
 }
 
-PracticeMode filterMode(int filter) {
-    return kAllModes[static_cast<std::size_t>(std::clamp(filter, 1, 4) - 1)];
-}
+PracticeMode filterMode(int filter) { return kAllModes[static_cast<std::size_t>(std::clamp(filter, 1, 4) - 1)]; }
 
 int filterOfMode(PracticeMode mode) {
     for (int f = 1; f < kFilterCount; ++f)

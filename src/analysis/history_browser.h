@@ -25,11 +25,11 @@ struct HistoryLine {
 // A day file of the history folder.
 struct HistoryDay {
     std::vector<HistoryLine> lines;
-    bool finished = true;   // "t" file; an "e" file holds aborted runs
+    bool finished = true;      // "t" file; an "e" file holds aborted runs
     std::size_t capacity = 0;  // lines the file size allows (1 + size ÷ 102, or ÷ 84)
-    bool grew = false;      // more lines than the capacity (shortened by hand)
-    bool cut = false;       // the file was larger than the browser reads
-    std::string titleTag;   // "131026" or "131026(Escape)"
+    bool grew = false;         // more lines than the capacity (shortened by hand)
+    bool cut = false;          // the file was larger than the browser reads
+    std::string titleTag;      // "131026" or "131026(Escape)"
 };
 
 // Files beyond this are read only this far (a day of the program stays far below).
@@ -73,9 +73,9 @@ struct AverageRow {
 };
 
 struct HistoryView {
-    std::vector<std::string> rows;      // List1
-    std::vector<std::size_t> lineOf;    // line index of each row
-    std::string caption;                // window caption
+    std::vector<std::string> rows;    // List1
+    std::vector<std::size_t> lineOf;  // line index of each row
+    std::string caption;              // window caption
     AverageRow average;
 };
 HistoryView buildHistoryView(const HistoryDay& day, int filter, int order);

@@ -73,9 +73,8 @@ struct Counter {
     void line(std::string_view l) {
         // Columns are characters; the start of a line written by the program
         // is ASCII, so they are bytes up to the mode name.
-        const bool ascii = l.size() >= 21 && std::all_of(l.begin(), l.begin() + 21, [](char c) {
-                               return static_cast<unsigned char>(c) < 0x80;
-                           });
+        const bool ascii = l.size() >= 21 && std::all_of(l.begin(), l.begin() + 21,
+                                                         [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         if (ascii) {
             if (l.size() >= 29 && l.substr(21, 8) == modeBytes) add(l.size() > 31 ? l.substr(31, 7) : "");
             return;
@@ -132,7 +131,8 @@ HistoryRank RankInHistory(const std::filesystem::path& dataFolder, PracticeMode 
         const std::string name = it->path().filename().string();
         if (name.size() < 5) continue;
         std::string tail = name.substr(name.size() - 5);
-        std::transform(tail.begin(), tail.end(), tail.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
+        std::transform(tail.begin(), tail.end(), tail.begin(),
+                       [](char ch) { return static_cast<char>(std::tolower(ch)); });
         if (tail != "t.txt" || !readWhole(it->path(), buffer, size)) continue;
         std::string_view text(buffer.data(), size);
         while (!text.empty()) {

@@ -29,9 +29,9 @@ int categoryIndex(std::int64_t overallPoints);
 
 // Where the overall points stand within their level.
 struct LevelScale {
-    LevelGrade level;        // overall level
-    LevelGrade higher;       // lblTopLevel(5)
-    LevelGrade lower;        // lblTopLevel(6)
+    LevelGrade level;                // overall level
+    LevelGrade higher;               // lblTopLevel(5)
+    LevelGrade lower;                // lblTopLevel(6)
     std::int64_t nextThreshold = 0;  // X
     std::int64_t gap = 0;            // X − points
     std::int64_t bandWidth = 0;      // 0 for "-" (no marker)
@@ -53,21 +53,21 @@ ModeBest bestOfDetails(const DetailRecord& fewMiss, const DetailRecord& noMiss, 
 
 // The texts of one column.
 struct ModeColumn {
-    std::string time;   // lblTopTime
-    LevelGrade level;   // lblTopLevel
-    std::string points; // lblPoint
-    std::string date;   // lblDate
+    std::string time;    // lblTopTime
+    LevelGrade level;    // lblTopLevel
+    std::string points;  // lblPoint
+    std::string date;    // lblDate
     std::int32_t value = 0;
 };
 
 struct SougouView {
     std::string caption, frame2, frame1;
     std::array<ModeColumn, 4> columns;
-    std::string latestDate;    // Label13
-    std::string overallPoints; // Label1(0)
-    bool scaleShown = false;   // every mode has points and the level is below M5
-    std::string message;       // Label10, empty: hidden
-    LevelGrade level;          // lblSougoLebel(0/1)
+    std::string latestDate;     // Label13
+    std::string overallPoints;  // Label1(0)
+    bool scaleShown = false;    // every mode has points and the level is below M5
+    std::string message;        // Label10, empty: hidden
+    LevelGrade level;           // lblSougoLebel(0/1)
     LevelScale scale;
     std::string pointsNeeded;  // Label8(0)
     int category = -1;         // enabled Label11, −1: none

@@ -65,9 +65,9 @@ public:
     std::uint32_t elapsed() const;  // ms since start
 
     struct Tick {
-        int first = 0, last = -1;         // keystrokes replayed by this tick (none: last < first)
-        int counter = 0;                  // Label30
-        std::optional<bool> readyShown;   // set when a keystroke before the tenth was replayed
+        int first = 0, last = -1;        // keystrokes replayed by this tick (none: last < first)
+        int counter = 0;                 // Label30
+        std::optional<bool> readyShown;  // set when a keystroke before the tenth was replayed
         bool finished = false;
         std::uint32_t elapsedMs = 0;
     };

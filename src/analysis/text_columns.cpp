@@ -65,9 +65,7 @@ std::string_view mid(std::string_view s, std::size_t pos, std::size_t width, Ste
     return s.substr(from, to - from);
 }
 
-std::size_t utf8Step(std::string_view s, std::size_t at) {
-    return utf8CharLength(static_cast<unsigned char>(s[at]));
-}
+std::size_t utf8Step(std::string_view s, std::size_t at) { return utf8CharLength(static_cast<unsigned char>(s[at])); }
 std::size_t cp932Step(std::string_view s, std::size_t at) {
     return isCp932Lead(static_cast<unsigned char>(s[at])) && at + 1 < s.size() ? 2 : 1;
 }

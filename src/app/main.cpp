@@ -79,9 +79,9 @@ int main(int argc, char** argv) {
     // The platform goes to Qt as an argument rather than through the
     // environment, so programs of the launch list make their own choice.
     std::vector<char*> qtArgs(argv, argv + argc);
-    static std::string platform = kf::choosePlatform(
-        {std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-         kf::hasPlatformArgument(argc, argv)});
+    static std::string platform =
+        kf::choosePlatform({std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                            kf::hasPlatformArgument(argc, argv)});
     static char platformFlag[] = "-platform";
     if (!platform.empty()) qtArgs.insert(qtArgs.begin() + 1, {platformFlag, platform.data()});
     int qtArgc = static_cast<int>(qtArgs.size());

@@ -21,9 +21,7 @@ namespace {
 
 const char* const kWindowTitle = "キーフォルン";
 
-QWidget* openFirstPracticeScreen(ProgramState& state, PracticeMode mode) {
-    return openPracticeScreen(state, mode);
-}
+QWidget* openFirstPracticeScreen(ProgramState& state, PracticeMode mode) { return openPracticeScreen(state, mode); }
 
 }  // namespace
 
@@ -58,9 +56,8 @@ QSize ProgramStart::designedWindowTwips() {
 }
 
 void ProgramStart::prepare() {
-    const std::filesystem::path folder = m_hooks.dataFolder.isEmpty()
-                                             ? dataFolderFromEnvironment()
-                                             : std::filesystem::path(ui::us(m_hooks.dataFolder));
+    const std::filesystem::path folder =
+        m_hooks.dataFolder.isEmpty() ? dataFolderFromEnvironment() : std::filesystem::path(ui::us(m_hooks.dataFolder));
     m_state.dataFolder = folder;
     if (!ensureDataFolder(folder, &m_folderError)) {
         m_phase = Phase::NoFolder;

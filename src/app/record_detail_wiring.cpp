@@ -88,8 +88,8 @@ void installRecordDetailCommands() {
         });
         after_run::setOpener(AfterRunScreen::RecordDetail, [state](QWidget* window, bool) {
             auto* screen = qobject_cast<PracticeScreen*>(window);
-            openRecordDetail(*state, screen ? screen->mode() : state->firstMode, LastRunRecord,
-                             DetailSource::AfterRun, 0, window);
+            openRecordDetail(*state, screen ? screen->mode() : state->firstMode, LastRunRecord, DetailSource::AfterRun,
+                             0, window);
         });
         const struct {
             const char* command;

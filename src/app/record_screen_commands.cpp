@@ -52,8 +52,8 @@ void writeReport(const Context& c) {
     PracticeScreen& w = *c.window;
     const ProgramState& st = w.state();
     std::string error;
-    const auto file = WriteTop99(st.dataFolder, w.mode(), letterCaseOf(w), st.settings.top99Dated(),
-                                 st.clock->today(), &error);
+    const auto file =
+        WriteTop99(st.dataFolder, w.mode(), letterCaseOf(w), st.settings.top99Dated(), st.clock->today(), &error);
     QString failure;
     if (file.empty())
         failure = QStringLiteral("トップ99を出力できませんでした。\n") + ui::qs(error);

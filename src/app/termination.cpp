@@ -46,8 +46,7 @@ TerminationSignals::~TerminationSignals() {
 
 void TerminationSignals::onSignal() {
     char buffer[16];
-    while (::read(g_fds[1], buffer, sizeof buffer) > 0) {
-    }
+    while (::read(g_fds[1], buffer, sizeof buffer) > 0) {}
     // The practice screen's close saves and quits; quit() also ends the
     // loops of dialogs that were open.
     QApplication::closeAllWindows();

@@ -19,9 +19,7 @@ public:
 };
 
 // Differences are taken modulo 2^32 so a run across the wrap is timed right.
-constexpr std::uint32_t elapsedMs(std::uint32_t later, std::uint32_t earlier) {
-    return later - earlier;
-}
+constexpr std::uint32_t elapsedMs(std::uint32_t later, std::uint32_t earlier) { return later - earlier; }
 // Whole milliseconds first, then seconds in single precision.
 inline float elapsedSeconds(std::uint32_t later, std::uint32_t earlier) {
     return static_cast<float>(elapsedMs(later, earlier) / 1000.0);

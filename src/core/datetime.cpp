@@ -97,8 +97,7 @@ bool isValidDate(const Date& d) {
 
 long long toDayNumber(const Date& d) {
     using namespace std::chrono;
-    return sys_days(year_month_day(std::chrono::year(d.year), std::chrono::month(d.month),
-                                   std::chrono::day(d.day)))
+    return sys_days(year_month_day(std::chrono::year(d.year), std::chrono::month(d.month), std::chrono::day(d.day)))
         .time_since_epoch()
         .count();
 }

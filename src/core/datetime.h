@@ -27,9 +27,9 @@ struct LocalDateTime {
     friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
 };
 
-std::string formatYyMmDdDots(const Date& d);  // "13.10.26"
-std::string formatYyMmDd(const Date& d);      // "131026"
-std::string formatMmmDdYy(const Date& d);     // "Oct.26.13"
+std::string formatYyMmDdDots(const Date& d);                 // "13.10.26"
+std::string formatYyMmDd(const Date& d);                     // "131026"
+std::string formatMmmDdYy(const Date& d);                    // "Oct.26.13"
 std::string formatHhMmSs(int hour, int minute, int second);  // "09:05:03"
 // Whole seconds since midnight (wrapped into one day) as "hh:mm:ss".
 std::string formatHhMmSs(long long secondsSinceMidnight);

@@ -78,7 +78,7 @@ fs::path temporaryBeside(const fs::path& target) {
 
 // Something other than a regular file stands at `target` (a folder, a device).
 bool blockedByNonFile(const fs::path& target) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
@@ -185,7 +185,7 @@ std::string readFileChecked(const fs::path& path, FileRead& read) {
         read.state = errno == ENOENT ? ReadState::Missing : ReadState::Unreadable;
         return {};
     }
-    struct stat st{};
+    struct stat st {};
     const bool statOk = ::fstat(fd, &st) == 0;
     if (!statOk || !S_ISREG(st.st_mode)) {
         read.systemError = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
@@ -232,13 +232,13 @@ fs::path resolveLinks(const fs::path& path) {
 }
 
 bool isReadOnly(const fs::path& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
     return (st.st_mode & S_IWUSR) == 0;
 }
 
 bool makeWritable(const fs::path& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
     if (st.st_mode & S_IWUSR) return true;
     return ::chmod(path.c_str(), st.st_mode | S_IWUSR) == 0;
@@ -264,7 +264,7 @@ FileResult FileBatch::stage(const fs::path& path, std::string_view bytes) {
     // A new file gets the old one's permission bits (a read-only one becomes
     // writable by its owner, as the Windows version cleared the flag).
     mode_t mode = 0644;
-    struct stat st{};
+    struct stat st {};
     if (::stat(target.c_str(), &st) == 0) mode = (st.st_mode & 07777) | S_IWUSR | S_IRUSR;
 
     const fs::path temp = temporaryBeside(target);
@@ -341,7 +341,7 @@ FileResult appendToFile(const fs::path& path, std::string_view bytes) {
     if (!stepAllowed(WriteStep::Append, path)) return FileResult::failure(path, errno);
     int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return FileResult::failure(path, errno);
-    struct stat st{};
+    struct stat st {};
     const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     const int err = errno;
@@ -364,7 +364,7 @@ bool appendToFile(const fs::path& path, std::string_view bytes, std::string* err
 
 FileResult appendLine(const fs::path& path, std::string_view line) {
     const fs::path target = resolveLinks(path);
-    struct stat st{};
+    struct stat st {};
     if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         bool readOk = true;
         const std::size_t keep = wholeLinesLength(target, st.st_size, readOk);
@@ -380,8 +380,7 @@ FileResult appendLine(const fs::path& path, std::string_view line) {
 FileResult keepDamagedCopy(const fs::path& path) {
     FileRead read;
     const std::string bytes = readFileChecked(path, read);
-    if (read.state != ReadState::Whole)
-        return FileResult::failure(path, FileProblem::CannotRead, read.systemError);
+    if (read.state != ReadState::Whole) return FileResult::failure(path, FileProblem::CannotRead, read.systemError);
     const std::string base = path.filename().string() + ".damaged-" + stamp();
     for (int n = 1; n < 100; ++n) {
         fs::path copy = path.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
@@ -406,8 +405,7 @@ fs::path findNoCase(const fs::path& dir, std::string_view name) {
         std::string candidate = entry.path().filename().string();
         if (candidate.size() != name.size()) continue;
         bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i)
-            same = asciiLower(candidate[i]) == asciiLower(name[i]);
+        for (std::size_t i = 0; i < name.size() && same; ++i) same = asciiLower(candidate[i]) == asciiLower(name[i]);
         if (same) return entry.path();
     }
     return exact;
@@ -432,8 +430,7 @@ int removeInterruptedWrites(const fs::path& dir) {
     int removed = 0;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (!entry.is_regular_file(ec) || entry.is_symlink(ec) ||
-            !isTemporaryName(entry.path().filename().string()))
+        if (!entry.is_regular_file(ec) || entry.is_symlink(ec) || !isTemporaryName(entry.path().filename().string()))
             continue;
         if (fs::remove(entry.path(), ec)) ++removed;
     }

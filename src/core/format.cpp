@@ -73,8 +73,8 @@ std::string formatAny(T value, std::string_view mask) {
     while (fracDigits.size() > static_cast<std::size_t>(m.requiredDecimals) && fracDigits.back() == '0')
         fracDigits.pop_back();
 
-    bool isZero = intDigits.find_first_not_of('0') == std::string::npos &&
-                  fracDigits.find_first_not_of('0') == std::string::npos;
+    bool isZero =
+        intDigits.find_first_not_of('0') == std::string::npos && fracDigits.find_first_not_of('0') == std::string::npos;
     std::string out;
     if (value < 0 && !isZero) out += '-';
     out += intDigits;
@@ -89,9 +89,7 @@ std::string formatAny(T value, std::string_view mask) {
 
 std::string formatNumber(double value, std::string_view mask) { return formatAny(value, mask); }
 std::string formatNumber(float value, std::string_view mask) { return formatAny(value, mask); }
-std::string formatNumber(long long value, std::string_view mask) {
-    return formatAny(static_cast<double>(value), mask);
-}
+std::string formatNumber(long long value, std::string_view mask) { return formatAny(static_cast<double>(value), mask); }
 
 std::string alignRight(std::string_view text, std::size_t width) {
     std::size_t len = utf8Length(text);
@@ -101,9 +99,7 @@ std::string alignRight(std::string_view text, std::size_t width) {
     return out;
 }
 
-std::string formatText(std::string_view text, std::string_view atMask) {
-    return alignRight(text, atMask.size());
-}
+std::string formatText(std::string_view text, std::string_view atMask) { return alignRight(text, atMask.size()); }
 
 std::int64_t roundToWhole(double value) {
     if (std::isnan(value)) return 0;

@@ -15,9 +15,9 @@ struct SizeScale {
 // Each window was designed with its own pair, fitted to its own design size,
 // so the factors differ a little from window to window and are kept as given.
 namespace size_scale {
-constexpr SizeScale kDialog{1.138, 0.925};      // frmDialog, frmMokuhyou, frmKeikaTime, frmSougou
-constexpr SizeScale kMissDialog{1.141, 0.933};  // frmMiss
-constexpr SizeScale kEntry{1.143, 0.94};        // FormSoufu, frmCopyOK
+constexpr SizeScale kDialog{1.138, 0.925};        // frmDialog, frmMokuhyou, frmKeikaTime, frmSougou
+constexpr SizeScale kMissDialog{1.141, 0.933};    // frmMiss
+constexpr SizeScale kEntry{1.143, 0.94};          // FormSoufu, frmCopyOK
 constexpr SizeScale kRecordDetail{1.144, 0.929};  // FormD
 // The record screens (FormT, Form10, frmRireki) were given no factor of their own.
 constexpr SizeScale kRecordScreen{1.15, 0.85};

@@ -13,7 +13,7 @@ struct TopRecord {
     std::string reserved;  // always written empty, moves with the entry
     std::array<float, 5> laps{};
     std::int32_t misses = 0;
-    std::string date;      // "yy.mm.dd", " *" appended with the BackSpace rule
+    std::string date;  // "yy.mm.dd", " *" appended with the BackSpace rule
     friend bool operator==(const TopRecord&, const TopRecord&) = default;
 };
 

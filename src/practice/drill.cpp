@@ -26,26 +26,19 @@ std::string letter(int number, bool small) {  // number 1 … 26
 
 std::string lettersOnlyCell(DrillRandom& random, bool small) {
     const int v = draw(random, 29) + 1;
-    if (v <= 26)
-        return letter(v, small);
-    if (v == 27)
-        return ",";
-    if (v == 28)
-        return ".";
+    if (v <= 26) return letter(v, small);
+    if (v == 27) return ",";
+    if (v == 28) return ".";
     return std::string(kSpaceCell);
 }
 
 std::string mixedCaseCell(DrillRandom& random) {
     const int c = draw(random, 10) + 1;
     const int v = c > 2 ? draw(random, 29) + 27 : draw(random, 26) + 1;
-    if (v <= 26)
-        return std::string(1, static_cast<char>(64 + v));
-    if (v <= 52)
-        return std::string(1, static_cast<char>(70 + v));
-    if (v == 53)
-        return ",";
-    if (v == 54)
-        return ".";
+    if (v <= 26) return std::string(1, static_cast<char>(64 + v));
+    if (v <= 52) return std::string(1, static_cast<char>(70 + v));
+    if (v == 53) return ",";
+    if (v == 54) return ".";
     return std::string(kSpaceCell);
 }
 
@@ -68,15 +61,13 @@ std::string allKeysCell(DrillRandom& random) {
         code = v + 32;
     else
         return std::string(kSpaceCell);
-    if (code == '&')
-        return std::string(kAmpersandCell);
+    if (code == '&') return std::string(kAmpersandCell);
     return std::string(1, static_cast<char>(code));
 }
 
 std::string digitsCell(DrillRandom& random) {
     const int d = draw(random, 11);
-    if (d == 10)
-        return std::string(kSpaceCell);
+    if (d == 10) return std::string(kSpaceCell);
     return std::string(1, static_cast<char>('0' + d));
 }
 
@@ -90,9 +81,7 @@ void DrillRandom::reseed(double seed) {
     splitMix(m_state);
 }
 
-double DrillRandom::next() {
-    return static_cast<double>(splitMix(m_state) >> 11) * 0x1.0p-53;
-}
+double DrillRandom::next() { return static_cast<double>(splitMix(m_state) >> 11) * 0x1.0p-53; }
 
 Drill NewDrill(PracticeMode mode, LetterCase letterCase, const Clock& clock) {
     return NewDrill(mode, letterCase, clock.secondsSinceMidnight());
@@ -140,49 +129,36 @@ Drill NewDrill(PracticeMode mode, LetterCase letterCase, double secondsSinceMidn
 }
 
 std::optional<int> StatisticsSlot(PracticeMode mode, LetterCase letterCase, std::string_view cell) {
-    if (cell == kSpaceCell)
-        return mode == PracticeMode::AllKeys ? std::nullopt : std::optional<int>(28);
+    if (cell == kSpaceCell) return mode == PracticeMode::AllKeys ? std::nullopt : std::optional<int>(28);
     if (mode == PracticeMode::AllKeys) {
-        if (cell == kAmpersandCell)
-            return 5;
-        if (cell.size() != 1)
-            return std::nullopt;
+        if (cell == kAmpersandCell) return 5;
+        if (cell.size() != 1) return std::nullopt;
         const int c = static_cast<unsigned char>(cell[0]);
-        if (c == '{')
-            return 26;
-        if (c == '}')
-            return 27;
-        if (c == '~')
-            return 28;
+        if (c == '{') return 26;
+        if (c == '}') return 27;
+        if (c == '~') return 28;
         if (c == '&' || c == ',' || c == '.')  // "&" is held as "&&"; "," and "." have no slot here
             return std::nullopt;
         int slot = 0;
         for (int code = 33; code <= 96; ++code) {
             const bool punctuation = code <= 47 || (code >= 58 && code <= 64) || code >= 91;
-            if (!punctuation || code == ',' || code == '.')
-                continue;
-            if (code == c)
-                return slot;
+            if (!punctuation || code == ',' || code == '.') continue;
+            if (code == c) return slot;
             ++slot;
         }
         return std::nullopt;
     }
-    if (cell.size() != 1)
-        return std::nullopt;
+    if (cell.size() != 1) return std::nullopt;
     const char c = cell[0];
     if (mode == PracticeMode::Digits) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
+        if (c >= '0' && c <= '9') return c - '0';
         return std::nullopt;
     }
-    if (c == ',')
-        return 26;
-    if (c == '.')
-        return 27;
+    if (c == ',') return 26;
+    if (c == '.') return 27;
     const bool countsSmall = mode == PracticeMode::LettersOnly && letterCase == LetterCase::Small;
     const char first = countsSmall ? 'a' : 'A';
-    if (c >= first && c < first + 26)
-        return c - first;
+    if (c >= first && c < first + 26) return c - first;
     return std::nullopt;
 }
 

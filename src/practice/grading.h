@@ -9,7 +9,7 @@
 
 namespace kf {
 
-inline constexpr std::string_view kGothicFont = "ＭＳ ゴシック";           // two-character codes
+inline constexpr std::string_view kGothicFont = "ＭＳ ゴシック";                // two-character codes
 inline constexpr std::string_view kProportionalGothicFont = "ＭＳ Ｐゴシック";  // "A" … "J", "-"
 
 constexpr int kLevelCount = 71;

@@ -15,9 +15,7 @@ int letterKey(char upper) {
 }
 
 // Capitals take the Shift key of the other hand.
-bool typedWithLeftHand(char upper) {
-    return std::string_view("ABCDEFGQRSTVWXZ").find(upper) != std::string_view::npos;
-}
+bool typedWithLeftHand(char upper) { return std::string_view("ABCDEFGQRSTVWXZ").find(upper) != std::string_view::npos; }
 
 struct SymbolKey {
     char c;
@@ -25,16 +23,14 @@ struct SymbolKey {
     int shift;
 };
 constexpr SymbolKey kSymbols[] = {
-    {'!', 0, kRightShiftKey},  {'"', 1, kRightShiftKey},  {'#', 2, kRightShiftKey},
-    {'$', 3, kRightShiftKey},  {'%', 4, kRightShiftKey},  {'&', 5, kLeftShiftKey},
-    {'\'', 6, kLeftShiftKey},  {'(', 7, kLeftShiftKey},   {')', 8, kLeftShiftKey},
-    {'-', 10, kNoKey},         {'^', 11, kNoKey},         {'\\', 12, kNoKey},
-    {'=', 10, kLeftShiftKey},  {'|', 12, kLeftShiftKey},  {'@', 23, kNoKey},
-    {'[', 24, kNoKey},         {'{', 24, kLeftShiftKey},  {';', 34, kNoKey},
-    {':', 35, kNoKey},         {']', 36, kNoKey},         {'+', 34, kLeftShiftKey},
-    {'*', 35, kLeftShiftKey},  {'}', 36, kLeftShiftKey},  {',', 44, kNoKey},
-    {'.', 45, kNoKey},         {'/', 46, kNoKey},         {'<', 44, kLeftShiftKey},
-    {'>', 45, kLeftShiftKey},  {'?', 46, kLeftShiftKey},  {'_', 47, kLeftShiftKey},
+    {'!', 0, kRightShiftKey}, {'"', 1, kRightShiftKey}, {'#', 2, kRightShiftKey}, {'$', 3, kRightShiftKey},
+    {'%', 4, kRightShiftKey}, {'&', 5, kLeftShiftKey},  {'\'', 6, kLeftShiftKey}, {'(', 7, kLeftShiftKey},
+    {')', 8, kLeftShiftKey},  {'-', 10, kNoKey},        {'^', 11, kNoKey},        {'\\', 12, kNoKey},
+    {'=', 10, kLeftShiftKey}, {'|', 12, kLeftShiftKey}, {'@', 23, kNoKey},        {'[', 24, kNoKey},
+    {'{', 24, kLeftShiftKey}, {';', 34, kNoKey},        {':', 35, kNoKey},        {']', 36, kNoKey},
+    {'+', 34, kLeftShiftKey}, {'*', 35, kLeftShiftKey}, {'}', 36, kLeftShiftKey}, {',', 44, kNoKey},
+    {'.', 45, kNoKey},        {'/', 46, kNoKey},        {'<', 44, kLeftShiftKey}, {'>', 45, kLeftShiftKey},
+    {'?', 46, kLeftShiftKey}, {'_', 47, kLeftShiftKey},
 };
 
 }  // namespace
@@ -69,15 +65,54 @@ std::string keyCaption(int key) {
 
 std::optional<Bgr> keyColour(int key) {
     switch (key) {
-    case 0: case 13: case 25: case 37: return 0xBAF0F3;
-    case 1: case 14: case 26: case 38: return 0xA7F1C1;
-    case 2: case 15: case 27: case 39: return 0xCDE191;
-    case 3: case 4: case 16: case 17: case 28: case 29: case 40: case 41: return 0xD3BA89;
-    case 5: case 6: case 18: case 19: case 30: case 31: case 42: case 43: return 0xF4AEDE;
-    case 7: case 20: case 32: case 44: return 0x80C0FF;
-    case 8: case 21: case 33: case 45: return 0xA7B6EF;
-    case 9: case 10: case 11: case 12: case 22: case 23: case 24: case 34: case 35: case 36: case 46: case 47:
-        return 0xCEADFC;
+    case 0:
+    case 13:
+    case 25:
+    case 37: return 0xBAF0F3;
+    case 1:
+    case 14:
+    case 26:
+    case 38: return 0xA7F1C1;
+    case 2:
+    case 15:
+    case 27:
+    case 39: return 0xCDE191;
+    case 3:
+    case 4:
+    case 16:
+    case 17:
+    case 28:
+    case 29:
+    case 40:
+    case 41: return 0xD3BA89;
+    case 5:
+    case 6:
+    case 18:
+    case 19:
+    case 30:
+    case 31:
+    case 42:
+    case 43: return 0xF4AEDE;
+    case 7:
+    case 20:
+    case 32:
+    case 44: return 0x80C0FF;
+    case 8:
+    case 21:
+    case 33:
+    case 45: return 0xA7B6EF;
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 22:
+    case 23:
+    case 24:
+    case 34:
+    case 35:
+    case 36:
+    case 46:
+    case 47: return 0xCEADFC;
     case kBackSpaceKey: return colours::kWhite;
     default: return std::nullopt;
     }
@@ -89,15 +124,54 @@ GuideLayout KeyGuideLayout(ScreenSize size) {
         TwipsRect leftShift, rightShift, space, backSpace;
         double font, scale;
     };
-    static const Geometry kDesign{300, 255, 240, 120, 360, 420, 480, 720, 600, 1020,
-                                  {120, 1020, 435, 255}, {3900, 1020, 435, 255}, {1800, 1320, 855, 255},
-                                  {4140, 120, 360, 255}, 9, 1.0};
-    static const Geometry kLarge{345, 285, 270, 135, 405, 480, 555, 825, 690, 1170,
-                                 {135, 1170, 495, 285}, {4485, 1170, 495, 285}, {2055, 1515, 975, 285},
-                                 {4755, 135, 405, 285}, 10, 1.143};
-    static const Geometry kSmall{285, 240, 225, 105, 330, 390, 450, 675, 555, 960,
-                                 {105, 960, 405, 240}, {3690, 960, 405, 240}, {1665, 1245, 795, 240},
-                                 {3930, 105, 330, 240}, 8, 0.94};
+    static const Geometry kDesign{300,
+                                  255,
+                                  240,
+                                  120,
+                                  360,
+                                  420,
+                                  480,
+                                  720,
+                                  600,
+                                  1020,
+                                  {120, 1020, 435, 255},
+                                  {3900, 1020, 435, 255},
+                                  {1800, 1320, 855, 255},
+                                  {4140, 120, 360, 255},
+                                  9,
+                                  1.0};
+    static const Geometry kLarge{345,
+                                 285,
+                                 270,
+                                 135,
+                                 405,
+                                 480,
+                                 555,
+                                 825,
+                                 690,
+                                 1170,
+                                 {135, 1170, 495, 285},
+                                 {4485, 1170, 495, 285},
+                                 {2055, 1515, 975, 285},
+                                 {4755, 135, 405, 285},
+                                 10,
+                                 1.143};
+    static const Geometry kSmall{285,
+                                 240,
+                                 225,
+                                 105,
+                                 330,
+                                 390,
+                                 450,
+                                 675,
+                                 555,
+                                 960,
+                                 {105, 960, 405, 240},
+                                 {3690, 960, 405, 240},
+                                 {1665, 1245, 795, 240},
+                                 {3930, 105, 330, 240},
+                                 8,
+                                 0.94};
     const Geometry& g = size == ScreenSize::Large ? kLarge : size == ScreenSize::Small ? kSmall : kDesign;
 
     GuideLayout layout;
@@ -142,8 +216,7 @@ std::string_view cellAt(const Drill& drill, int position) {
 }
 }  // namespace
 
-void KeyGuideLights::RefreshGuide(PracticeMode mode, const Drill& drill, int position,
-                                  const GuideOptions& options) {
+void KeyGuideLights::RefreshGuide(PracticeMode mode, const Drill& drill, int position, const GuideOptions& options) {
     const bool running = position >= 0 && position < kDrillLength;
     refresh(mode, cellAt(drill, position), !options.missedOnly && running, options.keyboard);
 }

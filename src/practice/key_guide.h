@@ -43,9 +43,10 @@ constexpr Bgr kLitKeyColour = colours::kRed;
 // Screen sizes as in the settings (slot 102).
 enum class ScreenSize { Largest = 1, Large = 2, Medium = 3, Small = 4 };
 inline ScreenSize screenSizeFromSetting(int slot102) {
-    return slot102 == 2 ? ScreenSize::Large : slot102 == 4 ? ScreenSize::Small
-                          : slot102 == 1  ? ScreenSize::Largest
-                                          : ScreenSize::Medium;
+    return slot102 == 2   ? ScreenSize::Large
+           : slot102 == 4 ? ScreenSize::Small
+           : slot102 == 1 ? ScreenSize::Largest
+                          : ScreenSize::Medium;
 }
 
 struct TwipsRect {
@@ -54,8 +55,8 @@ struct TwipsRect {
 };
 struct GuideLayout {
     std::array<TwipsRect, kGuideKeyCount> keys;
-    double fontSize = 9;      // point size of the captions
-    double innerWidth = 0;    // window's inner size in twips
+    double fontSize = 9;    // point size of the captions
+    double innerWidth = 0;  // window's inner size in twips
     double innerHeight = 0;
 };
 GuideLayout KeyGuideLayout(ScreenSize size);
@@ -83,8 +84,7 @@ public:
     // The same calls in the engine listener's form, where the caller has already
     // decided what to light (GuideMissedOnly, the end of the run, BackSpaceOnMiss).
     void refresh(PracticeMode mode, std::string_view cell, bool lightCurrent, KeyboardKind keyboard);
-    void lightMiss(PracticeMode mode, std::string_view cell, bool lightBackSpace, bool lightKey,
-                   KeyboardKind keyboard);
+    void lightMiss(PracticeMode mode, std::string_view cell, bool lightBackSpace, bool lightKey, KeyboardKind keyboard);
 
     bool isLit(int key) const { return key >= 0 && key < kGuideKeyCount && m_lit[key]; }
     std::vector<int> litKeys() const;

@@ -54,8 +54,7 @@ constexpr std::string_view modeWindowCaption(PracticeMode mode, LetterCase lette
 // Caption of Label7, the mode label under the board.
 constexpr std::string_view modeLabelCaption(PracticeMode mode, LetterCase letterCase) {
     switch (mode) {
-    case PracticeMode::LettersOnly:
-        return letterCase == LetterCase::Small ? "< 小文字のみ >" : "< 大文字のみ >";
+    case PracticeMode::LettersOnly: return letterCase == LetterCase::Small ? "< 小文字のみ >" : "< 大文字のみ >";
     case PracticeMode::MixedCase: return "< 大文字小文字 >";
     case PracticeMode::AllKeys: return "< すべてのキー>";
     case PracticeMode::Digits: return "< 数字 >";

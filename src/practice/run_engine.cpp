@@ -21,8 +21,8 @@ RunListener& silentListener() {
 
 // Keys of an embedded or Num-Lock-off keypad that stand for digit d.
 bool isKeypadAlternative(int d, int key) {
-    static constexpr int kNavigation[10] = {vk::Insert, vk::End, vk::Down, vk::PageDown, vk::Left,
-                                            vk::Clear,  vk::Right, vk::Home, vk::Up, vk::PageUp};
+    static constexpr int kNavigation[10] = {vk::Insert, vk::End,   vk::Down, vk::PageDown, vk::Left,
+                                            vk::Clear,  vk::Right, vk::Home, vk::Up,       vk::PageUp};
     static constexpr int kEmbedded[10] = {'M', 'J', 'K', 'L', 'U', 'I', 'O', 0, 0, 0};
     return key == kNavigation[d] || (kEmbedded[d] != 0 && key == kEmbedded[d]);
 }
@@ -30,37 +30,27 @@ bool isKeypadAlternative(int d, int key) {
 // The keyUse counter of a correct digits-mode key, 0 for a miss.
 int digitsKeyUse(const std::string& cell, int key) {
     if (cell == kSpaceCell) {
-        if (key == vk::Space)
-            return kSpaceBar;
-        if (key == vk::Enter)
-            return kEnterKey;
-        if (key == vk::Add || key == vk::Semicolon)
-            return kPlusKey;
+        if (key == vk::Space) return kSpaceBar;
+        if (key == vk::Enter) return kEnterKey;
+        if (key == vk::Add || key == vk::Semicolon) return kPlusKey;
         return 0;
     }
-    if (cell.size() != 1 || cell[0] < '0' || cell[0] > '9')
-        return 0;
+    if (cell.size() != 1 || cell[0] < '0' || cell[0] > '9') return 0;
     const int d = cell[0] - '0';
-    if (key == '0' + d)
-        return kMainRow;
-    if (key == vk::Numpad0 + d || isKeypadAlternative(d, key))
-        return kKeypad;
+    if (key == '0' + d) return kMainRow;
+    if (key == vk::Numpad0 + d || isKeypadAlternative(d, key)) return kKeypad;
     return 0;
 }
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool lettersOnlyCorrect(const std::string& cell, int key, LetterCase letterCase) {
-    if (cell == kSpaceCell)
-        return key == vk::Space;
-    if (cell == ",")
-        return key == vk::Comma;
-    if (cell == ".")
-        return key == vk::Period;
+    if (cell == kSpaceCell) return key == vk::Space;
+    if (cell == ",") return key == vk::Comma;
+    if (cell == ".") return key == vk::Period;
     // Only letter cells compare by code: otherwise Delete (46) would type "."
     // and Print Screen (44) ",".
-    if (cell.size() != 1 || !isLetter(cell[0]))
-        return false;
+    if (cell.size() != 1 || !isLetter(cell[0])) return false;
     const int code = static_cast<unsigned char>(cell[0]);
     return key == code - (letterCase == LetterCase::Small ? 32 : 0);
 }
@@ -98,12 +88,9 @@ void appendUtf8(std::string& out, std::uint32_t c) {
 }
 
 bool characterCorrect(PracticeMode mode, const std::string& cell, std::uint32_t code) {
-    if (cell == kSpaceCell && code == ' ')
-        return true;
-    if (mode == PracticeMode::AllKeys && cell == kAmpersandCell && code == '&')
-        return true;
-    if (code < 0x80)
-        return cell.size() == 1 && static_cast<unsigned char>(cell[0]) == code;
+    if (cell == kSpaceCell && code == ' ') return true;
+    if (mode == PracticeMode::AllKeys && cell == kAmpersandCell && code == '&') return true;
+    if (code < 0x80) return cell.size() == 1 && static_cast<unsigned char>(cell[0]) == code;
     std::string typed;
     appendUtf8(typed, code);
     return typed == cell;
@@ -131,24 +118,18 @@ std::string_view countdownText(int n) {
 }  // namespace
 
 std::string missLimitMessage(int missLimit) {
-    if (missLimit == 49)
-        return std::string(kTooManyMissesMessage);
-    if (missLimit <= 0)
-        return std::string(kFirstMissMessage);
+    if (missLimit == 49) return std::string(kTooManyMissesMessage);
+    if (missLimit <= 0) return std::string(kFirstMissMessage);
     return "ミスの上限回数　" + std::to_string(missLimit) + "回を超えました。";
 }
 
-RunEngine::RunEngine(PracticeMode mode, const Clock& clock, RunListener* listener,
-                     const EngineOptions& options)
-    : m_mode(mode), m_clock(clock), m_listener(listener ? listener : &silentListener()),
-      m_options(options) {
+RunEngine::RunEngine(PracticeMode mode, const Clock& clock, RunListener* listener, const EngineOptions& options)
+    : m_mode(mode), m_clock(clock), m_listener(listener ? listener : &silentListener()), m_options(options) {
     // A drill to query before the screen's first PrepareIdle.
     m_log.drill = NewDrill(m_mode, m_options.letterCase, m_clock);
 }
 
-void RunEngine::setListener(RunListener* listener) {
-    m_listener = listener ? listener : &silentListener();
-}
+void RunEngine::setListener(RunListener* listener) { m_listener = listener ? listener : &silentListener(); }
 
 void RunEngine::setOptions(const EngineOptions& options) { m_options = options; }
 
@@ -163,8 +144,7 @@ void RunEngine::prepareIdle(bool eraseDots) {
     l.keysTakenFirst(false);
     l.runMenusEnabled(true);
     l.countdownChanged(-1, "");
-    if (eraseDots)
-        l.paceDotsErased();
+    if (eraseDots) l.paceDotsErased();
     l.countdownTimer(false);
     l.elapsedTimer(false);
     l.paceTimer(false);
@@ -179,8 +159,7 @@ void RunEngine::prepareIdle(bool eraseDots) {
 }
 
 void RunEngine::StartCountdown() {
-    if (m_state != RunState::Idle)
-        return;
+    if (m_state != RunState::Idle) return;
     RunListener& l = *m_listener;
     l.movePointerOffBoard();
     prepareIdle(false);
@@ -195,10 +174,8 @@ void RunEngine::StartCountdown() {
 }
 
 void RunEngine::Restart(RestartCommand command) {
-    if (m_state == RunState::Finishing)
-        return;  // the end-of-run flow owns the screen until its PrepareIdle
-    if (command != RestartCommand::PopupMenu && !isGoing())
-        return;
+    if (m_state == RunState::Finishing) return;  // the end-of-run flow owns the screen until its PrepareIdle
+    if (command != RestartCommand::PopupMenu && !isGoing()) return;
     if (m_state == RunState::Running)
         m_listener->abortedRun(m_currentRun, elapsedSeconds(m_clock.milliseconds(), m_log.goTime));
     PrepareIdle();
@@ -212,13 +189,11 @@ void RunEngine::closeScreen() {
     l.elapsedTimer(false);
     l.paceTimer(false);
     l.keysTakenFirst(false);
-    if (running)
-        l.abortedRun(m_currentRun, elapsedSeconds(m_clock.milliseconds(), m_log.goTime));
+    if (running) l.abortedRun(m_currentRun, elapsedSeconds(m_clock.milliseconds(), m_log.goTime));
 }
 
 void RunEngine::countdownTick() {
-    if (m_state != RunState::Countdown)
-        return;
+    if (m_state != RunState::Countdown) return;
     m_listener->inputMethodOff();
     m_log.goTime = m_clock.milliseconds();
     m_log.goWallTime = static_cast<float>(m_clock.secondsSinceMidnight());
@@ -235,8 +210,7 @@ void RunEngine::go() {
     RunListener& l = *m_listener;
     l.countdownTimer(false);
     l.elapsedTimer(true);
-    if (m_options.paceDots)
-        l.paceTimer(true);
+    if (m_options.paceDots) l.paceTimer(true);
     m_log.okTime[0] = m_clock.milliseconds();
     m_log.lapMark[0] = m_log.goTime;
     m_state = RunState::Running;
@@ -246,13 +220,11 @@ void RunEngine::go() {
     m_currentRun.laps = {};  // laps of an earlier run must not reach an aborted-run line
     l.cellsRevealed(m_log.drill);
     m_log.position = 0;
-    if (!m_options.guideMissedOnly)
-        l.guideRefresh(0, true);
+    if (!m_options.guideMissedOnly) l.guideRefresh(0, true);
 }
 
 void RunEngine::elapsedTick() {
-    if (m_state != RunState::Running)
-        return;
+    if (m_state != RunState::Running) return;
     const float elapsed = elapsedSeconds(m_clock.milliseconds(), m_log.goTime);
     m_log.elapsed = elapsed;
     m_listener->elapsedChanged(formatNumber(elapsed, "##0.0") + " ");
@@ -265,20 +237,17 @@ void RunEngine::elapsedTick() {
 }
 
 void RunEngine::paceTick() {
-    if (m_state != RunState::Running)
-        return;
+    if (m_state != RunState::Running) return;
     m_listener->paceDotsMoved(elapsedSeconds(m_clock.milliseconds(), m_log.goTime));
 }
 
 bool RunEngine::keyDown(int virtualKey, int shift) {
-    if (m_state == RunState::Idle)
-        return false;
+    if (m_state == RunState::Idle) return false;
     if (virtualKey == vk::Escape) {
         Restart(RestartCommand::Escape);
         return true;
     }
-    if (m_state != RunState::Running)
-        return true;
+    if (m_state != RunState::Running) return true;
     if (virtualKey == vk::Alt && m_mode != PracticeMode::Digits)
         return true;  // swallowed; only the digits mode judges it
     const bool digitsPending = m_mode == PracticeMode::Digits && m_log.backSpacePending;
@@ -286,16 +255,13 @@ bool RunEngine::keyDown(int virtualKey, int shift) {
         m_listener->inputMethodOff();
         return true;
     }
-    if (!judgesByCharacter(m_mode))
-        judgeKey(virtualKey);
+    if (!judgesByCharacter(m_mode)) judgeKey(virtualKey);
     return true;
 }
 
 bool RunEngine::character(std::uint32_t code) {
-    if (m_state == RunState::Idle)
-        return false;
-    if (m_state != RunState::Running || !judgesByCharacter(m_mode) || code == 0)
-        return true;
+    if (m_state == RunState::Idle) return false;
+    if (m_state != RunState::Running || !judgesByCharacter(m_mode) || code == 0) return true;
     if (m_log.backSpacePending) {
         if (code == vk::BackSpace)
             clearMiss();
@@ -303,8 +269,7 @@ bool RunEngine::character(std::uint32_t code) {
             pendingMiss();
         return true;
     }
-    if (code == vk::BackSpace)
-        return true;
+    if (code == vk::BackSpace) return true;
     if (characterCorrect(m_mode, m_log.drill[m_log.position], code))
         correct(0);
     else
@@ -322,16 +287,14 @@ void RunEngine::judgeKey(int key) {
     }
     const std::string& cell = m_log.drill[m_log.position];
     if (m_mode == PracticeMode::Digits) {
-        if (key == vk::BackSpace)
-            return;
+        if (key == vk::BackSpace) return;
         if (const int counter = digitsKeyUse(cell, key))
             correct(counter);
         else
             miss();
         return;
     }
-    if (isIgnoredInLettersOnly(key))
-        return;
+    if (isIgnoredInLettersOnly(key)) return;
     if (lettersOnlyCorrect(cell, key, m_options.letterCase))
         correct(0);
     else
@@ -341,8 +304,7 @@ void RunEngine::judgeKey(int key) {
 void RunEngine::correct(int keyUseCounter) {
     RunListener& l = *m_listener;
     l.cellTyped(m_log.position);
-    if (keyUseCounter > 0)
-        ++m_log.keyUse[keyUseCounter - 1];
+    if (keyUseCounter > 0) ++m_log.keyUse[keyUseCounter - 1];
     const int position = ++m_log.position;
     l.guideRefresh(position, !m_options.guideMissedOnly && position < kDrillLength);
     m_log.okTime[position] = m_clock.milliseconds();
@@ -355,13 +317,11 @@ void RunEngine::correct(int keyUseCounter) {
         l.finishRun(m_finishedLog, m_currentRun);
         return;  // the flow may have gone idle already: touch nothing more
     }
-    if (position % kLapLength == 0)
-        closeLap(position / kLapLength);
+    if (position % kLapLength == 0) closeLap(position / kLapLength);
 }
 
 void RunEngine::closeLap(int lap) {
-    if (m_lapClosed[lap - 1])
-        return;
+    if (m_lapClosed[lap - 1]) return;
     m_lapClosed[lap - 1] = true;
     m_log.lapMark[lap] = m_clock.milliseconds();
     const float seconds = elapsedSeconds(m_log.lapMark[lap], m_log.lapMark[lap - 1]);
@@ -378,28 +338,23 @@ void RunEngine::closeLap(int lap) {
 void RunEngine::miss() {
     RunListener& l = *m_listener;
     const int position = m_log.position;
-    if (m_options.backSpaceOnMiss)
-        m_log.backSpacePending = true;
+    if (m_options.backSpaceOnMiss) m_log.backSpacePending = true;
     ++m_currentRun.misses;
     l.missesChanged(m_currentRun.misses, std::to_string(m_currentRun.misses));
     if (m_options.backSpaceOnMiss || m_options.guideMissedOnly)
         l.guideLightMiss(position, m_options.backSpaceOnMiss, m_options.guideMissedOnly);
-    if (!m_options.missSoundOff)
-        l.beep();
+    if (!m_options.missSoundOff) l.beep();
     l.cellMissed(position);
     m_log.missed[position] = true;
     m_log.missTime[position] = m_clock.milliseconds();
-    if (missLimitReached())
-        missLimitAbort();
+    if (missLimitReached()) missLimitAbort();
 }
 
 void RunEngine::pendingMiss() {
     ++m_currentRun.misses;
     m_listener->missesChanged(m_currentRun.misses, std::to_string(m_currentRun.misses));
-    if (!m_options.missSoundOff)
-        m_listener->beep();
-    if (missLimitReached())
-        missLimitAbort();
+    if (!m_options.missSoundOff) m_listener->beep();
+    if (missLimitReached()) missLimitAbort();
 }
 
 bool RunEngine::missLimitReached() const {

@@ -18,12 +18,12 @@ namespace kf {
 // setOptions() whenever they change; the engine reads them when it needs them.
 struct EngineOptions {
     LetterCase letterCase = LetterCase::Capitals;  // letters-only mode only
-    int missLimit = 49;            // NumberSlots slot 1: the (limit + 1)-th miss aborts
-    bool backSpaceOnMiss = false;  // BackSpaceOnMiss = −1
-    bool missSoundOff = false;     // MissSoundOff ≠ 0
-    int countdownChoice = 0;       // tens digit of CountdownAndDotSize: 0 3 s, 1 2 s, 2 1 s, 3 at once
-    bool paceDots = false;         // the mode's target value is not 0: the pace timer runs
-    bool guideMissedOnly = false;  // GuideMissedOnly ≠ 0
+    int missLimit = 49;                            // NumberSlots slot 1: the (limit + 1)-th miss aborts
+    bool backSpaceOnMiss = false;                  // BackSpaceOnMiss = −1
+    bool missSoundOff = false;                     // MissSoundOff ≠ 0
+    int countdownChoice = 0;                       // tens digit of CountdownAndDotSize: 0 3 s, 1 2 s, 2 1 s, 3 at once
+    bool paceDots = false;                         // the mode's target value is not 0: the pace timer runs
+    bool guideMissedOnly = false;                  // GuideMissedOnly ≠ 0
 };
 
 enum class RunState { Idle, Countdown, Running, Finishing };
@@ -48,16 +48,16 @@ public:
     virtual ~RunListener() = default;
 
     // Board and strip.
-    virtual void cellsHidden(const Drill& drill) {}  // idle: every cell a bar in the mode colour, no text
+    virtual void cellsHidden(const Drill& drill) {}    // idle: every cell a bar in the mode colour, no text
     virtual void cellsRevealed(const Drill& drill) {}  // GO: texts in the mode colour, "＿" white
-    virtual void cellTyped(int index) {}         // correct key: cell emptied, strip scrolls one cell
-    virtual void cellMissed(int index) {}        // board and strip cell red
-    virtual void cellMissCleared(int index) {}   // BackSpace: board cell back (strip copy stays red)
+    virtual void cellTyped(int index) {}               // correct key: cell emptied, strip scrolls one cell
+    virtual void cellMissed(int index) {}              // board and strip cell red
+    virtual void cellMissCleared(int index) {}         // BackSpace: board cell back (strip copy stays red)
 
     // Labels. n: 3, 2, 1 countdown digits; 0 GO (" GO!" in red); -1 emptied.
     virtual void countdownChanged(int n, std::string_view text) {}
-    virtual void elapsedChanged(std::string_view text) {}         // "##0.0" + " "
-    virtual void lapClosed(int lap, std::string_view text) {}    // lap 0 … 3 (LapTime index), "#0.0" + " "
+    virtual void elapsedChanged(std::string_view text) {}      // "##0.0" + " "
+    virtual void lapClosed(int lap, std::string_view text) {}  // lap 0 … 3 (LapTime index), "#0.0" + " "
     virtual void missesChanged(int misses, std::string_view text) {}
     // Idle labels: level " ", misses " 0", elapsed "0.0 ", the five laps
     // emptied, the target message hidden; drawn hidden or shown by the display options.

@@ -9,10 +9,10 @@ namespace kf {
 
 struct RunLog {
     Drill drill;
-    int position = 0;                      // cells typed correctly; the current cell
-    std::uint32_t readyTime = 0;           // clock at READY
-    std::uint32_t goTime = 0;              // clock at the GO tick
-    float goWallTime = 0.0f;               // seconds since midnight at GO
+    int position = 0;                                      // cells typed correctly; the current cell
+    std::uint32_t readyTime = 0;                           // clock at READY
+    std::uint32_t goTime = 0;                              // clock at the GO tick
+    float goWallTime = 0.0f;                               // seconds since midnight at GO
     std::array<std::uint32_t, kDrillLength + 1> okTime{};  // [0] at GO, [k] at the k-th correct key
     std::array<bool, kDrillLength> missed{};
     std::array<std::uint32_t, kDrillLength> missTime{};

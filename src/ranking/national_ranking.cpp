@@ -70,8 +70,7 @@ std::string NationalRanking::markerLine(int list, bool reachable) const {
         s += r(u.points, 7) + "点" + r(u.level, 3);
     } else {
         const std::size_t m = static_cast<std::size_t>(list - 1);
-        s += (isNoTime(u.times[m]) ? std::string("    -   ") : r(seconds3(u.times[m]), 7)) + "秒" +
-             r(u.levels[m], 3);
+        s += (isNoTime(u.times[m]) ? std::string("    -   ") : r(seconds3(u.times[m]), 7)) + "秒" + r(u.levels[m], 3);
     }
     return s + r(position, 5) + "位）***";
 }
@@ -158,9 +157,7 @@ Panel NationalRanking::participantPanel(int overallRow, bool deviationValues) co
 
 std::string NationalRanking::summary(bool reachable) const {
     const UserStanding& u = reachable ? m_reachable : m_current;
-    auto position = [&](int l) {
-        return reachable ? list(l).reachablePosition() : list(l).currentPosition();
-    };
+    auto position = [&](int l) { return reachable ? list(l).reachablePosition() : list(l).currentPosition(); };
     std::string s = " (" + r(u.points, 7) + "点" + r(u.level, 3) + r(position(kOverallList), 5) + "位) ";
     for (std::size_t m = 0; m < 4; ++m) {
         s += "(" + (isNoTime(u.times[m]) ? std::string("   -   ") : r(seconds3(u.times[m]), 7)) + "秒" +

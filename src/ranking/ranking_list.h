@@ -31,9 +31,9 @@ struct RankingFile {
     std::string date;  // first 8 characters of the header
     std::vector<Participant> overall;
     std::array<std::vector<Participant>, 4> modes;  // LorS, LandS, All, Num
-    bool readAsUtf8 = false;        // the file was UTF-8, not code page 932
-    bool cutAtMaximum = false;      // more than kMaxParticipants overall lines
-    bool modeSectionShort = false;  // a mode section ended before n lines
+    bool readAsUtf8 = false;                        // the file was UTF-8, not code page 932
+    bool cutAtMaximum = false;                      // more than kMaxParticipants overall lines
+    bool modeSectionShort = false;                  // a mode section ended before n lines
     bool empty() const { return overall.empty(); }
 };
 
@@ -61,8 +61,7 @@ struct RankedList {
 
 // Overall list: the user is placed above the first participant whose points
 // the user's points equal or beat.
-RankedList rankOverall(const std::vector<Participant>& participants, double reachablePoints,
-                       double currentPoints);
+RankedList rankOverall(const std::vector<Participant>& participants, double reachablePoints, double currentPoints);
 // Mode list: above the first participant whose time the user's time equals
 // or beats (within 0.0001 s); a user without a time goes above the first
 // participant without one.

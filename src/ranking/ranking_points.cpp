@@ -24,13 +24,13 @@ double ModePoints(PracticeMode mode, float seconds) {
         break;
     case PracticeMode::MixedCase:
         if (t > 240.0) return 0.0;
-        p = t < 45.0 ? 290000.0 - whole(2000.0 * t)
+        p = t < 45.0   ? 290000.0 - whole(2000.0 * t)
             : t < 60.0 ? (780000.0 - whole(4000.0 * t)) / 3.0
                        : 240000.0 - whole(1000.0 * t);
         break;
     case PracticeMode::AllKeys:
         if (t > 250.0) return 0.0;
-        p = t < 55.0 ? 310000.0 - whole(2000.0 * t)
+        p = t < 55.0   ? 310000.0 - whole(2000.0 * t)
             : t < 70.0 ? (820000.0 - whole(4000.0 * t)) / 3.0
                        : 250000.0 - whole(1000.0 * t);
         break;

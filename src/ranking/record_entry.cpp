@@ -109,8 +109,8 @@ std::string previewText(const EntryValues& values, const std::string& handle) {
 
 std::string entryText(const EntryValues& values, const std::string& handle, bool update, bool copyOnly,
                       const std::string& mailAddress) {
-    const std::string banner = update ? "------------　<　記録更新　>  ------------"
-                                      : "------------　<　新規参加　>  ------------";
+    const std::string banner =
+        update ? "------------　<　記録更新　>  ------------" : "------------　<　新規参加　>  ------------";
     std::string s = banner + kCrLf;
     s += "◆掲載名（ハンドルネーム） :  " + handle + kCrLf;
     s += kCrLf;

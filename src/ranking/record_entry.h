@@ -14,8 +14,8 @@ namespace kf::national {
 
 // What the entry takes from a mode's top table.
 struct EntryModeInput {
-    TopRecord best;                 // slot 0
-    std::int32_t newBestMark = 0;   // misses of slot 107
+    TopRecord best;                // slot 0
+    std::int32_t newBestMark = 0;  // misses of slot 107
 };
 struct EntryInput {
     std::array<EntryModeInput, 4> modes;  // kListModes order

@@ -23,18 +23,19 @@ constexpr const char* kFullWidthLetters[10] = {"Ａ", "Ｂ", "Ｃ", "Ｄ", "Ｅ"
 // A … J widen. The first listed level has no time of its own in the ladder and
 // takes the grading bound (one second faster than the level below it).
 struct ModeLadder {
-    int firstListed;     // index of the first level the list can show
-    int firstTimed;      // index of the first level with its own target time
-    double ssTotal;      // total time of SS
-    double sStep;        // step from SS to SJ
-    double aToJ[10];     // A … J
-    float belowJ[2];     // lap averages that continue the ladder for the paces
-    double paceStep;     // step of the best-based paces
+    int firstListed;  // index of the first level the list can show
+    int firstTimed;   // index of the first level with its own target time
+    double ssTotal;   // total time of SS
+    double sStep;     // step from SS to SJ
+    double aToJ[10];  // A … J
+    float belowJ[2];  // lap averages that continue the ladder for the paces
+    double paceStep;  // step of the best-based paces
 };
 
 const ModeLadder& ladderData(PracticeMode mode) {
     static const ModeLadder lorS{5, 6, 40.0, 1.0, {52, 55, 59, 64, 70, 77, 85, 94, 104, 115}, {25.4f, 28.0f}, 0.5};
-    static const ModeLadder landS{4, 5, 45.0, 1.5, {64, 70, 78, 88, 100, 114, 130, 148, 168, 190}, {42.8f, 48.0f}, 0.75};
+    static const ModeLadder landS{4,   5, 45.0, 1.5, {64, 70, 78, 88, 100, 114, 130, 148, 168, 190}, {42.8f, 48.0f},
+                                  0.75};
     static const ModeLadder all{0, 0, 55.0, 1.5, {74, 80, 88, 98, 110, 124, 140, 158, 178, 200}, {44.8f, 50.0f}, 0.75};
     static const ModeLadder num{0, 3, 38.0, 1.0, {50, 53, 57, 62, 68, 75, 83, 92, 102, 113}, {25.0f, 27.6f}, 0.5};
     switch (mode) {
@@ -154,9 +155,7 @@ PaceValues ComputePaceValues(PracticeMode mode, const Target& target, const Pace
     return PaceValues{at(i), at(i + 1), at(i + 2)};
 }
 
-bool isRecordTime(float best) {
-    return std::isfinite(best) && best > 0.0f && best != 999.9f;
-}
+bool isRecordTime(float best) { return std::isfinite(best) && best > 0.0f && best != 999.9f; }
 
 TargetLabel levelLabel(const LadderLevel& level) {
     return TargetLabel{"目標 -- " + level.code, " " + formatNumber(level.totalTime, "#0.0") + "秒未満 "};

@@ -191,8 +191,7 @@ FileResult writeDetails(const std::filesystem::path& dataFolder, PracticeMode mo
     return done;
 }
 
-DetailRecord buildRunDetail(PracticeMode mode, LetterCase letterCase, const TopRecord& currentRun,
-                            const RunLog& log) {
+DetailRecord buildRunDetail(PracticeMode mode, LetterCase letterCase, const TopRecord& currentRun, const RunLog& log) {
     DetailRecord r;
     for (int i = 0; i < kDrillLength; ++i) {
         r.chars[i] = log.drill[i];
@@ -216,9 +215,8 @@ DetailRecord buildRunDetail(PracticeMode mode, LetterCase letterCase, const TopR
     return r;
 }
 
-StoredDetails StoreRunDetails(const std::filesystem::path& dataFolder, PracticeMode mode,
-                              LetterCase letterCase, const TopRecord& currentRun, const RunLog& log,
-                              TopTable& table, FileBatch* batch) {
+StoredDetails StoreRunDetails(const std::filesystem::path& dataFolder, PracticeMode mode, LetterCase letterCase,
+                              const TopRecord& currentRun, const RunLog& log, TopTable& table, FileBatch* batch) {
     StoredDetails out;
     DetailRecords& recs = out.records;
     recs = readDetailFile(detailFilePath(dataFolder, mode), static_cast<FileRead*>(nullptr));
@@ -281,8 +279,7 @@ std::string detailExportText(PracticeMode mode, const DetailRecord& record) {
     return t;
 }
 
-FileResult WriteDetailExport(const std::filesystem::path& dataFolder, PracticeMode mode,
-                             const DetailRecord& record) {
+FileResult WriteDetailExport(const std::filesystem::path& dataFolder, PracticeMode mode, const DetailRecord& record) {
     return replaceFile(findNoCase(dataFolder, kDetailExportFileName), toCp932(detailExportText(mode, record)));
 }
 

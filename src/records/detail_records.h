@@ -22,10 +22,10 @@ constexpr int kDetailRecords = 13;
 constexpr int kCharStats = 30;  // entries 0–28 in use, 29 always 0
 
 // Records of the file.
-constexpr int LastRunRecord = 0;     // 1 … 9: the runs before it, newest first
-constexpr int BestRunRecord = 10;    // the run that last became the mode's best
-constexpr int FewMissRecord = 11;    // fastest run with one or two misses
-constexpr int NoMissRecord = 12;     // fastest run without a miss
+constexpr int LastRunRecord = 0;   // 1 … 9: the runs before it, newest first
+constexpr int BestRunRecord = 10;  // the run that last became the mode's best
+constexpr int FewMissRecord = 11;  // fastest run with one or two misses
+constexpr int NoMissRecord = 12;   // fastest run without a miss
 
 constexpr const char* kDetailExportFileName = "Detail.txt";
 
@@ -37,14 +37,14 @@ struct CharStat {
 };
 
 struct DetailRecord {
-    std::array<std::string, kDrillLength> chars;    // UTF-8: "A", "＿", "&&"
-    std::array<float, kDrillLength> intervals{};    // seconds since the previous correct key (GO for 0)
-    std::array<float, kDrillLength> missTimes{};    // 0, or seconds to the last miss at the cell
-    float time = 0.0f;                              // total seconds; 0 = empty record
+    std::array<std::string, kDrillLength> chars;  // UTF-8: "A", "＿", "&&"
+    std::array<float, kDrillLength> intervals{};  // seconds since the previous correct key (GO for 0)
+    std::array<float, kDrillLength> missTimes{};  // 0, or seconds to the last miss at the cell
+    float time = 0.0f;                            // total seconds; 0 = empty record
     std::uint8_t misses = 0;
-    std::string reserved;                           // written empty
+    std::string reserved;  // written empty
     std::array<float, kLaps> laps{};
-    std::string date;                               // "yy.mm.dd"
+    std::string date;  // "yy.mm.dd"
     std::array<CharStat, kCharStats> charStats{};
 
     // Empty: time 0. A time that no run can have (damaged bytes, see
@@ -84,8 +84,7 @@ FileResult stageDetails(FileBatch& batch, const std::filesystem::path& dataFolde
 // Record 0 of a finished run from the keystroke log: characters, intervals and
 // miss times in seconds, time, laps, misses and date from CurrentRun, and the
 // per-character totals (by StatisticsSlot of the drill).
-DetailRecord buildRunDetail(PracticeMode mode, LetterCase letterCase, const TopRecord& currentRun,
-                            const RunLog& log);
+DetailRecord buildRunDetail(PracticeMode mode, LetterCase letterCase, const TopRecord& currentRun, const RunLog& log);
 
 // What StoreRunDetails did; the three flags enable the best-record commands.
 struct StoredDetails {
@@ -103,14 +102,13 @@ struct StoredDetails {
 // mode's top-table file, read afresh, or slot 0 of `table` when that is faster
 // (a table write failed); a `table` without a best takes the stored slot 0.
 // With a batch the file is staged in it rather than written.
-StoredDetails StoreRunDetails(const std::filesystem::path& dataFolder, PracticeMode mode,
-                              LetterCase letterCase, const TopRecord& currentRun, const RunLog& log,
-                              TopTable& table, FileBatch* batch = nullptr);
+StoredDetails StoreRunDetails(const std::filesystem::path& dataFolder, PracticeMode mode, LetterCase letterCase,
+                              const TopRecord& currentRun, const RunLog& log, TopTable& table,
+                              FileBatch* batch = nullptr);
 
 // The text of Detail.txt (UTF-8, CR LF line ends).
 std::string detailExportText(PracticeMode mode, const DetailRecord& record);
 // Replaces Detail.txt in the data folder (code page 932).
-FileResult WriteDetailExport(const std::filesystem::path& dataFolder, PracticeMode mode,
-                             const DetailRecord& record);
+FileResult WriteDetailExport(const std::filesystem::path& dataFolder, PracticeMode mode, const DetailRecord& record);
 
 }  // namespace kf

@@ -27,8 +27,7 @@ RankOutcome rankOutcome(int place, bool tie) {
 
 std::string resultLineCaption(PracticeMode mode, LetterCase letterCase) {
     switch (mode) {
-    case PracticeMode::LettersOnly:
-        return letterCase == LetterCase::Small ? "小文字のみ　成績" : "大文字のみ　成績";
+    case PracticeMode::LettersOnly: return letterCase == LetterCase::Small ? "小文字のみ　成績" : "大文字のみ　成績";
     case PracticeMode::MixedCase: return "大文字小文字混在　成績";
     case PracticeMode::AllKeys: return "すべてのキー　成績";
     case PracticeMode::Digits: return "数字　成績";
@@ -124,8 +123,7 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
 
     FileBatch batch;
     FileReport report;
-    const StoredDetails stored =
-        StoreRunDetails(m_folder, mode, records.letterCase, currentRun, log, table, &batch);
+    const StoredDetails stored = StoreRunDetails(m_folder, mode, records.letterCase, currentRun, log, table, &batch);
     report.add(stored.result);
 
     ++*records.runCounter;
@@ -227,8 +225,7 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
             const bool detailAfterwards = options.noDetailsEachRun != -1;
             // Until the top-15 screen exists the record detail screen still opens
             // when it is wanted.
-            if (!m_screen.openAfterRun(AfterRunScreen::Top15, detailAfterwards, ranking.place) &&
-                detailAfterwards)
+            if (!m_screen.openAfterRun(AfterRunScreen::Top15, detailAfterwards, ranking.place) && detailAfterwards)
                 m_screen.openAfterRun(AfterRunScreen::RecordDetail, false);
         }
     }

@@ -147,8 +147,7 @@ struct FinishResult {
 float plausibilityLimit(PracticeMode mode);
 bool isPlausible(PracticeMode mode, float time, double wallSecondsAtGo, double wallSecondsNow);
 
-inline constexpr const char* kUnstableMessage =
-    "動作が不安定になっています。記録の保存に失敗しました。";
+inline constexpr const char* kUnstableMessage = "動作が不安定になっています。記録の保存に失敗しました。";
 inline constexpr const char* kEndingMessage = "終了します。";
 
 class EndOfRunFlow {
@@ -159,13 +158,11 @@ public:
     // and the misses, log the keystrokes. The run's record files are stored
     // together once nothing is left to ask (all or none of them), the
     // history line last.
-    FinishResult finishRun(ModeRecords& records, const RunOptions& options, const RunLog& log,
-                           TopRecord& currentRun);
+    FinishResult finishRun(ModeRecords& records, const RunOptions& options, const RunLog& log, TopRecord& currentRun);
 
     // A run that was going is aborted (Esc, restart, run-time or miss limit,
     // closing the screen): only its history line, and only when wanted.
-    void runAborted(PracticeMode mode, const RunOptions& options, TopRecord& currentRun,
-                    float elapsedSeconds);
+    void runAborted(PracticeMode mode, const RunOptions& options, TopRecord& currentRun, float elapsedSeconds);
 
 private:
     std::filesystem::path m_folder;

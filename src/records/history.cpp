@@ -94,7 +94,8 @@ FileResult AppendFinishedRun(const std::filesystem::path& dataFolder, const Cloc
 FileResult AppendAbortedRun(const std::filesystem::path& dataFolder, const Clock& clock, PracticeMode mode,
                             TopRecord& currentRun, float elapsed) {
     const LocalDateTime now = clock.localNow();
-    FileResult r = writeLine(historyFilePath(dataFolder, now.date, false), abortedRunLine(mode, currentRun, elapsed, now));
+    FileResult r =
+        writeLine(historyFilePath(dataFolder, now.date, false), abortedRunLine(mode, currentRun, elapsed, now));
     currentRun.laps.fill(0.0f);
     return r;
 }

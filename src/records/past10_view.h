@@ -16,8 +16,8 @@ constexpr int kPastRuns = 10;
 constexpr int kGraphBars = 29;
 
 struct PastRunRow {
-    std::string time;  // "#00.000"
-    ShownLevel level;  // "-" in "ＭＳ Ｐゴシック" for an empty record
+    std::string time;                     // "#00.000"
+    ShownLevel level;                     // "-" in "ＭＳ Ｐゴシック" for an empty record
     std::array<std::string, kLaps> laps;  // values, or level codes (levels view)
     std::array<std::string, kLaps> lapFonts;
     std::string misses;
@@ -67,15 +67,15 @@ struct GraphBar {
 };
 
 struct Graph {
-    int number = 1;     // 1, 2, 3
-    std::string frame;  // "Graph 1"
-    std::string title;  // "平均タイム"
+    int number = 1;      // 1, 2, 3
+    std::string frame;   // "Graph 1"
+    std::string title;   // "平均タイム"
     std::string bottom;  // lblGT
     std::string top;     // lblBT
     std::array<GraphBar, kGraphBars> bars;
     std::array<std::string, kGraphBars> wordTips;  // graphs 1 and 2
-    std::array<std::string, 5> strong;  // TokuMoji(0 … 4)
-    std::array<std::string, 5> weak;    // NigaMoji(0 … 4), slowest first
+    std::array<std::string, 5> strong;             // TokuMoji(0 … 4)
+    std::array<std::string, 5> weak;               // NigaMoji(0 … 4), slowest first
 };
 Graph pastGraph(PracticeMode mode, LetterCase letterCase, const DetailRecords& details, int number);
 

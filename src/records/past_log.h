@@ -26,7 +26,7 @@ struct PastModeDay {
 };
 
 struct PastDay {
-    std::string date;                 // "yy.mm.dd"; record 360: days folded into it ("1", "2", …)
+    std::string date;                  // "yy.mm.dd"; record 360: days folded into it ("1", "2", …)
     std::array<PastModeDay, 4> modes;  // letters only, mixed case, all keys, digits
     friend bool operator==(const PastDay&, const PastDay&) = default;
 };

@@ -23,7 +23,7 @@ struct TotalsCell {
 };
 
 struct TotalsRow {
-    std::string date;  // "-" when empty
+    std::string date;                 // "-" when empty
     std::array<TotalsCell, 4> modes;  // letters only, mixed case, all keys, digits
 };
 

@@ -109,8 +109,7 @@ std::string printable(std::string_view text) {
 // name that would start a spreadsheet formula is kept as text.
 std::string csvField(std::string_view text, bool freeText = false) {
     std::string s(text);
-    if (freeText && !s.empty() && (s[0] == '=' || s[0] == '+' || s[0] == '-' || s[0] == '@'))
-        s.insert(0, "'");
+    if (freeText && !s.empty() && (s[0] == '=' || s[0] == '+' || s[0] == '-' || s[0] == '@')) s.insert(0, "'");
     if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
     std::string q = "\"";
     for (char c : s) {
@@ -143,8 +142,10 @@ std::string dumpTopTable(std::string_view bytes, bool csv) {
     TopTable t = parseTopTable(bytes);
     prepareEmptyValues(t);
     std::string out;
-    if (csv) csvRow(out, {"順位", "名前", "タイム", "ラップ1", "ラップ2", "ラップ3", "ラップ4", "ラップ5", "ミス", "日付"});
-    else out += "順位  タイム    ラップ1 ラップ2 ラップ3 ラップ4 ラップ5 ミス 日付        名前\n";
+    if (csv)
+        csvRow(out, {"順位", "名前", "タイム", "ラップ1", "ラップ2", "ラップ3", "ラップ4", "ラップ5", "ミス", "日付"});
+    else
+        out += "順位  タイム    ラップ1 ラップ2 ラップ3 ラップ4 ラップ5 ミス 日付        名前\n";
     int shown = 0;
     for (int i = 0; i < kRankedEntries; ++i) {
         const TopRecord& e = t[i];
@@ -183,8 +184,8 @@ std::string dumpTopTable(std::string_view bytes, bool csv) {
 }
 
 const char* detailRecordName(int i) {
-    static const char* names[kDetailRecords] = {"最新",  "2回前", "3回前", "4回前", "5回前",
-                                                "6回前", "7回前", "8回前", "9回前", "10回前",
+    static const char* names[kDetailRecords] = {"最新",     "2回前",           "3回前",           "4回前", "5回前",
+                                                "6回前",    "7回前",           "8回前",           "9回前", "10回前",
                                                 "最高記録", "1-2ミス最高記録", "ノーミス最高記録"};
     return names[i];
 }
@@ -201,9 +202,8 @@ std::string dumpDetails(std::string_view bytes, bool csv) {
         if (csv) {
             for (int i = 0; i < kDrillLength; ++i) {
                 const std::string cell = d.chars[i] == "&&" ? "&" : d.chars[i] == "＿" ? " " : d.chars[i];
-                csvRow(out, {csvField(detailRecordName(r)), csvField(d.date), number(d.time),
-                             std::to_string(d.misses), std::to_string(i + 1), csvField(cell),
-                             number(d.intervals[i]), number(d.missTimes[i])});
+                csvRow(out, {csvField(detailRecordName(r)), csvField(d.date), number(d.time), std::to_string(d.misses),
+                             std::to_string(i + 1), csvField(cell), number(d.intervals[i]), number(d.missTimes[i])});
             }
             continue;
         }
@@ -224,8 +224,7 @@ std::string dumpPastLog(std::string_view bytes, bool csv) {
     std::string out;
     if (csv) {
         std::string header = "日付";
-        for (const char* m : modes)
-            header += std::string(",") + m + " ベスト," + m + " 新記録," + m + " 回数";
+        for (const char* m : modes) header += std::string(",") + m + " ベスト," + m + " 新記録," + m + " 回数";
         out += header + "\r\n";
     } else {
         out += "日付      ";

@@ -138,15 +138,13 @@ void Settings::applyDisplayDefaults() {
 }
 
 bool Settings::operator==(const Settings& o) const {
-    return reservedText == o.reservedText && reservedInt1 == o.reservedInt1 &&
-           startMode == o.startMode && windowTop == o.windowTop && windowLeft == o.windowLeft &&
-           keyboardLayout == o.keyboardLayout && countdownAndDotSize == o.countdownAndDotSize &&
-           noDetailsEachRun == o.noDetailsEachRun && reservedInt2 == o.reservedInt2 &&
-           guideMissedOnly == o.guideMissedOnly && missSoundOff == o.missSoundOff &&
+    return reservedText == o.reservedText && reservedInt1 == o.reservedInt1 && startMode == o.startMode &&
+           windowTop == o.windowTop && windowLeft == o.windowLeft && keyboardLayout == o.keyboardLayout &&
+           countdownAndDotSize == o.countdownAndDotSize && noDetailsEachRun == o.noDetailsEachRun &&
+           reservedInt2 == o.reservedInt2 && guideMissedOnly == o.guideMissedOnly && missSoundOff == o.missSoundOff &&
            settingsInitialised == o.settingsInitialised && saveAbortedRuns == o.saveAbortedRuns &&
-           reservedInt3 == o.reservedInt3 && top99ByDate == o.top99ByDate &&
-           backSpaceOnMiss == o.backSpaceOnMiss && numberSlots == o.numberSlots &&
-           textSlots == o.textSlots;
+           reservedInt3 == o.reservedInt3 && top99ByDate == o.top99ByDate && backSpaceOnMiss == o.backSpaceOnMiss &&
+           numberSlots == o.numberSlots && textSlots == o.textSlots;
 }
 
 Settings parseSettings(std::string_view bytes, int lines, SettingsLoadReport* report) {

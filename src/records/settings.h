@@ -26,20 +26,20 @@ using TextSlots = std::array<std::string, kSettingsSlots>;  // UTF-8
 
 // Slots with a meaning; all others are kept as read.
 namespace slot {
-constexpr int MissLimit = 1;           // number
-constexpr int DrillFont = 1;           // text: font name
-constexpr int DrillFontBold = 2;       // text: "True" / "False"
-constexpr int HistoryList = 2;         // number
-constexpr int HistoryList2 = 3;        // number
-constexpr int DetailGraphHidden = 5;   // number
-constexpr int DetailSpeedUnit = 6;     // number
-constexpr int HideElapsed = 11;        // number
-constexpr int HideLaps = 12;           // number
-constexpr int HideMisses = 13;         // number
-constexpr int DetailStability = 101;   // number
-constexpr int ScreenSize = 102;        // number: 1 最大, 2 大, 3 中, 4 小
-constexpr int CompactMode = 103;       // number
-constexpr int LaunchListFirst = 193;   // text: file or program, number: show state
+constexpr int MissLimit = 1;          // number
+constexpr int DrillFont = 1;          // text: font name
+constexpr int DrillFontBold = 2;      // text: "True" / "False"
+constexpr int HistoryList = 2;        // number
+constexpr int HistoryList2 = 3;       // number
+constexpr int DetailGraphHidden = 5;  // number
+constexpr int DetailSpeedUnit = 6;    // number
+constexpr int HideElapsed = 11;       // number
+constexpr int HideLaps = 12;          // number
+constexpr int HideMisses = 13;        // number
+constexpr int DetailStability = 101;  // number
+constexpr int ScreenSize = 102;       // number: 1 最大, 2 大, 3 中, 4 小
+constexpr int CompactMode = 103;      // number
+constexpr int LaunchListFirst = 193;  // text: file or program, number: show state
 constexpr int LaunchListLast = 197;
 constexpr int RankingMemoCurrent = 198;    // text
 constexpr int RankingMemoReachable = 199;  // text
@@ -111,8 +111,8 @@ struct Settings {
 // (what parses is taken, the rest keeps the new-file values).
 struct SettingsLoadReport {
     bool fileFound = false;
-    int linesRead = 0;       // lines present in the file (at most the ones wanted)
-    int linesRejected = 0;   // lines present but not parseable for their type
+    int linesRead = 0;      // lines present in the file (at most the ones wanted)
+    int linesRejected = 0;  // lines present but not parseable for their type
 };
 
 // Reads the settings file of `folder`; a missing file gives the new-file values.
@@ -121,8 +121,7 @@ Settings LoadSettings(const std::filesystem::path& folder, SettingsLoadReport* r
 Settings LoadSettingsFile(const std::filesystem::path& file, int lines = kSettingsLines,
                           SettingsLoadReport* report = nullptr);
 // Parses settings text (code page 932, CR LF or LF).
-Settings parseSettings(std::string_view bytes, int lines = kSettingsLines,
-                       SettingsLoadReport* report = nullptr);
+Settings parseSettings(std::string_view bytes, int lines = kSettingsLines, SettingsLoadReport* report = nullptr);
 
 // The 416 lines in file form.
 std::string formatSettings(const Settings& settings);

@@ -74,8 +74,7 @@ void createEmptyIfMissing(const fs::path& p, FileReport& failures) {
 fs::path dataFolderFor(const char* keyfornHome, const char* xdgDataHome, const char* home) {
     if (keyfornHome && *keyfornHome) return fs::path(keyfornHome);
     // XDG: a relative XDG_DATA_HOME is invalid and ignored.
-    if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute())
-        return fs::path(xdgDataHome) / "keyforn";
+    if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute()) return fs::path(xdgDataHome) / "keyforn";
     if (home && *home) return fs::path(home) / ".local" / "share" / "keyforn";
     return fs::path(".local") / "share" / "keyforn";
 }
@@ -102,8 +101,7 @@ Placement placeWindow(std::int32_t savedLeft, std::int32_t savedTop, std::int32_
     // Wide arithmetic: a damaged settings file may hold any Long.
     const std::int64_t left = savedLeft, top = savedTop;
     const bool offScreen = top == 0 || top > std::int64_t{screenHeight} - 480 ||
-                           left > std::int64_t{screenWidth} - 480 || top < 0 ||
-                           left < 1020 - std::int64_t{windowWidth};
+                           left > std::int64_t{screenWidth} - 480 || top < 0 || left < 1020 - std::int64_t{windowWidth};
     if (!offScreen) return {savedLeft, savedTop, false};
     return {(screenWidth - windowWidth) / 2, (screenHeight - windowHeight) / 2, true};
 }
@@ -303,8 +301,8 @@ void StartUpWindow(ProgramState& state, const StartUpInput& input) {
     state.heightAllowance = input.windowHeight - kDesignHeight;
     state.widthAllowance = input.windowWidth - kDesignWidth;
     const Settings& s = state.settings;
-    Placement placed = placeWindow(s.windowLeft, s.windowTop, input.screenWidth, input.screenHeight,
-                                   input.windowWidth, input.windowHeight);
+    Placement placed = placeWindow(s.windowLeft, s.windowTop, input.screenWidth, input.screenHeight, input.windowWidth,
+                                   input.windowHeight);
     state.windowLeft = placed.left;
     state.windowTop = placed.top;
 }
@@ -361,8 +359,8 @@ FileReport stageModeState(ProgramState& state, PracticeMode mode, TopTable& tabl
     return report;
 }
 
-FileReport closePracticeScreen(ProgramState& state, PracticeMode mode, TopTable& table,
-                               const ModeStateValues& values, std::optional<PracticeMode> switchTo,
+FileReport closePracticeScreen(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values,
+                               std::optional<PracticeMode> switchTo,
                                const std::function<void()>& logRunningRunAsAborted) {
     if (logRunningRunAsAborted) logRunningRunAsAborted();
     if (switchTo) state.settings.startMode = static_cast<std::uint8_t>(*switchTo);

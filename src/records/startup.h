@@ -23,8 +23,7 @@
 namespace kf {
 
 inline constexpr const char* kAlreadyRunningMessage = "すでに起動しています。";
-inline constexpr const char* kNoLockMessage =
-    "データフォルダに書き込めないため、キーフォルンを起動できません。";
+inline constexpr const char* kNoLockMessage = "データフォルダに書き込めないため、キーフォルンを起動できません。";
 inline constexpr const char* kOneFileOnlyMessage = "参照できるファイルはひとつだけです。";
 inline constexpr const char* kRankingListFileName = "KFlkg.csv";
 inline constexpr const char* kLockFileName = "keyforn.lock";
@@ -124,9 +123,9 @@ StartUpResult ReloadLettersOnly(ProgramState& state);
 struct ModeStateValues {
     Target target;
     std::int32_t runCounter = 0;
-    std::string lastName;  // last name entered in the rank-in dialog
+    std::string lastName;                          // last name entered in the rank-in dialog
     LetterCase letterCase = LetterCase::Capitals;  // letters-only mode only
-    double windowLeftTwips = 0;  // outer top-left corner of the practice window
+    double windowLeftTwips = 0;                    // outer top-left corner of the practice window
     double windowTopTwips = 0;
     int countdownChoice = 0;  // 0 = 3 s, 1 = 2 s, 2 = 1 s, 3 = at once
     int dotSize = 3;
@@ -148,8 +147,8 @@ FileReport stageModeState(ProgramState& state, PracticeMode mode, TopTable& tabl
 // either (switchTo empty: the program ends) deletes Detail.txt and calls
 // state.quit, or (a mode switch) sets StartMode to the new mode before the
 // save and leaves Detail.txt and the program alone.
-FileReport closePracticeScreen(ProgramState& state, PracticeMode mode, TopTable& table,
-                               const ModeStateValues& values, std::optional<PracticeMode> switchTo,
+FileReport closePracticeScreen(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values,
+                               std::optional<PracticeMode> switchTo,
                                const std::function<void()>& logRunningRunAsAborted = {});
 
 }  // namespace kf

@@ -111,8 +111,7 @@ ListTexts listTexts(TopList list) {
     return {};
 }
 
-std::array<ListPlace, kListPlaces> listPlaces(PracticeMode mode, const TopTable& table, TopList list,
-                                              bool levels) {
+std::array<ListPlace, kListPlaces> listPlaces(PracticeMode mode, const TopTable& table, TopList list, bool levels) {
     PlaceList values{};
     switch (list) {
     case TopList::Laps: values = table.bestLaps(); break;
@@ -153,7 +152,8 @@ std::array<ListPlace, kListPlaces> listPlaces(PracticeMode mode, const TopTable&
         }
     }
     const std::vector<std::string> numbers = tieNumbers(keys);
-    for (int i = 0; i < kListPlaces; ++i) places[static_cast<std::size_t>(i)].number = numbers[static_cast<std::size_t>(i)];
+    for (int i = 0; i < kListPlaces; ++i)
+        places[static_cast<std::size_t>(i)].number = numbers[static_cast<std::size_t>(i)];
     return places;
 }
 
@@ -181,7 +181,9 @@ std::array<bool, kListPlaces> newRunMarks(const TopTable& table, int place, TopL
         return marks;
     }
     const TopRecord& last = table[LastPlacesSlot];
-    const float taken = list == TopList::TopSpeed ? last.laps[0] : list == TopList::SlowSpeed ? last.laps[1] : last.laps[2];
+    const float taken = list == TopList::TopSpeed    ? last.laps[0]
+                        : list == TopList::SlowSpeed ? last.laps[1]
+                                                     : last.laps[2];
     if (taken >= 0.0f && taken < 10.0f) marks[static_cast<std::size_t>(taken)] = true;
     return marks;
 }

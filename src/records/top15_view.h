@@ -16,12 +16,12 @@ constexpr int kTop15Rows = 15;
 struct Top15Row {
     std::string rank;
     std::string name;
-    std::string time;     // "#00.0", or the speed in the Speed view
-    std::string timeTip;  // "#00.000" (Time view)
-    ShownLevel level;     // code "" when there is none
-    std::array<std::string, kLaps> laps;     // "#0.0", or level codes in the Speed view
-    std::array<std::string, kLaps> lapTips;  // "#0.000"
-    std::array<std::string, kLaps> lapFonts; // Speed view: the level's font
+    std::string time;                         // "#00.0", or the speed in the Speed view
+    std::string timeTip;                      // "#00.000" (Time view)
+    ShownLevel level;                         // code "" when there is none
+    std::array<std::string, kLaps> laps;      // "#0.0", or level codes in the Speed view
+    std::array<std::string, kLaps> lapTips;   // "#0.000"
+    std::array<std::string, kLaps> lapFonts;  // Speed view: the level's font
     std::string misses;
     std::string date;
     std::array<bool, kLaps> lapUnderlined{};
@@ -35,22 +35,21 @@ enum class TopList { Laps, TopSpeed, SlowSpeed, FirstKey };
 TopList nextList(TopList list);
 
 struct ListTexts {
-    std::string title;       // "Lap 10"
-    std::string titleTip;    // "ラップTop10"
-    std::string nextTip;     // tooltip of the "切替" label
+    std::string title;           // "Lap 10"
+    std::string titleTip;        // "ラップTop10"
+    std::string nextTip;         // tooltip of the "切替" label
     bool levelsPossible = true;  // false: F3 does nothing, "[F3]" hidden
 };
 ListTexts listTexts(TopList list);
 
 struct ListPlace {
     std::string number;
-    std::string text;   // value, or level code
+    std::string text;  // value, or level code
     std::string tip;
-    std::string font;   // the level's font in the levels view, else "ＭＳ Ｐゴシック"
+    std::string font;  // the level's font in the levels view, else "ＭＳ Ｐゴシック"
     bool centred = false;
 };
-std::array<ListPlace, kListPlaces> listPlaces(PracticeMode mode, const TopTable& table, TopList list,
-                                              bool levels);
+std::array<ListPlace, kListPlaces> listPlaces(PracticeMode mode, const TopTable& table, TopList list, bool levels);
 
 // "Possible": the sum of the first five best laps, "##0.000", and its level.
 struct PossibleTime {

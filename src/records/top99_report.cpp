@@ -84,19 +84,18 @@ std::string top99ReportText(PracticeMode mode, LetterCase letterCase, const TopT
     auto lapLevel = [&](float lap) { return std::string(a1 > lap ? "^" : " ") + R(L(5.0f * lap), 2); };
 
     std::vector<int> ranks(u(n));
-    for (int i = 0; i < n; ++i)
-        ranks[u(i)] = i > 0 && table[i].time == table[i - 1].time ? ranks[u(i - 1)] : i + 1;
+    for (int i = 0; i < n; ++i) ranks[u(i)] = i > 0 && table[i].time == table[i - 1].time ? ranks[u(i - 1)] : i + 1;
 
     std::vector<std::string> lines;
-    const std::string heading = "順    記録　      Lap1      Lap2      Lap3    " + std::string("  Lap4      Lap5    Ms   達成日");
+    const std::string heading =
+        "順    記録　      Lap1      Lap2      Lap3    " + std::string("  Lap4      Lap5    Ms   達成日");
 
     lines.push_back(name + "　タイムランキング（１位の速度を超えるラップに[^]印を表示）");
     lines.push_back(heading);
     for (int i = 0; i < n; ++i) {
         const TopRecord& r = table[i];
         std::string s = R(std::to_string(ranks[u(i)]), 2) + " " + R(F3(r.time), 7) + R(L(r.time), 3) + "  ";
-        for (int k = 0; k < kLaps; ++k)
-            s += R(F3(r.laps[u(k)]), 6) + lapLevel(r.laps[u(k)]) + (k < 4 ? " " : "  ");
+        for (int k = 0; k < kLaps; ++k) s += R(F3(r.laps[u(k)]), 6) + lapLevel(r.laps[u(k)]) + (k < 4 ? " " : "  ");
         s += R(std::to_string(r.misses), 2) + "  " + r.date;
         lines.push_back(s);
     }
@@ -106,8 +105,8 @@ std::string top99ReportText(PracticeMode mode, LetterCase letterCase, const TopT
     lines.push_back(heading);
     for (int i = 0; i < n; ++i) {
         const TopRecord& r = table[i];
-        std::string s = R(std::to_string(ranks[u(i)]), 2) + "  " + R(F1(12000.0 / r.time), 6) + " " +
-                        R(L(r.time), 2) + "  ";
+        std::string s =
+            R(std::to_string(ranks[u(i)]), 2) + "  " + R(F1(12000.0 / r.time), 6) + " " + R(L(r.time), 2) + "  ";
         for (int k = 0; k < kLaps; ++k)
             s += R(F1(2400.0 / r.laps[u(k)]), 6) + lapLevel(r.laps[u(k)]) + (k < 4 ? " " : "  ");
         s += R(std::to_string(r.misses), 2) + "  " + r.date;
@@ -141,8 +140,8 @@ std::string top99ReportText(PracticeMode mode, LetterCase letterCase, const TopT
         missSum += r.misses;
         std::string s = R(std::to_string(i + 1), 2) + " " + R(F3(r.time), 7) + R(L(r.time), 3) + "  ";
         for (const auto& m : marks) s += m;
-        s += " " + R(F3(p4), 7) + R(L(p4), 3) + " " + R(F3(m3), 7) + R(L(m3), 3) + " " + R(F3(q4), 7) +
-             R(L(q4), 3) + R(raw > 0.0 ? F3(raw) : std::string("0.000"), 8) + "%";
+        s += " " + R(F3(p4), 7) + R(L(p4), 3) + " " + R(F3(m3), 7) + R(L(m3), 3) + " " + R(F3(q4), 7) + R(L(q4), 3) +
+             R(raw > 0.0 ? F3(raw) : std::string("0.000"), 8) + "%";
         lines.push_back(s);
     }
 
@@ -152,8 +151,7 @@ std::string top99ReportText(PracticeMode mode, LetterCase letterCase, const TopT
     if (n > 0) {
         std::array<int, kLaps> byTime;
         std::iota(byTime.begin(), byTime.end(), 0);
-        std::stable_sort(byTime.begin(), byTime.end(),
-                         [&](int x, int y) { return lapSums[u(x)] < lapSums[u(y)]; });
+        std::stable_sort(byTime.begin(), byTime.end(), [&](int x, int y) { return lapSums[u(x)] < lapSums[u(y)]; });
         const std::array<const char*, kLaps> signs = {"☆", "②", "③", "④", "●"};
         for (int j = 0; j < kLaps; ++j) order[u(byTime[u(j)])] = signs[u(j)];
     }
@@ -171,8 +169,8 @@ std::string top99ReportText(PracticeMode mode, LetterCase letterCase, const TopT
     return text;
 }
 
-std::filesystem::path WriteTop99(const std::filesystem::path& dataFolder, PracticeMode mode,
-                                 LetterCase letterCase, bool byDate, const Date& today, std::string* error) {
+std::filesystem::path WriteTop99(const std::filesystem::path& dataFolder, PracticeMode mode, LetterCase letterCase,
+                                 bool byDate, const Date& today, std::string* error) {
     namespace fs = std::filesystem;
     const fs::path folder = dataFolder / kTop99FolderName;
     std::error_code ec;

@@ -23,8 +23,7 @@ std::string top99ReportText(PracticeMode mode, LetterCase letterCase, const TopT
 // data folder (created when missing; a read-only previous report is
 // replaced), code page 932. Returns the file written, or an empty path with
 // `error` set.
-std::filesystem::path WriteTop99(const std::filesystem::path& dataFolder, PracticeMode mode,
-                                 LetterCase letterCase, bool byDate, const Date& today,
-                                 std::string* error = nullptr);
+std::filesystem::path WriteTop99(const std::filesystem::path& dataFolder, PracticeMode mode, LetterCase letterCase,
+                                 bool byDate, const Date& today, std::string* error = nullptr);
 
 }  // namespace kf

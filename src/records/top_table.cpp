@@ -101,9 +101,7 @@ LetterCase TopTable::letterCase() const {
     return (v >= 0.5f && v < 1.5f) ? LetterCase::Small : LetterCase::Capitals;
 }
 
-void TopTable::setLetterCase(LetterCase c) {
-    records[LastPlacesSlot].laps[4] = c == LetterCase::Small ? 1.0f : 0.0f;
-}
+void TopTable::setLetterCase(LetterCase c) { records[LastPlacesSlot].laps[4] = c == LetterCase::Small ? 1.0f : 0.0f; }
 
 TopTable parseTopTable(std::string_view bytes, bool* truncated) {
     TopTable table;
@@ -293,9 +291,11 @@ SpeedListPlaces UpdateSpeedLists(TopTable& table, const DetailRecord& run) {
     };
 
     if (sMin >= kNoWindow)
-        table.setTopSpeedList(insertDescending(table.topSpeedList(), static_cast<float>(600000.0 / sMin), places.topSpeed));
+        table.setTopSpeedList(
+            insertDescending(table.topSpeedList(), static_cast<float>(600000.0 / sMin), places.topSpeed));
     if (sMax >= kNoWindow)
-        table.setSlowSpeedList(insertDescending(table.slowSpeedList(), static_cast<float>(600000.0 / sMax), places.slowSpeed));
+        table.setSlowSpeedList(
+            insertDescending(table.slowSpeedList(), static_cast<float>(600000.0 / sMax), places.slowSpeed));
 
     PlaceList first = table.firstKeyList();
     for (float& v : first)

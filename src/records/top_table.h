@@ -21,7 +21,7 @@ constexpr int kTopTableSlots = 111;
 constexpr int kRankedEntries = 100;
 constexpr int kListPlaces = 10;
 constexpr int kLastNamedPlace = 14;  // places 0–14 (ranks 1–15) get a name
-constexpr int kNotPlaced = 100;  // Place of a run that is not placed, and "took no place" in slot 107
+constexpr int kNotPlaced = 100;      // Place of a run that is not placed, and "took no place" in slot 107
 
 constexpr float kEmptyEntryTime = 999.9f;  // time of an empty ranked entry
 constexpr float kEmptyBestLap = 99.999f;   // empty place of BestLaps
@@ -34,17 +34,17 @@ constexpr float kShortestRunTime = 1.0f;
 inline bool isPlausibleRunTime(float t) { return t >= kShortestRunTime && t < 1.0e30f; }
 
 // The special slots.
-constexpr int ModeStateSlot = 100;     // name: last entered name; lap 1/2: target; misses: RunCounter
-constexpr int TopSpeedSlot1 = 101;     // TopSpeedList places 1–5 (laps 1–5)
-constexpr int TopSpeedSlot2 = 102;     //   places 6–10
-constexpr int SlowSpeedSlot1 = 103;    // SlowSpeedList places 1–5
-constexpr int SlowSpeedSlot2 = 104;    //   places 6–10
-constexpr int FirstKeySlot1 = 105;     // FirstKeyList places 1–5
-constexpr int KeyUseSlot = 106;        // digits table: key-use counts of the last new best
-constexpr int LastPlacesSlot = 107;    // places taken by the last run; letter case; new-best marks
-constexpr int BestLapsSlot1 = 108;     // BestLaps places 1–5
-constexpr int BestLapsSlot2 = 109;     //   places 6–10
-constexpr int FirstKeySlot2 = 110;     // FirstKeyList places 6–10
+constexpr int ModeStateSlot = 100;   // name: last entered name; lap 1/2: target; misses: RunCounter
+constexpr int TopSpeedSlot1 = 101;   // TopSpeedList places 1–5 (laps 1–5)
+constexpr int TopSpeedSlot2 = 102;   //   places 6–10
+constexpr int SlowSpeedSlot1 = 103;  // SlowSpeedList places 1–5
+constexpr int SlowSpeedSlot2 = 104;  //   places 6–10
+constexpr int FirstKeySlot1 = 105;   // FirstKeyList places 1–5
+constexpr int KeyUseSlot = 106;      // digits table: key-use counts of the last new best
+constexpr int LastPlacesSlot = 107;  // places taken by the last run; letter case; new-best marks
+constexpr int BestLapsSlot1 = 108;   // BestLaps places 1–5
+constexpr int BestLapsSlot2 = 109;   //   places 6–10
+constexpr int FirstKeySlot2 = 110;   // FirstKeyList places 6–10
 
 using PlaceList = std::array<float, kListPlaces>;
 
@@ -165,8 +165,7 @@ void nameEntryCompact(TopTable& table, int place, const std::string& now);
 
 // Digits mode, Place 0: slot 106 laps 1–5 ← the run's key-use counts. Does
 // nothing in other modes or places.
-void storeKeyUse(TopTable& table, PracticeMode mode, const Ranking& ranking,
-                 const std::array<std::int32_t, 5>& keyUse);
+void storeKeyUse(TopTable& table, PracticeMode mode, const Ranking& ranking, const std::array<std::int32_t, 5>& keyUse);
 
 // Places the run took in the lists (0–9, or 100).
 struct SpeedListPlaces {

@@ -75,9 +75,7 @@ void CellArray::setRules(const QVector<QLine>& rules, const QColor& colour) {
 }
 
 namespace {
-QRect markRect(const QPoint& c, int side) {
-    return QRect(c.x() - side / 2, c.y() - side / 2, side, side);
-}
+QRect markRect(const QPoint& c, int side) { return QRect(c.x() - side / 2, c.y() - side / 2, side, side); }
 }  // namespace
 
 void CellArray::setMarks(const QVector<Mark>& marks, int side) {

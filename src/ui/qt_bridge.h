@@ -27,9 +27,7 @@ inline QColor toQColor(Bgr bgr) {
 inline Bgr toBgr(const QColor& c) {
     return static_cast<Bgr>(c.red()) | (static_cast<Bgr>(c.green()) << 8) | (static_cast<Bgr>(c.blue()) << 16);
 }
-inline QString qs(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
+inline QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 inline std::string us(const QString& s) { return s.toUtf8().toStdString(); }
 
 // Maps the Windows face names kept in the settings onto installed faces; call

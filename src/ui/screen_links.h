@@ -18,11 +18,11 @@ namespace kf::screen_links {
 
 // Who opens the record detail screen; it decides the captions.
 enum class DetailOpener {
-    AfterRun,        // slot 0, the run just finished
-    Past10,          // slot n = 0 … 9 of the past-10 screen
-    BestRecord,      // slot 10, 最高記録詳細
-    FewMissBest,     // slot 11, １-２ミス最高記録詳細
-    NoMissBest,      // slot 12, ノーミス最高記録詳細
+    AfterRun,     // slot 0, the run just finished
+    Past10,       // slot n = 0 … 9 of the past-10 screen
+    BestRecord,   // slot 10, 最高記録詳細
+    FewMissBest,  // slot 11, １-２ミス最高記録詳細
+    NoMissBest,   // slot 12, ノーミス最高記録詳細
 };
 
 struct DetailRequest {
@@ -44,11 +44,11 @@ bool openDetail(const DetailRequest& request);
 struct HeavyRequest {
     QWidget* parent = nullptr;  // the record detail screen, to centre over
     PracticeMode mode = PracticeMode::LettersOnly;
-    QString caption;            // the record detail screen's window caption
-    QString timeText;           // lblTime
-    QString gradeText;          // lblGrade
-    std::array<QString, 5> lapTexts;    // lblLap(0 … 4)
-    std::array<QString, 5> lapLevels;   // Label2(0 … 4)
+    QString caption;                   // the record detail screen's window caption
+    QString timeText;                  // lblTime
+    QString gradeText;                 // lblGrade
+    std::array<QString, 5> lapTexts;   // lblLap(0 … 4)
+    std::array<QString, 5> lapLevels;  // Label2(0 … 4)
 };
 using HeavyOpenerFn = std::function<void(const HeavyRequest&)>;
 void setHeavyOpener(HeavyOpenerFn opener);

@@ -119,7 +119,7 @@ TEST(DetailFigures, FastLapsBelowTheBestPaceGetAPlus) {
 TEST(DetailFigures, FastestAndSlowestKeystrokes) {
     DetailRecord run = variedRun();
     run.intervals[30] = 0.05f;
-    run.intervals[12] = 0.05f;  // equal smallest: the earlier one first
+    run.intervals[12] = 0.05f;   // equal smallest: the earlier one first
     run.intervals[60] = 120.0f;  // 99 s or more is never among the fastest, but is the slowest
     run.intervals[61] = 0.0f;    // 0 is never among the slowest
     run.chars[12] = "＿";
@@ -192,8 +192,9 @@ TEST(DetailFigures, PastTenAverage) {
     EXPECT_EQ(f.pastLevel, GradeTime(PracticeMode::LettersOnly, 31.0));
 
     for (int i = 3; i < 10; ++i) records[i] = records[0];
-    EXPECT_EQ(computeDetailFigures({PracticeMode::LettersOnly, LetterCase::Capitals, &records, 0, &table, 1}).pastCaption,
-              "過去10回の平均");
+    EXPECT_EQ(
+        computeDetailFigures({PracticeMode::LettersOnly, LetterCase::Capitals, &records, 0, &table, 1}).pastCaption,
+        "過去10回の平均");
 }
 
 TEST(DetailFigures, ExternalFileShowsNoTableFigures) {
@@ -285,8 +286,8 @@ TEST(DetailFigures, StrokeFigureFollowsTheSetting) {
     DetailRecords records{};
     records[0] = variedRun();
     TopTable table = tableOf(100);
-    EXPECT_EQ(computeDetailFigures({PracticeMode::LettersOnly, LetterCase::Capitals, &records, 0, &table, 7}).strokeUnit,
-              "");
+    EXPECT_EQ(
+        computeDetailFigures({PracticeMode::LettersOnly, LetterCase::Capitals, &records, 0, &table, 7}).strokeUnit, "");
 }
 
 }  // namespace

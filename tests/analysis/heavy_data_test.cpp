@@ -34,10 +34,15 @@ TEST(HeavyCollector, KeepsTheSmallestWithinTheCap) {
 TEST(HeavyCollector, LongAndShortTextsInOneOrder) {
     // Texts of a hand-edited file can be longer than a time; the order stays the byte order.
     HeavyCollector c;
-    for (const char* t : {" 7.1000000", " 7.1", "10.000", " 7.100", " 7.0999999", "\xff\xfe" "9", " 7.10"})
+    for (const char* t : {" 7.1000000", " 7.1", "10.000", " 7.100", " 7.0999999",
+                          "\xff\xfe"
+                          "9",
+                          " 7.10"})
         c.addTotal(t);
-    EXPECT_EQ(c.finish().totals(), (std::vector<std::string>{" 7.0999999", " 7.1", " 7.10", " 7.100", " 7.1000000",
-                                                             "10.000", "\xff\xfe" "9"}));
+    EXPECT_EQ(c.finish().totals(),
+              (std::vector<std::string>{" 7.0999999", " 7.1", " 7.10", " 7.100", " 7.1000000", "10.000",
+                                        "\xff\xfe"
+                                        "9"}));
 }
 
 TEST(HeavyCache, RoundTripByteForByte) {
@@ -176,7 +181,7 @@ TEST_F(GatherFixture, NewDaysAfterAnOldCacheAndTheOldCacheRemovedOnlyAfterTheNew
     fs::create_directories(folder);
     replaceFile(folder / "1310200.kfn", formatHeavyCache(c.finish()));
     day("131019t.txt", {{1.5f, 1.5f, 1.5f, 1.5f, 1.5f}});  // older than the cache: already in it
-    day("131020t.txt", {{8, 8, 8, 8, 8}});                  // the cache's own day: not in it
+    day("131020t.txt", {{8, 8, 8, 8, 8}});                 // the cache's own day: not in it
     day("131023t.txt", {{7, 7, 7, 7, 7}});
     const GatherResult r = gatherHeavyData(dir.path(), M::LettersOnly, {2013, 10, 27});
     EXPECT_EQ(r.lists.totals(), (std::vector<std::string>{" 35.000", " 40.000", " 50.000"}));

@@ -39,16 +39,17 @@ TEST(HistoryDay, ColumnsOfAStoredLine) {
 
 TEST(HistoryView, FiltersOrdersAndAverages) {
     const HistoryDay day = dayOf({
-        test::runLine(M::LettersOnly, {5, 5, 5, 5, 5}, 0, 1, 1),   // 25.000
-        test::runLine(M::Digits, {6, 6, 6, 6, 6}, 3, 2, 0),        // 30.000
-        test::runLine(M::LettersOnly, {4, 4, 4, 4, 5}, 100, 3, 2), // 21.000
-        test::runLine(M::LettersOnly, {5, 5, 5, 5, 5}, 2, 4, 4),   // 25.000 again
+        test::runLine(M::LettersOnly, {5, 5, 5, 5, 5}, 0, 1, 1),    // 25.000
+        test::runLine(M::Digits, {6, 6, 6, 6, 6}, 3, 2, 0),         // 30.000
+        test::runLine(M::LettersOnly, {4, 4, 4, 4, 5}, 100, 3, 2),  // 21.000
+        test::runLine(M::LettersOnly, {5, 5, 5, 5, 5}, 2, 4, 4),    // 25.000 again
     });
     HistoryView all = buildHistoryView(day, 0, 0);
     EXPECT_EQ(all.lineOf, (std::vector<std::size_t>{0, 1, 2, 3}));
     EXPECT_EQ(all.caption, "日別練習履歴 - " + day.titleTag + "全種目時刻昇順リスト");
     EXPECT_EQ(all.average.level, " -");
-    EXPECT_EQ(all.rows[1], "   2 数　字　    30.000   SA    6.000    6.000    6.000    6.000    6.000    0    4   100.000%");
+    EXPECT_EQ(all.rows[1],
+              "   2 数　字　    30.000   SA    6.000    6.000    6.000    6.000    6.000    0    4   100.000%");
 
     EXPECT_EQ(buildHistoryView(day, 1, 1).lineOf, (std::vector<std::size_t>{3, 2, 0}));
     const HistoryView byTime = buildHistoryView(day, 1, 2);
@@ -95,11 +96,13 @@ TEST(HistoryView, AbortedRunsHaveNoAverageOrPerKeyTimes) {
 
 TEST(HistoryDay, HandEditedFilesReadWhatTheyCan) {
     std::string good = toCp932(test::runLine(M::MixedCase, {9, 9, 9, 9, 9}));
-    const std::string bytes = "\"Oct.26.13\",\"x\"\r\n"  // spreadsheet quoting
-                              "short\n"
-                              "\x82\xA0\x82\r\n"        // a lead byte with nothing after it
-                              "Oct.26.13, 09:00:00, 大小混在,  nan, inf\r\n" +  // UTF-8, not code page 932
-                              good + "\r\n" + good;     // no end on the last line
+    const std::string bytes =
+        "\"Oct.26.13\",\"x\"\r\n"  // spreadsheet quoting
+        "short\n"
+        "\x82\xA0\x82\r\n"                                // a lead byte with nothing after it
+        "Oct.26.13, 09:00:00, 大小混在,  nan, inf\r\n" +  // UTF-8, not code page 932
+        good +
+        "\r\n" + good;  // no end on the last line
     // A size as if the lines were long: the capacity is far below the lines.
     const HistoryDay day = parseHistoryDay(bytes, true, 10);
     ASSERT_EQ(day.lines.size(), 6u);

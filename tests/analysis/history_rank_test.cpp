@@ -33,16 +33,17 @@ TEST(RankInHistory, RanksAmongTheModesFinishedRuns) {
               line(PracticeMode::LettersOnly, 31.5f)});
     writeDay(folder, "131027t.txt", {line(PracticeMode::LettersOnly, 28.0f), line(PracticeMode::LettersOnly, 29.0f)});
     writeDay(folder, "131027e.txt", {line(PracticeMode::LettersOnly, 1.5f)});  // aborted runs do not count
-    writeDay(folder, "131028t.txt", {"torn line", "", line(PracticeMode::LettersOnly, 100.25f).substr(0, 30)});  // cut in the mode
+    writeDay(folder, "131028t.txt",
+             {"torn line", "", line(PracticeMode::LettersOnly, 100.25f).substr(0, 30)});  // cut in the mode
 
     struct Case {
         const char* shown;
         int rank;
     } cases[] = {
-        {"30.000 秒", 3},   // not in the history, three faster runs
-        {"29.000 秒", 3},   // its own entry: faster ones + 1
-        {"20.000 秒", 0},   // faster than all: no entry is faster
-        {"40.000 秒", 4},   // slower than all
+        {"30.000 秒", 3},  // not in the history, three faster runs
+        {"29.000 秒", 3},  // its own entry: faster ones + 1
+        {"20.000 秒", 0},  // faster than all: no entry is faster
+        {"40.000 秒", 4},  // slower than all
     };
     for (const Case& c : cases) {
         const HistoryRank r = RankInHistory(dir.path(), PracticeMode::LettersOnly, c.shown);

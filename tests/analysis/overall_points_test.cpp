@@ -18,15 +18,27 @@ TEST(ModePoints, BandsRoundingAndLimits) {
         double t;
         std::int32_t points;
     } cases[] = {
-        {M::LettersOnly, 20.0, 480000}, {M::MixedCase, 30.0, 230000}, {M::AllKeys, 35.0, 240000},
+        {M::LettersOnly, 20.0, 480000},
+        {M::MixedCase, 30.0, 230000},
+        {M::AllKeys, 35.0, 240000},
         {M::Digits, 25.0, 226000},
         // Band edges meet; inside a band the third is cut by rounding.
-        {M::MixedCase, 45.0, 200000}, {M::MixedCase, 44.999, 200002}, {M::MixedCase, 50.0, 193333},
-        {M::MixedCase, 60.0, 180000}, {M::AllKeys, 55.0, 200000}, {M::AllKeys, 70.0, 180000},
-        {M::MixedCase, 59.999, 180001}, {M::AllKeys, 69.999, 180001},
+        {M::MixedCase, 45.0, 200000},
+        {M::MixedCase, 44.999, 200002},
+        {M::MixedCase, 50.0, 193333},
+        {M::MixedCase, 60.0, 180000},
+        {M::AllKeys, 55.0, 200000},
+        {M::AllKeys, 70.0, 180000},
+        {M::MixedCase, 59.999, 180001},
+        {M::AllKeys, 69.999, 180001},
         // Limits: 0 points at the limit, none above it or without a time.
-        {M::LettersOnly, 140.0, 0}, {M::LettersOnly, 150.0, 0}, {M::Digits, 138.0, 0},
-        {M::MixedCase, 240.0, 0}, {M::AllKeys, 250.0, 0}, {M::AllKeys, 0.0, 0}, {M::LettersOnly, 999.9, 0},
+        {M::LettersOnly, 140.0, 0},
+        {M::LettersOnly, 150.0, 0},
+        {M::Digits, 138.0, 0},
+        {M::MixedCase, 240.0, 0},
+        {M::AllKeys, 250.0, 0},
+        {M::AllKeys, 0.0, 0},
+        {M::LettersOnly, 999.9, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(ModePoints(c.mode, c.t), c.points) << int(c.mode) << " " << c.t;
 }
@@ -74,10 +86,8 @@ TEST(LevelScale, BoundariesOfTheLadder) {
         bool right;
     } cases[] = {
         {900000, "A", "SJ", "B", 0, 20000, true},  // exactly a threshold: the level below it
-        {900001, "SJ", "SI", "A", 9999, 10000, false},
-        {250001, "J", "I", "-", 109999, 110000, false},
-        {305000, "J", "I", "-", 55000, 110000, true},
-        {100000, "-", "J", "-", 150000, 0, false},
+        {900001, "SJ", "SI", "A", 9999, 10000, false}, {250001, "J", "I", "-", 109999, 110000, false},
+        {305000, "J", "I", "-", 55000, 110000, true},  {100000, "-", "J", "-", 150000, 0, false},
         {1299999, "M4", "M5", "M3", 1, 10000, true},
     };
     for (const Case& c : cases) {
@@ -137,7 +147,9 @@ TEST(ModeBest, FewMissVariantPrefersTheStrictlyFasterSlot) {
 TEST(ModeBest, ReadingCreatesNoFileAndSurvivesDamage) {
     test::TempDir dir;
     // A top table cut in the middle of slot 0's name and a detail file of garbage.
-    replaceFile(dir / "TimeAll.log", std::string("\x40\x00" "ab", 4));
+    replaceFile(dir / "TimeAll.log", std::string("\x40\x00"
+                                                 "ab",
+                                                 4));
     replaceFile(dir / "DtldNum.log", std::string(100, '\xff'));
     for (auto variant : {SougouVariant::Normal, SougouVariant::FewMiss, SougouVariant::NoMiss}) {
         const auto bests = readModeBests(dir.path(), variant);

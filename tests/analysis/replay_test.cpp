@@ -15,7 +15,7 @@ std::array<std::int32_t, kDrillLength> cumulative(std::int32_t step) {
 }
 
 TEST(Replay, FinishesOnTheFirstTickPastTheLastKeystroke) {
-    FakeClock clock(4294967000u);  // across the wrap of the 32-bit clock
+    FakeClock clock(4294967000u);           // across the wrap of the 32-bit clock
     Replay replay(cumulative(150), clock);  // CM(199) = 30000
     replay.start();
     int replayed = 0;
@@ -61,7 +61,8 @@ TEST(Replay, ReadyBlinksInTheFirstHalfOfEachSecond) {
     struct Step {
         std::uint32_t at;
         std::optional<bool> ready;
-    } steps[] = {{100, std::nullopt}, {310, true}, {620, false}, {1210, true}, {1810, false}, {2710, false}, {3010, std::nullopt}};
+    } steps[] = {{100, std::nullopt}, {310, true},   {620, false},        {1210, true},
+                 {1810, false},       {2710, false}, {3010, std::nullopt}};
     std::uint32_t now = 0;
     for (const Step& s : steps) {
         clock.advance(s.at - now);
@@ -105,8 +106,9 @@ TEST(GraphGeometry, ColumnsAndHitTest) {
         EXPECT_GE(g.advance(i), 1);
         EXPECT_LE(g.advance(i), 2) << i;  // 29 twips move one or two pixels at the normal size
     }
-    EXPECT_EQ(GraphGeometry(1.144, 200, 400).advance(11), 3 - (GraphGeometry::pixelColumn(33.176 * 11 + 257.4) -
-                                                                GraphGeometry::pixelColumn(33.176 * 10 + 257.4) == 2));
+    EXPECT_EQ(
+        GraphGeometry(1.144, 200, 400).advance(11),
+        3 - (GraphGeometry::pixelColumn(33.176 * 11 + 257.4) - GraphGeometry::pixelColumn(33.176 * 10 + 257.4) == 2));
     EXPECT_DOUBLE_EQ(g.y(200.0), 1500);
     EXPECT_DOUBLE_EQ(g.y(600.0), 150);
     EXPECT_GE(g.y(1e9), 0.0);

@@ -48,9 +48,7 @@ struct Recorded {
             screens << QString("%1 at %2,%3").arg(int(mode)).arg(state.windowLeft).arg(state.windowTop);
             return nullptr;
         };
-        hooks.openExternalDetail = [this](ProgramState&, const ArgumentResult& arg) {
-            details << ui::qs(arg.file);
-        };
+        hooks.openExternalDetail = [this](ProgramState&, const ArgumentResult& arg) { details << ui::qs(arg.file); };
     }
     StartHooks hooks;
     RecordingLauncher launcher;
@@ -233,9 +231,9 @@ TEST(ProgramStart, LaunchListEntriesAreOpenedWithoutAShell) {
     fs::permissions(dir / "tool.sh", fs::perms::owner_exec, fs::perm_options::add);
 
     Settings s;
-    s.textSlots[193] = "memo.txt";                      // relative: from the data folder
-    s.textSlots[194] = (dir / "tool.sh").string();      // executable: started
-    s.textSlots[195] = "https://example.org/a b";       // address
+    s.textSlots[193] = "memo.txt";                            // relative: from the data folder
+    s.textSlots[194] = (dir / "tool.sh").string();            // executable: started
+    s.textSlots[195] = "https://example.org/a b";             // address
     s.textSlots[196] = "C:\\Windows\\notepad.exe; rm -rf ~";  // nothing there: ignored
     s.textSlots[197] = "mailto:someone@example.org";
     ASSERT_TRUE(WriteSettings(dir.path(), s));
@@ -243,17 +241,16 @@ TEST(ProgramStart, LaunchListEntriesAreOpenedWithoutAShell) {
     Recorded run(dir.path());
     ProgramStart start(run.hooks);
     ASSERT_TRUE(start.start(std::nullopt));
-    EXPECT_EQ(run.launcher.calls,
-              (QStringList{"open " + QUrl::fromLocalFile(folder + "/memo.txt").toString(),
-                           "start " + folder + "/tool.sh", "open https://example.org/a b",
-                           "open mailto:someone@example.org"}));
+    EXPECT_EQ(run.launcher.calls, (QStringList{"open " + QUrl::fromLocalFile(folder + "/memo.txt").toString(),
+                                               "start " + folder + "/tool.sh", "open https://example.org/a b",
+                                               "open mailto:someone@example.org"}));
 
     // A document with the executable bit that does not start is opened instead.
     RecordingLauncher failing;
     failing.programStarts = false;
     EXPECT_TRUE(openLaunchEntry({(dir / "tool.sh").string(), 1}, folder, failing));
     EXPECT_EQ(failing.calls, (QStringList{"start " + folder + "/tool.sh",
-                                           "open " + QUrl::fromLocalFile(folder + "/tool.sh").toString()}));
+                                          "open " + QUrl::fromLocalFile(folder + "/tool.sh").toString()}));
     EXPECT_FALSE(openLaunchEntry({"no-such-file.txt", 1}, folder, failing));
 }
 

@@ -150,7 +150,7 @@ TEST(AppendLine, ATornLastLineIsCutOffBeforeTheNextLine) {
         {"one\r\ntwo\r", "one\r\nnew\r\n"},
         {"torn", "new\r\n"},
         {"one\r\n" + std::string(9000, 'x'), "one\r\nnew\r\n"},  // the cut lies blocks back
-        {"x\r\n" + std::string(4095, 't'), "x\r\nnew\r\n"},  // CR and LF in different blocks
+        {"x\r\n" + std::string(4095, 't'), "x\r\nnew\r\n"},      // CR and LF in different blocks
     };
     for (const auto& c : cases) {
         auto path = dir / "131026t.txt";

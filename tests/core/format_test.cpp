@@ -21,17 +21,16 @@ TEST_P(NumberMask, Formats) {
     EXPECT_EQ(formatNumber(c.value, c.mask), c.shown) << c.value << " with " << c.mask;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NumberMask,
-    ::testing::Values(MaskCase{12.3456, "#0.000", "12.346"}, MaskCase{0.5, "#0.000", "0.500"},
-                      MaskCase{0.5, "#.000", ".500"}, MaskCase{1.5, "#.000", "1.500"},
-                      MaskCase{0.0, "#.000", ".000"}, MaskCase{7, "00", "07"}, MaskCase{123, "00", "123"},
-                      MaskCase{0, "#", ""}, MaskCase{0, "0", "0"}, MaskCase{2.5, "0", "3"},
-                      MaskCase{3.5, "0", "4"}, MaskCase{-2.5, "0", "-3"}, MaskCase{80.05, "#0.0", "80.1"},
-                      MaskCase{999.9, "##0.0", "999.9"}, MaskCase{1.25, "0.0", "1.3"},
-                      MaskCase{9.9996, "#0.000", "10.000"}, MaskCase{-0.0001, "0.00", "0.00"},
-                      MaskCase{-12.5, "##0.0", "-12.5"}, MaskCase{5, "#00.0", "05.0"},
-                      MaskCase{1e20, "0", "100000000000000000000"}));
+INSTANTIATE_TEST_SUITE_P(Table, NumberMask,
+                         ::testing::Values(MaskCase{12.3456, "#0.000", "12.346"}, MaskCase{0.5, "#0.000", "0.500"},
+                                           MaskCase{0.5, "#.000", ".500"}, MaskCase{1.5, "#.000", "1.500"},
+                                           MaskCase{0.0, "#.000", ".000"}, MaskCase{7, "00", "07"},
+                                           MaskCase{123, "00", "123"}, MaskCase{0, "#", ""}, MaskCase{0, "0", "0"},
+                                           MaskCase{2.5, "0", "3"}, MaskCase{3.5, "0", "4"}, MaskCase{-2.5, "0", "-3"},
+                                           MaskCase{80.05, "#0.0", "80.1"}, MaskCase{999.9, "##0.0", "999.9"},
+                                           MaskCase{1.25, "0.0", "1.3"}, MaskCase{9.9996, "#0.000", "10.000"},
+                                           MaskCase{-0.0001, "0.00", "0.00"}, MaskCase{-12.5, "##0.0", "-12.5"},
+                                           MaskCase{5, "#00.0", "05.0"}, MaskCase{1e20, "0", "100000000000000000000"}));
 
 TEST(NumberMask, HalvesAreTakenFromTheDecimalTheUserSees) {
     // 2.675f is 2.67499995… in binary and 80.05 is 80.0499999…; both are

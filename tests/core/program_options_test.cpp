@@ -22,19 +22,18 @@ TEST_P(PlatformChoice, X11WhenAvailableUnlessTheUserChose) {
     EXPECT_EQ(choosePlatform({c.qpa, c.display, c.wayland, c.argument}), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PlatformChoice,
-    ::testing::Values(
-        // qpa          DISPLAY  WAYLAND     -platform  result
-        PlatformCase{nullptr, nullptr, nullptr, false, ""},             // Qt reports no display
-        PlatformCase{nullptr, ":0", nullptr, false, "xcb"},             // plain X11 session
-        PlatformCase{nullptr, ":0", "wayland-0", false, "xcb;wayland"},  // Wayland with XWayland
-        PlatformCase{nullptr, nullptr, "wayland-0", false, ""},         // Wayland only: Qt's choice
-        PlatformCase{"", ":0", "wayland-0", false, "xcb;wayland"},      // empty counts as unset
-        PlatformCase{nullptr, "", "wayland-0", false, ""},
-        PlatformCase{"wayland", ":0", "wayland-0", false, ""},          // explicit choice kept
-        PlatformCase{"offscreen", ":0", nullptr, false, ""},
-        PlatformCase{nullptr, ":0", "wayland-0", true, ""}));           // -platform on the command line
+INSTANTIATE_TEST_SUITE_P(Table, PlatformChoice,
+                         ::testing::Values(
+                             // qpa          DISPLAY  WAYLAND     -platform  result
+                             PlatformCase{nullptr, nullptr, nullptr, false, ""},              // Qt reports no display
+                             PlatformCase{nullptr, ":0", nullptr, false, "xcb"},              // plain X11 session
+                             PlatformCase{nullptr, ":0", "wayland-0", false, "xcb;wayland"},  // Wayland with XWayland
+                             PlatformCase{nullptr, nullptr, "wayland-0", false, ""},     // Wayland only: Qt's choice
+                             PlatformCase{"", ":0", "wayland-0", false, "xcb;wayland"},  // empty counts as unset
+                             PlatformCase{nullptr, "", "wayland-0", false, ""},
+                             PlatformCase{"wayland", ":0", "wayland-0", false, ""},  // explicit choice kept
+                             PlatformCase{"offscreen", ":0", nullptr, false, ""},
+                             PlatformCase{nullptr, ":0", "wayland-0", true, ""}));  // -platform on the command line
 
 TEST(ProgramOptions, InfoRequestsAmongTheArguments) {
     struct Case {

@@ -33,7 +33,11 @@ TEST(RecordFormat, WritesLittleEndianFieldsAndCp932Texts) {
 }
 
 TEST(RecordFormat, MissingBytesReadAsZerosAndEmptyTexts) {
-    std::string data("\x02\x00" "AB" "\x00\x00", 6);  // a text, then half a Single
+    std::string data(
+        "\x02\x00"
+        "AB"
+        "\x00\x00",
+        6);  // a text, then half a Single
     RecordReader r(data);
     EXPECT_EQ(r.text(), "AB");
     EXPECT_EQ(r.single(), 0.0f);
@@ -43,7 +47,11 @@ TEST(RecordFormat, MissingBytesReadAsZerosAndEmptyTexts) {
 }
 
 TEST(RecordFormat, ALengthPastTheEndEndsTheData) {
-    std::string data("\xFF\x7F" "abc" "\x01\x00\x00\x00", 9);
+    std::string data(
+        "\xFF\x7F"
+        "abc"
+        "\x01\x00\x00\x00",
+        9);
     RecordReader r(data);
     EXPECT_EQ(r.text(), "");
     EXPECT_EQ(r.long32(), 0);  // nothing after a damaged length is trusted
@@ -58,11 +66,11 @@ TEST(RecordFormat, RandomBytesNeverCrashTheReader) {
         RecordReader r(data);
         for (int i = 0; i < 40; ++i) {
             switch (rng() % 5) {
-                case 0: (void)r.text(); break;
-                case 1: (void)r.single(); break;
-                case 2: (void)r.long32(); break;
-                case 3: (void)r.integer(); break;
-                default: (void)r.byte(); break;
+            case 0: (void)r.text(); break;
+            case 1: (void)r.single(); break;
+            case 2: (void)r.long32(); break;
+            case 3: (void)r.integer(); break;
+            default: (void)r.byte(); break;
             }
             ASSERT_LE(r.offset(), data.size());
         }

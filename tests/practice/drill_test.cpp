@@ -12,8 +12,7 @@ namespace {
 
 std::set<std::string> cellsOf(std::string_view chars) {
     std::set<std::string> set;
-    for (char c : chars)
-        set.insert(std::string(1, c));
+    for (char c : chars) set.insert(std::string(1, c));
     return set;
 }
 
@@ -24,13 +23,10 @@ const std::string kDigits = "0123456789";
 std::set<std::string> characterSet(PracticeMode mode, LetterCase letterCase) {
     std::set<std::string> set;
     switch (mode) {
-    case PracticeMode::LettersOnly:
-        set = cellsOf((letterCase == LetterCase::Small ? kSmall : kCapitals) + ",.");
-        break;
+    case PracticeMode::LettersOnly: set = cellsOf((letterCase == LetterCase::Small ? kSmall : kCapitals) + ",."); break;
     case PracticeMode::MixedCase: set = cellsOf(kCapitals + kSmall + ",."); break;
     case PracticeMode::AllKeys:
-        for (int c = 33; c <= 126; ++c)
-            set.insert(c == '&' ? std::string("&&") : std::string(1, static_cast<char>(c)));
+        for (int c = 33; c <= 126; ++c) set.insert(c == '&' ? std::string("&&") : std::string(1, static_cast<char>(c)));
         break;
     case PracticeMode::Digits: set = cellsOf(kDigits); break;
     }
@@ -38,8 +34,8 @@ std::set<std::string> characterSet(PracticeMode mode, LetterCase letterCase) {
     return set;
 }
 
-using test::ModeCase;
 using test::kModeCases;
+using test::ModeCase;
 
 // Many drills at different times of day: every cell is from the mode's set and
 // cell 0 follows the first-cell rule.
@@ -55,9 +51,7 @@ TEST(NewDrill, CellsComeFromTheModesSetAndCellZeroFollowsItsRule) {
             const std::string& first = drill[0];
             switch (mc.mode) {
             case PracticeMode::LettersOnly:
-            case PracticeMode::MixedCase:
-                ASSERT_TRUE(first != "＿" && first != "," && first != ".") << first;
-                break;
+            case PracticeMode::MixedCase: ASSERT_TRUE(first != "＿" && first != "," && first != ".") << first; break;
             case PracticeMode::Digits: ASSERT_NE(first, "＿"); break;
             case PracticeMode::AllKeys: allKeysStartedOnSpace |= first == "＿"; break;
             }
@@ -95,8 +89,7 @@ TEST(NewDrill, ReplacedFirstCellComesFromTheSeedTimePlus200) {
         const double t = 1000.0 + k;
         // Raw cell 0 of the drill at t is cell 1 of the drill at t − 1.
         const Drill before = NewDrill(PracticeMode::Digits, LetterCase::Capitals, t - 1);
-        if (before[1] != "＿")
-            continue;
+        if (before[1] != "＿") continue;
         ++replaced;
         DrillRandom random(t + 200);
         const int digit = static_cast<int>(random.next() * 10);
@@ -113,19 +106,18 @@ TEST(NewDrill, DrawingRulesGiveTheStatedFrequencies) {
         double probability;
     };
     const Expect expects[] = {
-        {PracticeMode::LettersOnly, "Q", 1.0 / 29},  {PracticeMode::LettersOnly, "＿", 1.0 / 29},
-        {PracticeMode::MixedCase, "Q", 1.0 / 130},   {PracticeMode::MixedCase, "q", 4.0 / 145},
-        {PracticeMode::MixedCase, "＿", 4.0 / 145},   {PracticeMode::AllKeys, "＿", 0.06},
-        {PracticeMode::AllKeys, "&&", 0.01},         {PracticeMode::AllKeys, "`", 0.01},
-        {PracticeMode::Digits, "7", 1.0 / 11},       {PracticeMode::Digits, "＿", 1.0 / 11},
+        {PracticeMode::LettersOnly, "Q", 1.0 / 29}, {PracticeMode::LettersOnly, "＿", 1.0 / 29},
+        {PracticeMode::MixedCase, "Q", 1.0 / 130},  {PracticeMode::MixedCase, "q", 4.0 / 145},
+        {PracticeMode::MixedCase, "＿", 4.0 / 145}, {PracticeMode::AllKeys, "＿", 0.06},
+        {PracticeMode::AllKeys, "&&", 0.01},        {PracticeMode::AllKeys, "`", 0.01},
+        {PracticeMode::Digits, "7", 1.0 / 11},      {PracticeMode::Digits, "＿", 1.0 / 11},
     };
     std::map<PracticeMode, std::map<std::string, int>> counts;
     const int drills = 1000;
     for (PracticeMode mode : kAllModes)
         for (int k = 0; k < drills; ++k) {
             const Drill drill = NewDrill(mode, LetterCase::Capitals, 100.0 + k * 200.0);
-            for (int i = 1; i < kDrillLength; ++i)
-                ++counts[mode][drill[i]];
+            for (int i = 1; i < kDrillLength; ++i) ++counts[mode][drill[i]];
         }
     const double cells = drills * (kDrillLength - 1.0);
     for (const Expect& e : expects) {
@@ -134,8 +126,7 @@ TEST(NewDrill, DrawingRulesGiveTheStatedFrequencies) {
             << "mode " << modeNumber(e.mode) << " cell " << e.cell;
     }
     int capitals = 0;
-    for (char c : kCapitals)
-        capitals += counts[PracticeMode::MixedCase][std::string(1, c)];
+    for (char c : kCapitals) capitals += counts[PracticeMode::MixedCase][std::string(1, c)];
     EXPECT_NEAR(capitals / cells, 0.2, 0.01);
     EXPECT_EQ(counts[PracticeMode::AllKeys]["&"], 0);
 }
@@ -152,18 +143,15 @@ TEST(StatisticsSlot, SlotsOfEveryMode) {
     const auto cap = LetterCase::Capitals, small = LetterCase::Small;
     const std::optional<int> none;
     const Case cases[] = {
-        {L, cap, "A", 0},     {L, cap, "Z", 25},    {L, cap, "a", none},  {L, small, "a", 0},
-        {L, small, "z", 25},  {L, small, "A", none}, {L, cap, ",", 26},   {L, small, ".", 27},
-        {L, cap, "＿", 28},    {L, cap, "1", none},  {L, cap, "", none},   {L, cap, "AB", none},
-        {M, cap, "A", 0},     {M, small, "Z", 25},  {M, cap, "a", none},  {M, cap, ",", 26},
-        {M, cap, ".", 27},    {M, cap, "＿", 28},
-        {A, cap, "!", 0},     {A, cap, "\"", 1},    {A, cap, "#", 2},     {A, cap, "&&", 5},
-        {A, cap, "'", 6},     {A, cap, "+", 10},    {A, cap, "-", 11},    {A, cap, "/", 12},
-        {A, cap, ":", 13},    {A, cap, "@", 19},    {A, cap, "[", 20},    {A, cap, "`", 25},
-        {A, cap, "{", 26},    {A, cap, "}", 27},    {A, cap, "~", 28},    {A, cap, "|", none},
-        {A, cap, ",", none},  {A, cap, ".", none},  {A, cap, "＿", none},  {A, cap, "A", none},
-        {A, cap, "a", none},  {A, cap, "5", none},  {A, cap, "&", none},
-        {D, cap, "0", 0},     {D, cap, "9", 9},     {D, cap, "＿", 28},    {D, cap, "A", none},
+        {L, cap, "A", 0},      {L, cap, "Z", 25},    {L, cap, "a", none}, {L, small, "a", 0},  {L, small, "z", 25},
+        {L, small, "A", none}, {L, cap, ",", 26},    {L, small, ".", 27}, {L, cap, "＿", 28},  {L, cap, "1", none},
+        {L, cap, "", none},    {L, cap, "AB", none}, {M, cap, "A", 0},    {M, small, "Z", 25}, {M, cap, "a", none},
+        {M, cap, ",", 26},     {M, cap, ".", 27},    {M, cap, "＿", 28},  {A, cap, "!", 0},    {A, cap, "\"", 1},
+        {A, cap, "#", 2},      {A, cap, "&&", 5},    {A, cap, "'", 6},    {A, cap, "+", 10},   {A, cap, "-", 11},
+        {A, cap, "/", 12},     {A, cap, ":", 13},    {A, cap, "@", 19},   {A, cap, "[", 20},   {A, cap, "`", 25},
+        {A, cap, "{", 26},     {A, cap, "}", 27},    {A, cap, "~", 28},   {A, cap, "|", none}, {A, cap, ",", none},
+        {A, cap, ".", none},   {A, cap, "＿", none}, {A, cap, "A", none}, {A, cap, "a", none}, {A, cap, "5", none},
+        {A, cap, "&", none},   {D, cap, "0", 0},     {D, cap, "9", 9},    {D, cap, "＿", 28},  {D, cap, "A", none},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StatisticsSlot(c.mode, c.letterCase, c.cell), c.slot)

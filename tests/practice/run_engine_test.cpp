@@ -21,15 +21,17 @@ namespace {
 // Records what the engine tells the screen.
 class Recorder : public RunListener {
 public:
-    void cellsHidden(const Drill& drill) override { ++hidden; hiddenDrill = drill; }
+    void cellsHidden(const Drill& drill) override {
+        ++hidden;
+        hiddenDrill = drill;
+    }
     void cellsRevealed(const Drill&) override { ++revealed; }
     void cellTyped(int index) override { typed.push_back(index); }
     void cellMissed(int index) override { missedCells.push_back(index); }
     void cellMissCleared(int index) override { cleared.push_back(index); }
     void countdownChanged(int n, std::string_view text) override {
         countdown = std::string(text);
-        if (countdownTexts.empty() || countdownTexts.back() != text)
-            countdownTexts.emplace_back(text);
+        if (countdownTexts.empty() || countdownTexts.back() != text) countdownTexts.emplace_back(text);
     }
     void elapsedChanged(std::string_view text) override { elapsedLabel = std::string(text); }
     void lapClosed(int lap, std::string_view text) override { laps.at(lap) = std::string(text); }
@@ -66,19 +68,17 @@ public:
         finishedLog = log;
         finishedRun = run;
         handedLog = &log;
-        if (onFinish)
-            onFinish();
+        if (onFinish) onFinish();
     }
 
-    int hidden = 0, revealed = 0, labelResets = 0, readyPresses = 0, pointerMoves = 0, beeps = 0,
-        imeOff = 0, dotErases = 0, finishes = 0;
+    int hidden = 0, revealed = 0, labelResets = 0, readyPresses = 0, pointerMoves = 0, beeps = 0, imeOff = 0,
+        dotErases = 0, finishes = 0;
     Drill hiddenDrill;
     std::vector<int> typed, missedCells, cleared;
     std::string countdown, elapsedLabel, missLabel;
     std::vector<std::string> countdownTexts;
     std::array<std::string, 5> laps{};
-    bool countdownRuns = false, elapsedRuns = false, paceRuns = false, menus = true, ready = true,
-         keysFirst = false;
+    bool countdownRuns = false, elapsedRuns = false, paceRuns = false, menus = true, ready = true, keysFirst = false;
     std::vector<std::string> guide;
     std::vector<float> dotSeconds;
     std::vector<std::string> warnings;
@@ -111,20 +111,15 @@ struct Harness {
     }
     void key(int virtualKey, std::uint32_t character = 0) {
         engine.keyDown(virtualKey, 0);
-        if (character)
-            engine.character(character);
+        if (character) engine.character(character);
     }
     // The keystroke that types a cell in this mode.
     void type(const std::string& cell) {
-        if (cell == "＿")
-            return key(vk::Space, ' ');
-        if (cell == "&&")
-            return key('7', '&');
+        if (cell == "＿") return key(vk::Space, ' ');
+        if (cell == "&&") return key('7', '&');
         const char c = cell.at(0);
-        if (mode == PracticeMode::LettersOnly && c == ',')
-            return key(188, ',');
-        if (mode == PracticeMode::LettersOnly && c == '.')
-            return key(190, '.');
+        if (mode == PracticeMode::LettersOnly && c == ',') return key(188, ',');
+        if (mode == PracticeMode::LettersOnly && c == '.') return key(190, '.');
         key(std::toupper(static_cast<unsigned char>(c)), static_cast<unsigned char>(c));
     }
     void typeCurrent() { type(engine.drill()[std::min(engine.position(), kDrillLength - 1)]); }
@@ -148,14 +143,13 @@ EngineOptions atOnce() {
 LocalDateTime timeWithCell(PracticeMode mode, LetterCase letterCase, int index, const std::string& cell) {
     LocalDateTime t{{2013, 10, 26}, 12, 0, 0, 0};
     for (int k = 0; k < 100000; ++k, t = t.plusMilliseconds(7))
-        if (NewDrill(mode, letterCase, t.secondsSinceMidnight())[index] == cell)
-            return t;
+        if (NewDrill(mode, letterCase, t.secondsSinceMidnight())[index] == cell) return t;
     ADD_FAILURE() << "no drill with " << cell << " at " << index;
     return t;
 }
 
-using test::ModeCase;
 using test::kModeCases;
+using test::ModeCase;
 
 // A whole run of every mode: 3 s countdown, a key every 150 ms, two misses.
 TEST(RunEngine, WholeRunOfEveryModeIsTimedAndHandedOver) {
@@ -192,8 +186,7 @@ TEST(RunEngine, WholeRunOfEveryModeIsTimedAndHandedOver) {
             }
             h.after(50);
             h.typeCurrent();
-            if (i == 120)
-                h.engine.elapsedTick();
+            if (i == 120) h.engine.elapsedTick();
         }
         EXPECT_EQ(h.rec.elapsedLabel, "18.2 ");  // 121 keys of 150 ms
         ASSERT_EQ(h.rec.finishes, 1);
@@ -201,8 +194,7 @@ TEST(RunEngine, WholeRunOfEveryModeIsTimedAndHandedOver) {
         const RunLog& done = h.rec.finishedLog;
         EXPECT_EQ(done.drill, drill);
         EXPECT_EQ(done.position, 200);
-        for (int k = 1; k <= kDrillLength; ++k)
-            ASSERT_EQ(done.okTime[k], 53050u + 150u * k) << k;
+        for (int k = 1; k <= kDrillLength; ++k) ASSERT_EQ(done.okTime[k], 53050u + 150u * k) << k;
         for (int k = 1; k <= 4; ++k) {
             EXPECT_EQ(done.lapMark[k], done.okTime[40 * k]);
             EXPECT_FLOAT_EQ(h.rec.finishedRun.laps[k - 1], 6.0f);
@@ -211,14 +203,12 @@ TEST(RunEngine, WholeRunOfEveryModeIsTimedAndHandedOver) {
         EXPECT_EQ(h.rec.laps[4], "");
         EXPECT_EQ(h.rec.finishedRun.misses, 2);
         EXPECT_EQ(h.rec.missLabel, "2");
-        for (int i = 0; i < kDrillLength; ++i)
-            EXPECT_EQ(done.missed[i], i == 5 || i == 100) << i;
+        for (int i = 0; i < kDrillLength; ++i) EXPECT_EQ(done.missed[i], i == 5 || i == 100) << i;
         EXPECT_EQ(done.missTime[5], 53050u + 5 * 150 + 100);
         EXPECT_EQ(done.missTime[100], 53050u + 100 * 150 + 100);
         if (mc.mode == PracticeMode::Digits) {
             int keys = 0;
-            for (int n : done.keyUse)
-                keys += n;
+            for (int n : done.keyUse) keys += n;
             EXPECT_EQ(keys, 200);
             EXPECT_EQ(done.keyUse[3], 0);  // Enter was never used
         } else {
@@ -300,8 +290,7 @@ TEST(RunEngine, RunAcrossTheClockWrap) {
     }
     ASSERT_EQ(h.rec.finishes, 1);
     EXPECT_LT(h.rec.finishedLog.okTime[200], h.rec.finishedLog.goTime);  // wrapped
-    for (float lap : std::span(h.rec.finishedRun.laps).first(4))
-        EXPECT_FLOAT_EQ(lap, 5.0f);
+    for (float lap : std::span(h.rec.finishedRun.laps).first(4)) EXPECT_FLOAT_EQ(lap, 5.0f);
     EXPECT_TRUE(h.rec.aborts.empty());
 }
 
@@ -330,7 +319,7 @@ struct JudgeCase {
     PracticeMode mode;
     LetterCase letterCase;
     const char* cell;
-    int key;                // key-down event, 0 for none
+    int key;                  // key-down event, 0 for none
     std::uint32_t character;  // character event, 0 for none
     Outcome outcome;
     int keyUse = 0;  // digits: counter 1 … 5 of a correct key
@@ -345,55 +334,94 @@ TEST(RunEngine, JudgingTables) {
     const auto ok = Outcome::Correct, miss = Outcome::Miss, ignored = Outcome::Ignored;
     const JudgeCase cases[] = {
         // Letters only: by key, whatever the case.
-        {L, small, "a", 'A', 'a', ok},       {L, small, "a", 'A', 'A', ok},  // Shift+A
-        {L, cap, "A", 'A', 'a', ok},         {L, cap, "A", 'B', 'b', miss},
-        {L, small, "q", 'Q', 0, ok},         {L, cap, "A", 97, '1', miss},   // keypad 1 is no "a"
+        {L, small, "a", 'A', 'a', ok},
+        {L, small, "a", 'A', 'A', ok},  // Shift+A
+        {L, cap, "A", 'A', 'a', ok},
+        {L, cap, "A", 'B', 'b', miss},
+        {L, small, "q", 'Q', 0, ok},
+        {L, cap, "A", 97, '1', miss},  // keypad 1 is no "a"
         {L, small, "a", 97, '1', miss},
-        {L, cap, ",", 188, ',', ok},         {L, cap, ",", 44, 0, miss},     // Print Screen
-        {L, small, ".", 190, '.', ok},       {L, cap, ".", 46, 0, miss},     // Delete
-        {L, small, ",", 12, 0, miss},        {L, small, ".", 14, 0, miss},
-        {L, cap, "＿", vk::Space, ' ', ok},      {L, cap, "＿", vk::Enter, '\r', miss},
-        {L, cap, "A", vk::Shift, 0, ignored},   {L, cap, "A", vk::Ctrl, 0, ignored},
-        {L, cap, "A", vk::BackSpace, 8, ignored}, {L, cap, "A", 240, 0, ignored},
-        {L, cap, "A", 91, 0, ignored},       {L, cap, "A", 29, 0, ignored},
-        {L, cap, "A", 242, 0, ignored},      {L, cap, "A", 93, 0, ignored},
-        {L, cap, "A", vk::Alt, 0, ignored},     {L, cap, "A", vk::ImeProcess, 0, ignored},
-        {L, cap, "A", 112, 0, miss},         // F1
+        {L, cap, ",", 188, ',', ok},
+        {L, cap, ",", 44, 0, miss},  // Print Screen
+        {L, small, ".", 190, '.', ok},
+        {L, cap, ".", 46, 0, miss},  // Delete
+        {L, small, ",", 12, 0, miss},
+        {L, small, ".", 14, 0, miss},
+        {L, cap, "＿", vk::Space, ' ', ok},
+        {L, cap, "＿", vk::Enter, '\r', miss},
+        {L, cap, "A", vk::Shift, 0, ignored},
+        {L, cap, "A", vk::Ctrl, 0, ignored},
+        {L, cap, "A", vk::BackSpace, 8, ignored},
+        {L, cap, "A", 240, 0, ignored},
+        {L, cap, "A", 91, 0, ignored},
+        {L, cap, "A", 29, 0, ignored},
+        {L, cap, "A", 242, 0, ignored},
+        {L, cap, "A", 93, 0, ignored},
+        {L, cap, "A", vk::Alt, 0, ignored},
+        {L, cap, "A", vk::ImeProcess, 0, ignored},
+        {L, cap, "A", 112, 0, miss},  // F1
         // Mixed case: by character, case respected.
-        {M, cap, "A", 'A', 'A', ok},         {M, cap, "A", 'A', 'a', miss},
-        {M, cap, "a", 'A', 'a', ok},         {M, cap, "a", 'A', 'A', miss},
-        {M, cap, "＿", vk::Space, ' ', ok},      {M, cap, ",", 188, ',', ok},
-        {M, cap, "a", vk::Shift, 0, ignored},   {M, cap, "a", vk::BackSpace, 8, ignored},
-        {M, cap, "a", vk::Alt, 0, ignored},     {M, cap, "a", 112, 0, ignored},
-        {M, cap, "a", vk::Enter, '\r', miss},   {M, cap, "a", 0, 0xFF41, miss},  // full-width ａ
+        {M, cap, "A", 'A', 'A', ok},
+        {M, cap, "A", 'A', 'a', miss},
+        {M, cap, "a", 'A', 'a', ok},
+        {M, cap, "a", 'A', 'A', miss},
+        {M, cap, "＿", vk::Space, ' ', ok},
+        {M, cap, ",", 188, ',', ok},
+        {M, cap, "a", vk::Shift, 0, ignored},
+        {M, cap, "a", vk::BackSpace, 8, ignored},
+        {M, cap, "a", vk::Alt, 0, ignored},
+        {M, cap, "a", 112, 0, ignored},
+        {M, cap, "a", vk::Enter, '\r', miss},
+        {M, cap, "a", 0, 0xFF41, miss},  // full-width ａ
         // All keys: "&&" by one "&", "＿" by a space.
-        {A, cap, "&&", '6', '&', ok},        {A, cap, "&&", '6', '6', miss},
-        {A, cap, "＿", vk::Space, ' ', ok},      {A, cap, "~", 222, '~', ok},
-        {A, cap, "\"", '2', '"', ok},        {A, cap, "|", 220, '|', ok},
-        {A, cap, "|", 220, '\\', miss},      {A, cap, "`", 192, '`', ok},
+        {A, cap, "&&", '6', '&', ok},
+        {A, cap, "&&", '6', '6', miss},
+        {A, cap, "＿", vk::Space, ' ', ok},
+        {A, cap, "~", 222, '~', ok},
+        {A, cap, "\"", '2', '"', ok},
+        {A, cap, "|", 220, '|', ok},
+        {A, cap, "|", 220, '\\', miss},
+        {A, cap, "`", 192, '`', ok},
         // Digits: main row, keypad, Num-Lock-off keypad and the embedded pad.
-        {D, cap, "4", '4', '4', ok, 1},      {D, cap, "4", 100, '4', ok, 2},
-        {D, cap, "4", 37, 0, ok, 2},         {D, cap, "4", 'U', 'u', ok, 2},
-        {D, cap, "7", '7', '7', ok, 1},      {D, cap, "7", 103, '7', ok, 2},
-        {D, cap, "7", 36, 0, ok, 2},         {D, cap, "7", 'U', 'u', miss},
-        {D, cap, "0", 96, '0', ok, 2},       {D, cap, "0", 45, 0, ok, 2},
-        {D, cap, "0", 'M', 'm', ok, 2},      {D, cap, "1", 35, 0, ok, 2},
-        {D, cap, "1", 'J', 'j', ok, 2},      {D, cap, "2", 40, 0, ok, 2},
-        {D, cap, "2", 'K', 'k', ok, 2},      {D, cap, "3", 34, 0, ok, 2},
-        {D, cap, "3", 'L', 'l', ok, 2},      {D, cap, "5", 12, 0, ok, 2},
-        {D, cap, "5", 'I', 'i', ok, 2},      {D, cap, "6", 39, 0, ok, 2},
-        {D, cap, "6", 'O', 'o', ok, 2},      {D, cap, "8", 38, 0, ok, 2},
-        {D, cap, "9", 33, 0, ok, 2},         {D, cap, "9", 'O', 'o', miss},
-        {D, cap, "＿", vk::Space, ' ', ok, 3},   {D, cap, "＿", vk::Enter, '\r', ok, 4},
-        {D, cap, "＿", 107, '+', ok, 5},      {D, cap, "＿", 187, ';', ok, 5},
-        {D, cap, "＿", '0', '0', miss},       {D, cap, "5", '6', '6', miss},
-        {D, cap, "5", vk::Shift, 0, miss},      {D, cap, "5", vk::Ctrl, 0, miss},
-        {D, cap, "5", vk::Alt, 0, miss},        {D, cap, "5", vk::BackSpace, 8, ignored},
+        {D, cap, "4", '4', '4', ok, 1},
+        {D, cap, "4", 100, '4', ok, 2},
+        {D, cap, "4", 37, 0, ok, 2},
+        {D, cap, "4", 'U', 'u', ok, 2},
+        {D, cap, "7", '7', '7', ok, 1},
+        {D, cap, "7", 103, '7', ok, 2},
+        {D, cap, "7", 36, 0, ok, 2},
+        {D, cap, "7", 'U', 'u', miss},
+        {D, cap, "0", 96, '0', ok, 2},
+        {D, cap, "0", 45, 0, ok, 2},
+        {D, cap, "0", 'M', 'm', ok, 2},
+        {D, cap, "1", 35, 0, ok, 2},
+        {D, cap, "1", 'J', 'j', ok, 2},
+        {D, cap, "2", 40, 0, ok, 2},
+        {D, cap, "2", 'K', 'k', ok, 2},
+        {D, cap, "3", 34, 0, ok, 2},
+        {D, cap, "3", 'L', 'l', ok, 2},
+        {D, cap, "5", 12, 0, ok, 2},
+        {D, cap, "5", 'I', 'i', ok, 2},
+        {D, cap, "6", 39, 0, ok, 2},
+        {D, cap, "6", 'O', 'o', ok, 2},
+        {D, cap, "8", 38, 0, ok, 2},
+        {D, cap, "9", 33, 0, ok, 2},
+        {D, cap, "9", 'O', 'o', miss},
+        {D, cap, "＿", vk::Space, ' ', ok, 3},
+        {D, cap, "＿", vk::Enter, '\r', ok, 4},
+        {D, cap, "＿", 107, '+', ok, 5},
+        {D, cap, "＿", 187, ';', ok, 5},
+        {D, cap, "＿", '0', '0', miss},
+        {D, cap, "5", '6', '6', miss},
+        {D, cap, "5", vk::Shift, 0, miss},
+        {D, cap, "5", vk::Ctrl, 0, miss},
+        {D, cap, "5", vk::Alt, 0, miss},
+        {D, cap, "5", vk::BackSpace, 8, ignored},
         {D, cap, "5", vk::ImeProcess, 0, ignored},
     };
     for (const JudgeCase& c : cases) {
-        SCOPED_TRACE(std::string("mode ") + std::to_string(modeNumber(c.mode)) + " cell " + c.cell +
-                     " key " + std::to_string(c.key) + " char " + std::to_string(c.character));
+        SCOPED_TRACE(std::string("mode ") + std::to_string(modeNumber(c.mode)) + " cell " + c.cell + " key " +
+                     std::to_string(c.key) + " char " + std::to_string(c.character));
         EngineOptions options = atOnce();
         options.letterCase = c.letterCase;
         Harness h(c.mode, options);
@@ -433,8 +461,7 @@ TEST(RunEngine, JudgingTables) {
             break;
         }
         std::array<std::int32_t, 5> useAfter = useBefore;
-        if (c.keyUse)
-            ++useAfter[c.keyUse - 1];
+        if (c.keyUse) ++useAfter[c.keyUse - 1];
         EXPECT_EQ(h.engine.log().keyUse, useAfter);
     }
 }
@@ -498,10 +525,14 @@ TEST(RunEngine, KeysWhileBackSpaceIsPending) {
         int misses;
     };
     const Case cases[] = {
-        {PracticeMode::LettersOnly, vk::Shift, 0, 2},     {PracticeMode::LettersOnly, vk::Alt, 0, 1},
-        {PracticeMode::LettersOnly, vk::ImeProcess, 0, 1}, {PracticeMode::Digits, vk::ImeProcess, 0, 2},
-        {PracticeMode::Digits, vk::Alt, 0, 2},            {PracticeMode::MixedCase, vk::Shift, 0, 1},
-        {PracticeMode::MixedCase, 'A', 'A', 2},        {PracticeMode::AllKeys, vk::ImeProcess, 0, 1},
+        {PracticeMode::LettersOnly, vk::Shift, 0, 2},
+        {PracticeMode::LettersOnly, vk::Alt, 0, 1},
+        {PracticeMode::LettersOnly, vk::ImeProcess, 0, 1},
+        {PracticeMode::Digits, vk::ImeProcess, 0, 2},
+        {PracticeMode::Digits, vk::Alt, 0, 2},
+        {PracticeMode::MixedCase, vk::Shift, 0, 1},
+        {PracticeMode::MixedCase, 'A', 'A', 2},
+        {PracticeMode::AllKeys, vk::ImeProcess, 0, 1},
     };
     for (const Case& c : cases) {
         EngineOptions options = atOnce();
@@ -653,8 +684,7 @@ TEST(RunEngine, RestartCommandsByState) {
         options.paceDots = true;
         Harness h(PracticeMode::LettersOnly, options);
         h.engine.PrepareIdle();
-        if (c.when != When::Idle)
-            h.ready();
+        if (c.when != When::Idle) h.ready();
         if (c.when == When::Running) {
             for (int i = 0; i < 61; ++i) {
                 h.after(50);
@@ -666,8 +696,8 @@ TEST(RunEngine, RestartCommandsByState) {
         const int hiddenBefore = h.rec.hidden, erasedBefore = h.rec.dotErases;
         h.after(2000);
         h.engine.Restart(c.command);
-        EXPECT_EQ(h.engine.state(), c.acts ? RunState::Idle : (c.when == When::Idle ? RunState::Idle
-                                                                                   : RunState::Running));
+        EXPECT_EQ(h.engine.state(),
+                  c.acts ? RunState::Idle : (c.when == When::Idle ? RunState::Idle : RunState::Running));
         EXPECT_EQ(h.rec.hidden, hiddenBefore + (c.acts ? 1 : 0));
         // Dots stay during a countdown, go after a run.
         EXPECT_EQ(h.rec.dotErases, erasedBefore + (c.acts && c.when != When::Countdown ? 1 : 0));
@@ -778,8 +808,7 @@ TEST(RunEngine, KeyGuideFollowsTheRun) {
         h.readyAndGo();
         h.typeCurrent();
         h.wrong();
-        for (int i = 1; i < kDrillLength; ++i)
-            h.typeCurrent();
+        for (int i = 1; i < kDrillLength; ++i) h.typeCurrent();
         const std::vector<std::string> head(h.rec.guide.begin(), h.rec.guide.begin() + 5);
         if (missedOnly) {
             EXPECT_EQ(head, (std::vector<std::string>{"reset", "refresh 1", "miss 1 key", "refresh 2", "refresh 3"}));
@@ -832,8 +861,7 @@ TEST(RunEngine, RandomEventSequencesNeverCorruptTheLog) {
             // Laps 1-4 closed at their marks, whatever came between.
             for (int k = 0; k < 4; ++k)
                 EXPECT_EQ(h.rec.finishedRun.laps[k], elapsedSeconds(log.lapMark[k + 1], log.lapMark[k])) << k;
-            if (random() % 2)
-                h.engine.PrepareIdle();
+            if (random() % 2) h.engine.PrepareIdle();
         };
         for (int step = 0; step < 4000; ++step) {
             const RunState before = h.engine.state();
@@ -845,14 +873,18 @@ TEST(RunEngine, RandomEventSequencesNeverCorruptTheLog) {
             case 2: h.engine.elapsedTick(); break;
             case 3: h.engine.paceTick(); break;
             case 4: h.engine.Restart(static_cast<RestartCommand>(random() % 3)); break;
-            case 5: if (random() % 8 == 0) h.engine.PrepareIdle(); break;
+            case 5:
+                if (random() % 8 == 0) h.engine.PrepareIdle();
+                break;
             case 6: h.clock.setMilliseconds(h.clock.milliseconds() - random() % 5000); break;  // backwards
             case 7: h.after(random() % 200000); break;
             case 8: h.engine.keyDown(static_cast<int>(random() % 256), static_cast<int>(random() % 8)); break;
             case 9: h.engine.character(random() % 130); break;
             case 10: h.backSpace(); break;
             case 11: h.wrong(); break;
-            case 12: if (random() % 50 == 0) h.engine.closeScreen(); break;
+            case 12:
+                if (random() % 50 == 0) h.engine.closeScreen();
+                break;
             case 13: {
                 const int keys[] = {std::numeric_limits<int>::min(), -1, 0, 256, std::numeric_limits<int>::max()};
                 h.engine.keyDown(keys[random() % 5], -1);

@@ -168,10 +168,18 @@ TEST(RankingMarkers, OverallPlacesAndSharedRanks) {
         std::vector<int> ranks;
     };
     const Case cases[] = {
-        {"equal points: above that participant, same rank", {"300", "200", "100"}, 250, 200,
-         {P, R, C, P, P}, {1, 2, 2, 2, 3}},
-        {"same points text shares a rank, the next counts both", {"300", "200", "200", "100"}, 0, 0,
-         {P, P, P, P, R, C}, {1, 2, 2, 4, 5, 5}},
+        {"equal points: above that participant, same rank",
+         {"300", "200", "100"},
+         250,
+         200,
+         {P, R, C, P, P},
+         {1, 2, 2, 2, 3}},
+        {"same points text shares a rank, the next counts both",
+         {"300", "200", "200", "100"},
+         0,
+         0,
+         {P, P, P, P, R, C},
+         {1, 2, 2, 4, 5, 5}},
         {"equal reachable and current: reachable first", {"300", "100"}, 200, 200, {P, R, C, P}, {1, 2, 2, 2}},
         {"below everyone: after the last, reachable first", {"300"}, 5, 10, {P, R, C}, {1, 2, 2}},
         {"above everyone", {"300"}, 400, 300, {R, C, P}, {1, 1, 1}},
@@ -246,13 +254,12 @@ protected:
 };
 
 TEST_F(NationalRankingTest, CaptionAndLineTexts) {
-    EXPECT_EQ(ranking.caption(),
-              "全国ランキング　26.12.01現在　参加者4名  [F1]：成績メモ  [F2]：タイム⇔偏差値切替");
+    EXPECT_EQ(ranking.caption(), "全国ランキング　26.12.01現在　参加者4名  [F1]：成績メモ  [F2]：タイム⇔偏差値切替");
     // Current 2 * (280000 - 60000) = 440000; reachable 460000 + 210000 + 210000 + 216000.
-    EXPECT_THAT(ranking.lines(kOverallList),
-                ElementsAre("   1 1200000 M2 alpha", "*** 到達可位置（1096000点 XB    2位）***",
-                            "   2 1000000 SS bravo", "   2 1000000 SS たろう", "   4  500000  F delta",
-                            "*** 現在の位置（ 440000点  -    5位）***"));
+    EXPECT_THAT(
+        ranking.lines(kOverallList),
+        ElementsAre("   1 1200000 M2 alpha", "*** 到達可位置（1096000点 XB    2位）***", "   2 1000000 SS bravo",
+                    "   2 1000000 SS たろう", "   4  500000  F delta", "*** 現在の位置（ 440000点  -    5位）***"));
     EXPECT_THAT(ranking.lines(1), ElementsAre("   1  20.000 M2 alpha", "*** 到達可位置（ 25.000秒 ZI    2位）***",
                                               "*** 現在の位置（ 30.000秒 XB    2位）***", "   2  30.000 SB bravo",
                                               "   3  40.000  A たろう", "   4    -     - delta"));
@@ -294,11 +301,13 @@ TEST_F(NationalRankingTest, PanelsOfTheUserAndOfAParticipant) {
 
 TEST_F(NationalRankingTest, MemoWritesOnlyWhatChangedOrWhatIsMissing) {
     const std::string cur = ranking.summary(false), reach = ranking.summary(true);
-    EXPECT_EQ(cur, " ( 440000点  -    5位) ( 30.000秒 XB    2位)(   -   秒  -    3位)(   -   秒  -    2位)"
-                   "(   -   秒  -    3位)");
+    EXPECT_EQ(cur,
+              " ( 440000点  -    5位) ( 30.000秒 XB    2位)(   -   秒  -    3位)(   -   秒  -    2位)"
+              "(   -   秒  -    3位)");
     const std::string header = ranking.memoHeader(Date{2026, 12, 13});
-    EXPECT_EQ(header, "-------- ランキング更新日：26.12.01、参加者：   4名、出力日：26.12.13 "
-                      "---------------------------------------------");
+    EXPECT_EQ(header,
+              "-------- ランキング更新日：26.12.01、参加者：   4名、出力日：26.12.13 "
+              "---------------------------------------------");
 
     const MemoPlan first = planMemo(cur, reach, "", "", false, header);
     EXPECT_THAT(first.lines, ElementsAre("", header, cur + "カレント", reach + "到達可能"));

@@ -20,11 +20,9 @@ TEST(RecordEntry, KeyboardKinds) {
         std::array<float, 5> use;  // main row, keypad, Space, Enter, keypad "+"
         const char* kind;
     } cases[] = {
-        {{120, 80, 10, 9, 0}, "（ミックスM）"},
-        {{0, 200, 0, 19, 0}, "（テンキーE）"},
-        {{200, 0, 19, 0, 0}, "（標準キーS）"},
-        {{0, 200, 0, 0, 19}, "（テンキーP）"},
-        {{0, 0, 0, 0, 0}, "（標準キーP）"},  // later rules win
+        {{120, 80, 10, 9, 0}, "（ミックスM）"},      {{0, 200, 0, 19, 0}, "（テンキーE）"},
+        {{200, 0, 19, 0, 0}, "（標準キーS）"},       {{0, 200, 0, 0, 19}, "（テンキーP）"},
+        {{0, 0, 0, 0, 0}, "（標準キーP）"},           // later rules win
         {{0.4f, 199.6f, 0, 19, 0}, "（テンキーE）"},  // counts taken as whole numbers
     };
     for (const Case& c : cases) EXPECT_EQ(keyboardKind(c.use), c.kind);
@@ -70,21 +68,27 @@ TEST(RecordEntry, PreviewAndEntryTextLineForLine) {
     EntryInput in = records({20.0f, 999.9f, 35.0f, 25.0f}, {"26.12.01", "", "26.12.03", ""});
     in.keyUse = {0, 200, 0, 19, 0};
     const EntryValues v = entryValues(in);
-    const std::string lines = "【キーフォルン】ver2.2.1\r\n"
-                                "★総合ポイント : 946000 ☆総合レベル : -\r\n"
-                                "◇大（小）文字のみ : 20.000秒 " + v.levels[0] + "\r\n"
-                                "◇大文字小文字混在 : - 秒 -\r\n"
-                                "◇すべてのキー : 35.000秒 " + v.levels[2] + "\r\n"
-                                "◇数字（テンキーE） : 25.000秒 " + v.levels[3] + "\r\n"
-                                "◆達成日 : 26.12.03 ◆チェックNO.";
+    const std::string lines =
+        "【キーフォルン】ver2.2.1\r\n"
+        "★総合ポイント : 946000 ☆総合レベル : -\r\n"
+        "◇大（小）文字のみ : 20.000秒 " +
+        v.levels[0] +
+        "\r\n"
+        "◇大文字小文字混在 : - 秒 -\r\n"
+        "◇すべてのキー : 35.000秒 " +
+        v.levels[2] +
+        "\r\n"
+        "◇数字（テンキーE） : 25.000秒 " +
+        v.levels[3] +
+        "\r\n"
+        "◆達成日 : 26.12.03 ◆チェックNO.";
     EXPECT_EQ(previewText(v, "たろう"), "◆掲載名（ハンドルネーム）: たろう\r\n\r\n" + lines + "XXXXXX\r\n");
 
     const std::string banner = "------------　<　記録更新　>  ------------";
     const std::string body = banner + "\r\n◆掲載名（ハンドルネーム） :  たろう\r\n\r\n" + lines + v.checkNumber +
                              "\r\n※チェックNO.は記録の認証に使用します。\r\n" + banner;
     EXPECT_EQ(entryText(v, "たろう", true, false, "entry@example.org"), body);
-    EXPECT_EQ(entryText(v, "たろう", true, true, "entry@example.org"),
-              body + "\r\n送付先 Address : entry@example.org");
+    EXPECT_EQ(entryText(v, "たろう", true, true, "entry@example.org"), body + "\r\n送付先 Address : entry@example.org");
     const std::string newEntry = "------------　<　新規参加　>  ------------";
     const std::string text = entryText(v, "x", false, false, "");
     EXPECT_EQ(text.substr(0, newEntry.size() + 2), newEntry + "\r\n");
@@ -99,7 +103,7 @@ TEST(RecordEntry, HandleChecks) {
     EXPECT_EQ(checkHandle(" taro "), HandleProblem::None);
     EXPECT_EQ(checkHandle("123456789012345"), HandleProblem::None);
     EXPECT_EQ(checkHandle("1234567890123456"), HandleProblem::TooLong);
-    EXPECT_EQ(checkHandle("たろうたろうた"), HandleProblem::None);   // 14 bytes
+    EXPECT_EQ(checkHandle("たろうたろうた"), HandleProblem::None);       // 14 bytes
     EXPECT_EQ(checkHandle("たろうたろうたろ"), HandleProblem::TooLong);  // 16 bytes
     EXPECT_EQ(checkHandle("taro😀"), HandleProblem::NotStorable);
     EXPECT_EQ(checkHandle("Ω～①"), HandleProblem::None);

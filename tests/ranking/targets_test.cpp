@@ -35,17 +35,31 @@ TEST(TargetLadder, EntriesAndTimesOfEachMode) {
         float total;
     };
     const Case cases[] = {
-        {M::LettersOnly, "M3", 12.0f}, {M::LettersOnly, "SS", 40.0f},  {M::LettersOnly, "SJ", 50.0f},
-        {M::LettersOnly, "A", 52.0f},  {M::LettersOnly, "J", 115.0f},  {M::MixedCase, "M4", 16.0f},
-        {M::MixedCase, "SA", 46.5f},   {M::MixedCase, "SJ", 60.0f},    {M::MixedCase, "J", 190.0f},
-        {M::AllKeys, "M9", 21.0f},     {M::AllKeys, "SC", 59.5f},      {M::AllKeys, "F", 124.0f},
-        {M::Digits, "M6", 7.0f},       {M::Digits, "XX", 26.0f},       {M::Digits, "SJ", 48.0f},
+        {M::LettersOnly, "M3", 12.0f},
+        {M::LettersOnly, "SS", 40.0f},
+        {M::LettersOnly, "SJ", 50.0f},
+        {M::LettersOnly, "A", 52.0f},
+        {M::LettersOnly, "J", 115.0f},
+        {M::MixedCase, "M4", 16.0f},
+        {M::MixedCase, "SA", 46.5f},
+        {M::MixedCase, "SJ", 60.0f},
+        {M::MixedCase, "J", 190.0f},
+        {M::AllKeys, "M9", 21.0f},
+        {M::AllKeys, "SC", 59.5f},
+        {M::AllKeys, "F", 124.0f},
+        {M::Digits, "M6", 7.0f},
+        {M::Digits, "XX", 26.0f},
+        {M::Digits, "SJ", 48.0f},
         {M::Digits, "J", 113.0f},
         // The untimed top levels take their grading bound.
-        {M::LettersOnly, "M4", 11.0f}, {M::MixedCase, "M5", 15.0f},    {M::Digits, "M9", 4.0f},
-        {M::Digits, "M8", 5.0f},       {M::Digits, "M7", 6.0f},
+        {M::LettersOnly, "M4", 11.0f},
+        {M::MixedCase, "M5", 15.0f},
+        {M::Digits, "M9", 4.0f},
+        {M::Digits, "M8", 5.0f},
+        {M::Digits, "M7", 6.0f},
         // Never listed in the mode.
-        {M::LettersOnly, "M5", 0.0f},  {M::MixedCase, "M6", 0.0f},
+        {M::LettersOnly, "M5", 0.0f},
+        {M::MixedCase, "M6", 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code));
@@ -74,19 +88,19 @@ TEST(TargetLevelList, ReducedByTheBest) {
         std::size_t count;
     };
     const Case cases[] = {
-        {M::MixedCase, 16.999f, " Lv-M4", 54 - 4},   // 3.3998 is below M3's 3.4
-        {M::MixedCase, 17.0f, " Lv-M3", 54 - 5},     // equal to M3's value: M4 is passed
-        {M::MixedCase, 10.0f, " Lv-M5", 54 - 3},     // faster than everything: from the first listed level
-        {M::AllKeys, 21.5f, " Lv-M9", 55},           // 4.3 below M8's 4.4
+        {M::MixedCase, 16.999f, " Lv-M4", 54 - 4},  // 3.3998 is below M3's 3.4
+        {M::MixedCase, 17.0f, " Lv-M3", 54 - 5},    // equal to M3's value: M4 is passed
+        {M::MixedCase, 10.0f, " Lv-M5", 54 - 3},    // faster than everything: from the first listed level
+        {M::AllKeys, 21.5f, " Lv-M9", 55},          // 4.3 below M8's 4.4
         {M::AllKeys, 22.0f, " Lv-M8", 54},
         {M::LettersOnly, 5.0f, " Lv-M4", 55 - 5},
         {M::LettersOnly, 12.0f, " Lv-M3", 55 - 6},
-        {M::LettersOnly, 49.999f, " Lv-SI", 12},     // graded SJ: one level above it
-        {M::LettersOnly, 50.0f, " Lv-SJ", 11},       // graded A
-        {M::LettersOnly, 300.0f, " Lv-Ａ", 10},      // A … J always stay
-        {M::Digits, 3.9f, " Lv-M9", 55},             // 0.78 below the 1.0 under M9
-        {M::Digits, 5.0f, " Lv-M8", 54},             // 1.0: M9 is passed
-        {M::Digits, 6.5f, " Lv-M7", 53},             // 1.3: M8 passed (1.2 below it), M7 not (1.4)
+        {M::LettersOnly, 49.999f, " Lv-SI", 12},  // graded SJ: one level above it
+        {M::LettersOnly, 50.0f, " Lv-SJ", 11},    // graded A
+        {M::LettersOnly, 300.0f, " Lv-Ａ", 10},   // A … J always stay
+        {M::Digits, 3.9f, " Lv-M9", 55},          // 0.78 below the 1.0 under M9
+        {M::Digits, 5.0f, " Lv-M8", 54},          // 1.0: M9 is passed
+        {M::Digits, 6.5f, " Lv-M7", 53},          // 1.3: M8 passed (1.2 below it), M7 not (1.4)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.best);
@@ -112,8 +126,8 @@ TEST(ComputePaceValues, LevelTargetsFollowTheLadder) {
         {M::LettersOnly, 115.0, {23.0f, 25.4f, 28.0f}},
         {M::MixedCase, 190.0, {38.0f, 42.8f, 48.0f}},
         {M::AllKeys, 200.0, {40.0f, 44.8f, 50.0f}},
-        {M::LettersOnly, 104.0, {20.8f, 23.0f, 25.4f}},   // I: J, then the first value below J
-        {M::LettersOnly, 11.0, {2.2f, 2.4f, 2.6f}},       // M4, the untimed top level
+        {M::LettersOnly, 104.0, {20.8f, 23.0f, 25.4f}},  // I: J, then the first value below J
+        {M::LettersOnly, 11.0, {2.2f, 2.4f, 2.6f}},      // M4, the untimed top level
         {M::Digits, 4.0, {0.8f, 1.0f, 1.2f}},
     };
     for (const auto& c : cases) {
@@ -136,8 +150,7 @@ TEST(ComputePaceValues, BestBasedStepsAndUnknownValues) {
     // LandS M6 is not listed in the mode, so its would-be value 2.8 is no level there.
     EXPECT_EQ(ComputePaceValues(M::MixedCase, Target{lap(14.0), TargetKind::Level}, previous), previous);
     // At load there are no paces yet: an off-ladder value still gives positive ones.
-    EXPECT_EQ(ComputePaceValues(M::MixedCase, Target{2.8f, TargetKind::Level}),
-              (PaceValues{2.8f, 3.55f, 4.3f}));
+    EXPECT_EQ(ComputePaceValues(M::MixedCase, Target{2.8f, TargetKind::Level}), (PaceValues{2.8f, 3.55f, 4.3f}));
     EXPECT_EQ(ComputePaceValues(M::Digits, Target{2.41f, TargetKind::Level}), (PaceValues{2.41f, 2.91f, 3.41f}));
     EXPECT_EQ(ComputePaceValues(M::Digits, Target{}), PaceValues{});
 }
@@ -157,9 +170,9 @@ TEST(TargetStorage, SlotHundredKeepsValueInLapOneAndKindInLapTwo) {
 
     // Damaged slots read as no target.
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (auto laps : {std::array<float, 5>{2.4f, 5.0f}, std::array<float, 5>{2.4f, 1.5f},
-                      std::array<float, 5>{2.4f, -1.0f}, std::array<float, 5>{nan, 0.0f},
-                      std::array<float, 5>{-2.4f, 0.0f}, std::array<float, 5>{2.4f, nan}}) {
+    for (auto laps :
+         {std::array<float, 5>{2.4f, 5.0f}, std::array<float, 5>{2.4f, 1.5f}, std::array<float, 5>{2.4f, -1.0f},
+          std::array<float, 5>{nan, 0.0f}, std::array<float, 5>{-2.4f, 0.0f}, std::array<float, 5>{2.4f, nan}}) {
         TopRecord damaged;
         damaged.laps = laps;
         EXPECT_EQ(targetFromRecord(damaged), Target{});
@@ -172,8 +185,7 @@ TEST(DescribeTarget, CaptionsTooltipsAndBestRefresh) {
 
     auto level = DescribeTarget(M::MixedCase, Target{lap(16.0), TargetKind::Level}, 20.0f);
     EXPECT_EQ(level.label, (TargetLabel{"目標 -- M4", " 16.0秒未満 "}));
-    EXPECT_EQ(DescribeTarget(M::MixedCase, Target{lap(46.5), TargetKind::Level}, 20.0f).label.tooltip,
-              " 46.5秒未満 ");
+    EXPECT_EQ(DescribeTarget(M::MixedCase, Target{lap(46.5), TargetKind::Level}, 20.0f).label.tooltip, " 46.5秒未満 ");
     EXPECT_EQ(DescribeTarget(M::MixedCase, Target{lap(190.0), TargetKind::Level}, 20.0f).label,
               (TargetLabel{"目標 -- J", " 190.0秒未満 "}));
     // A value off the ladder shows nothing.
@@ -229,7 +241,7 @@ TEST(TargetOutcome, ReachedOnlyStrictlyBelowTheTargetTotal) {
         {lap(16.0), 16.001f, false, "目標まであと 0.002秒"},
         {lap(46.5), 46.4f, true, "目標達成！"},
         {lap(190.0), 201.25f, false, "目標まであと 11.251秒"},
-        {5.6f, 28.0f, false, "目標まであと 0.001秒"},          // 5 × 5.6 in single precision is 28
+        {5.6f, 28.0f, false, "目標まであと 0.001秒"},  // 5 × 5.6 in single precision is 28
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.run);

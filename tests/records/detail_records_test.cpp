@@ -66,7 +66,7 @@ TEST(DetailLayout, FieldsFollowEachOtherWithoutGaps) {
     // Cells: "＿" in code page 932, "&&", then 198 × "A".
     EXPECT_EQ(toHex(b.substr(0, 14)), toHex(hexBytes("0200 8151  0200 2626  0100 41  0100 41")));
     const std::size_t intervals = 4 + 4 + 198 * 3;
-    EXPECT_EQ(toHex(b.substr(intervals, 4)), "0000003F");      // 0.5
+    EXPECT_EQ(toHex(b.substr(intervals, 4)), "0000003F");  // 0.5
     EXPECT_EQ(floatAt(b, intervals + 199 * 4), 0.25f);
     const std::size_t missTimes = intervals + 800;
     EXPECT_EQ(toHex(b.substr(missTimes + 199 * 4, 4)), "00000040");  // 2.0
@@ -102,8 +102,10 @@ TEST(DetailBuild, IntervalsAndMissTimesComeFromTheClockReadings) {
 TEST(DetailBuild, CharStatsFollowTheModesList) {
     ScriptedRun s = scripted(30.0f, 0, 100);
     // Mixed case: 120 capitals, 60 small letters, 20 blanks.
-    for (int i = 0; i < 200; ++i) s.log.drill[i] = i < 120 ? std::string(1, char('A' + i % 26))
-                                               : i < 180 ? std::string(1, char('a' + i % 26)) : "＿";
+    for (int i = 0; i < 200; ++i)
+        s.log.drill[i] = i < 120   ? std::string(1, char('A' + i % 26))
+                         : i < 180 ? std::string(1, char('a' + i % 26))
+                                   : "＿";
     DetailRecord r = buildRunDetail(PracticeMode::MixedCase, LetterCase::Capitals, s.current, s.log);
     int capitals = 0;
     for (int k = 0; k < 26; ++k) capitals += r.charStats[k].count;
@@ -128,8 +130,8 @@ TEST(StoreRunDetails, FirstRunFillsRecordZeroAndTheBests) {
     TempDir dir;
     TopTable table = LoadTopTable(dir.path(), PracticeMode::LettersOnly);
     ScriptedRun s = scripted(30.0f, 0);
-    StoredDetails out = StoreRunDetails(dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals,
-                                        s.current, s.log, table);
+    StoredDetails out =
+        StoreRunDetails(dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals, s.current, s.log, table);
     ASSERT_TRUE(out.written) << describe(out.result);
     EXPECT_TRUE(out.bestReplaced);
     EXPECT_FALSE(out.fewMissReplaced);
@@ -156,8 +158,8 @@ TEST(StoreRunDetails, ShiftsTheLastTenAndKeepsTheBests) {
         const int misses = n % 4;                              // 0, 1, 2, 3, …
         ScriptedRun s = scripted(time, misses);
         s.current.date = "13.10." + std::to_string(10 + n);
-        StoredDetails out = StoreRunDetails(dir.path(), PracticeMode::Digits, LetterCase::Capitals, s.current,
-                                            s.log, table);
+        StoredDetails out =
+            StoreRunDetails(dir.path(), PracticeMode::Digits, LetterCase::Capitals, s.current, s.log, table);
         ASSERT_TRUE(out.written);
         Ranking r = RankRun(table, s.current, false);
         (void)r;
@@ -165,7 +167,7 @@ TEST(StoreRunDetails, ShiftsTheLastTenAndKeepsTheBests) {
     }
     DetailRecords recs = LoadDetails(dir.path(), PracticeMode::Digits);
     EXPECT_EQ(recs[0].date, "13.10.20");
-    EXPECT_EQ(recs[9].date, "13.10.11");  // the second run; the first dropped out
+    EXPECT_EQ(recs[9].date, "13.10.11");   // the second run; the first dropped out
     EXPECT_EQ(recs[10].date, "13.10.13");  // 37 s: the best, not replaced by later 37 s runs
     EXPECT_EQ(recs[11].date, "13.10.12");  // 38 s with 2 misses
     EXPECT_EQ(recs[12].date, "13.10.10");  // 40 s, the only runs without a miss; equal times do not replace
@@ -208,8 +210,8 @@ TEST(StoreRunDetails, BestInMemoryCountsWhenTheTableFileIsBehind) {
     table[0].time = 25.0f;
     table[0].name = "new";
     ScriptedRun s = scripted(28.0f, 0);
-    StoredDetails out = StoreRunDetails(dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals, s.current,
-                                        s.log, table);
+    StoredDetails out =
+        StoreRunDetails(dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals, s.current, s.log, table);
     EXPECT_FALSE(out.bestReplaced);
     EXPECT_EQ(table[0].time, 25.0f);
     EXPECT_EQ(table[0].name, "new");
@@ -228,7 +230,8 @@ TEST(StoreRunDetails, DamagedBestRecordsAreReplaced) {
     ASSERT_TRUE(replaceFile(dir / "DtldAll.log", bytes));
     TopTable table;
     ScriptedRun s = scripted(50.0f, 0);
-    StoredDetails out = StoreRunDetails(dir.path(), PracticeMode::AllKeys, LetterCase::Capitals, s.current, s.log, table);
+    StoredDetails out =
+        StoreRunDetails(dir.path(), PracticeMode::AllKeys, LetterCase::Capitals, s.current, s.log, table);
     EXPECT_TRUE(out.noMissReplaced);
     EXPECT_EQ(out.records[12].time, 50.0f);
 }
@@ -237,14 +240,15 @@ TEST(StoreRunDetails, InterruptedWriteKeepsTheOldFile) {
     TempDir dir;
     TopTable table;
     ScriptedRun s = scripted(30.0f, 0);
-    ASSERT_TRUE(StoreRunDetails(dir.path(), PracticeMode::MixedCase, LetterCase::Capitals, s.current, s.log, table).written);
+    ASSERT_TRUE(
+        StoreRunDetails(dir.path(), PracticeMode::MixedCase, LetterCase::Capitals, s.current, s.log, table).written);
     const auto before = readFile(dir / "DtldLanS.log");
     {
         test::InterruptedWrites kill;
         ScriptedRun next = scripted(25.0f, 0);
-        EXPECT_FALSE(StoreRunDetails(dir.path(), PracticeMode::MixedCase, LetterCase::Capitals, next.current,
-                                     next.log, table)
-                         .written);
+        EXPECT_FALSE(
+            StoreRunDetails(dir.path(), PracticeMode::MixedCase, LetterCase::Capitals, next.current, next.log, table)
+                .written);
     }
     EXPECT_EQ(readFile(dir / "DtldLanS.log"), before);
     EXPECT_EQ(LoadDetails(dir.path(), PracticeMode::MixedCase)[0].time, 30.0f);

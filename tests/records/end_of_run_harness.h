@@ -95,9 +95,7 @@ public:
     void showElapsed(const std::string& text) override { elapsedText = text; }
     void stopKeys() override { events.push_back("stopKeys"); }
     void showLevel(const std::string& code) override { levelText = code; }
-    void showTargetOutcome(bool set, const std::string& message) override {
-        targetMessage = set ? message : "";
-    }
+    void showTargetOutcome(bool set, const std::string& message) override { targetMessage = set ? message : ""; }
     void stopPaceDots() override {}
     void enableResultCommands(bool best, bool fewMiss, bool noMiss) override {
         events.push_back("enableResultCommands");

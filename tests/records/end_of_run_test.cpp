@@ -605,9 +605,9 @@ TEST(DamagedRecordFiles, AFileThatCannotBeReadIsNeverWrittenOver) {
 
         rig.typeRun(100);
 
-        EXPECT_EQ(std::filesystem::symlink_status(path).type(),
-                  std::string(c.what) == "pipe" ? std::filesystem::file_type::fifo
-                                                : std::filesystem::file_type::directory);
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), std::string(c.what) == "pipe"
+                                                                    ? std::filesystem::file_type::fifo
+                                                                    : std::filesystem::file_type::directory);
         EXPECT_TRUE(recordFiles(rig) == before);
         ASSERT_EQ(rig.reports.size(), 1u);
         ASSERT_FALSE(rig.reports[0].items.empty());
@@ -668,7 +668,7 @@ TEST(EndOfRunFlow, NumbersIgnoreACommaDecimalLocale) {
 TEST(EndOfRunFlow, NewBestMovesABestBasedTargetAndItsPace) {
     Rig rig;
     rig.target = Target{4.0f, TargetKind::Best};  // 20 s target total
-    rig.typeRun(90);                                 // 18 s
+    rig.typeRun(90);                              // 18 s
     EXPECT_EQ(rig.targetMessage, "目標達成！");
     EXPECT_FLOAT_EQ(rig.target.value, 3.6f);
     EXPECT_EQ(rig.targetChanges, 1);

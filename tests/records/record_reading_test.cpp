@@ -44,11 +44,14 @@ void readEverything(std::string_view bytes) {
     checkPreparedTable(t);
     // A real run slower than every real entry can only go after them.
     TopTable copy = t;
-    Ranking r = RankRun(copy, [] {
-        TopRecord run;
-        run.time = 998.0f;
-        return run;
-    }(), false);
+    Ranking r = RankRun(
+        copy,
+        [] {
+            TopRecord run;
+            run.time = 998.0f;
+            return run;
+        }(),
+        false);
     if (r.placed()) {
         for (int i = 0; i < r.place; ++i) ASSERT_LE(copy[i].time, 998.0f);
     }
@@ -175,8 +178,7 @@ TEST(RecordFiles, UndecodableBytesSurviveASave) {
         const auto put = [&](const std::string& marker) {
             const auto at = bytes.find(marker);
             ASSERT_NE(at, std::string::npos);
-            bytes.replace(at, marker.size(),
-                          std::string{static_cast<char>(raw.size()), '\0'} + raw);
+            bytes.replace(at, marker.size(), std::string{static_cast<char>(raw.size()), '\0'} + raw);
         };
         put(std::string("\x01\0A", 3));
         put(std::string("\x01\0x", 3));

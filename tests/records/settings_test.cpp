@@ -35,9 +35,22 @@ std::string joinCrLf(const std::vector<std::string>& lines) {
 
 // A file as the earlier version writes it, every line distinct.
 std::vector<std::string> sampleLines() {
-    std::vector<std::string> lines = {
-        "\"" + toCp932("予備") + "\"", "-7", "3", "2400", "-1500", "-1", "23", "-1",
-        "5", "-1", "-1", "-1", "-1", "9", "-1", "-1"};
+    std::vector<std::string> lines = {"\"" + toCp932("予備") + "\"",
+                                      "-7",
+                                      "3",
+                                      "2400",
+                                      "-1500",
+                                      "-1",
+                                      "23",
+                                      "-1",
+                                      "5",
+                                      "-1",
+                                      "-1",
+                                      "-1",
+                                      "-1",
+                                      "9",
+                                      "-1",
+                                      "-1"};
     for (int i = 0; i < kSettingsSlots; ++i) {
         lines.push_back(std::to_string(i * 1000 - 70000));
         lines.push_back("\"" + toCp932("スロット" + std::to_string(i)) + "\"");
@@ -159,8 +172,8 @@ TEST(SettingsFile, AcceptsLfLineEndsAndAMissingLastLineEnd) {
 TEST(SettingsFile, LegacyFileReadsOnlyItsElevenItems) {
     auto lines = sampleLines();
     Settings s = parseSettings(joinCrLf(lines), kLegacySettingsLines);
-    EXPECT_EQ(s.missSoundOff, -1);          // line 11
-    EXPECT_EQ(s.settingsInitialised, 0);    // line 12 is not read
+    EXPECT_EQ(s.missSoundOff, -1);        // line 11
+    EXPECT_EQ(s.settingsInitialised, 0);  // line 12 is not read
     EXPECT_EQ(s.numberSlots[0], 0);
     EXPECT_EQ(s.textSlots[0], "");
 }

@@ -97,8 +97,7 @@ TEST_F(StartUpTest, FirstStartInAnEmptyFolderCreatesTheFilesAndAppliesTheDefault
 
     // The first save carries the defaults and the window position into the file.
     TopTable table = LoadTopTable(dir.path(), PracticeMode::LettersOnly);
-    ASSERT_TRUE(SaveModeState(state, PracticeMode::LettersOnly, table,
-                              valuesAt(state.windowLeft, state.windowTop)));
+    ASSERT_TRUE(SaveModeState(state, PracticeMode::LettersOnly, table, valuesAt(state.windowLeft, state.windowTop)));
     Settings saved = LoadSettings(dir.path());
     EXPECT_EQ(saved.numberSlots[slot::MissLimit], 49);
     EXPECT_EQ(saved.textSlots[slot::DrillFont], "ＭＳ ゴシック");
@@ -333,7 +332,7 @@ TEST_F(StartUpTest, LaunchListIsOpenedOnTheFirstLoadOnly) {
 TEST_F(StartUpTest, ReloadOfTheLettersOnlyScreenKeepsTheSettingsInMemory) {
     start("/a/DtldNum.log /b/DtldAll.log");
     state.settings.numberSlots[slot::HideLaps] = 1;  // changed by a menu, not saved yet
-    state.recordEntry.handle = "新しい名前";        // entered in another mode
+    state.recordEntry.handle = "新しい名前";         // entered in another mode
     state.settings.windowLeft = 3000;
     state.settings.windowTop = 2000;
     clock.advance(3600 * 1000);
@@ -353,8 +352,22 @@ TEST_F(StartUpTest, ReloadOfTheLettersOnlyScreenKeepsTheSettingsInMemory) {
 }
 
 TEST_F(StartUpTest, SlotsThatNoScreenUsesSurviveStartUpAndSave) {
-    std::vector<std::string> lines = {"\"" + toCp932("予備") + "\"", "-7", "0", "1500", "2000", "0", "21",
-                                      "0", "5", "0", "0", "-1", "0", "9", "0", "0"};
+    std::vector<std::string> lines = {"\"" + toCp932("予備") + "\"",
+                                      "-7",
+                                      "0",
+                                      "1500",
+                                      "2000",
+                                      "0",
+                                      "21",
+                                      "0",
+                                      "5",
+                                      "0",
+                                      "0",
+                                      "-1",
+                                      "0",
+                                      "9",
+                                      "0",
+                                      "0"};
     for (int i = 0; i < kSettingsSlots; ++i) {
         lines.push_back(std::to_string(1000 + i));
         lines.push_back("\"" + toCp932("値" + std::to_string(i)) + "\"");
@@ -420,8 +433,8 @@ TEST_F(StartUpTest, ClosingEndsTheProgramOrSwitchesTheMode) {
 
     // A mode switch saves with the new StartMode and keeps Detail.txt.
     ASSERT_TRUE(replaceFile(dir / kDetailExportFileName, "detail"));
-    ASSERT_TRUE(closePracticeScreen(state, PracticeMode::AllKeys, table, valuesAt(2000, 1500),
-                                    PracticeMode::Digits, abortRun));
+    ASSERT_TRUE(
+        closePracticeScreen(state, PracticeMode::AllKeys, table, valuesAt(2000, 1500), PracticeMode::Digits, abortRun));
     EXPECT_EQ(events, (std::vector<std::string>{"abort"}));
     EXPECT_EQ(LoadSettings(dir.path()).startMode, 4);
     EXPECT_TRUE(fs::exists(dir / kDetailExportFileName));
@@ -429,8 +442,7 @@ TEST_F(StartUpTest, ClosingEndsTheProgramOrSwitchesTheMode) {
     // The program end deletes Detail.txt and quits.
     events.clear();
     fs::remove(dir / "TimeAll.log");
-    ASSERT_TRUE(closePracticeScreen(state, PracticeMode::AllKeys, table, valuesAt(2000, 1500),
-                                    std::nullopt, abortRun));
+    ASSERT_TRUE(closePracticeScreen(state, PracticeMode::AllKeys, table, valuesAt(2000, 1500), std::nullopt, abortRun));
     EXPECT_EQ(events, (std::vector<std::string>{"abort", "quit"}));
     EXPECT_FALSE(fs::exists(dir / kDetailExportFileName));
     EXPECT_TRUE(fs::exists(dir / "TimeAll.log"));

@@ -37,13 +37,15 @@ TopTable fixtureTable() {
 const char* const kHeading = "順    記録　      Lap1      Lap2      Lap3      Lap4      Lap5    Ms   達成日";
 
 TEST(Top99Report, LinesColumnForColumn) {
-    const std::string expected = std::string() +
-        "大文字のみ　タイムランキング（１位の速度を超えるラップに[^]印を表示）\r\n" + kHeading + "\r\n" +
+    const std::string expected =
+        std::string() + "大文字のみ　タイムランキング（１位の速度を超えるラップに[^]印を表示）\r\n" + kHeading +
+        "\r\n" +
         " 1  21.000 ZE   4.000^ZD  4.250 ZE  4.500 ZF  4.000^ZD  4.250 ZE   1  13.10.26\r\n"
         " 2  22.500 ZF   4.500 ZF  4.250 ZE  4.500 ZF  4.750 ZG  4.500 ZF   0  13.10.27 *\r\n"
         " 2  22.500 ZF   4.250 ZE  4.750 ZG  4.250 ZE  4.750 ZG  4.500 ZF  12  13.10.28\r\n"
         "\r\n"
-        "大文字のみ　打鍵速度ランキング\r\n" + kHeading + "\r\n" +
+        "大文字のみ　打鍵速度ランキング\r\n" +
+        kHeading + "\r\n" +
         " 1   571.4 ZE   600.0^ZD  564.7 ZE  533.3 ZF  600.0^ZD  564.7 ZE   1  13.10.26\r\n"
         " 2   533.3 ZF   533.3 ZF  564.7 ZE  533.3 ZF  505.3 ZG  533.3 ZF   0  13.10.27 *\r\n"
         " 2   533.3 ZF   564.7 ZE  505.3 ZG  564.7 ZE  505.3 ZG  533.3 ZF  12  13.10.28\r\n"
@@ -65,11 +67,13 @@ TEST(Top99Report, NoQualifyingRowGivesHeadingsAndZeroSummary) {
     EXPECT_EQ(text.find("nan"), std::string::npos);
     EXPECT_EQ(text.find("NaN"), std::string::npos);
     EXPECT_EQ(text.find("Inf"), std::string::npos);
-    const std::string summary = "全体 　　　　　　　　　　　　　　 　　　　            　　   0.000%　　ミス平均  0.0回\r\n";
+    const std::string summary =
+        "全体 　　　　　　　　　　　　　　 　　　　            　　   0.000%　　ミス平均  0.0回\r\n";
     EXPECT_EQ(text, "数字　タイムランキング（１位の速度を超えるラップに[^]印を表示）\r\n" + std::string(kHeading) +
                         "\r\n\r\n数字　打鍵速度ランキング\r\n" + kHeading +
                         "\r\n\r\n数字　参考記録　☆:BestLap ●:WorstLap\r\n"
-                        "順    記録　   １２３４５  上位 4Lap  中位 3Lap  下位 4Lap　安定度\r\n\r\n" + summary);
+                        "順    記録　   １２３４５  上位 4Lap  中位 3Lap  下位 4Lap　安定度\r\n\r\n" +
+                        summary);
 }
 
 TEST(Top99Report, FileNamesByModeAndOption) {
@@ -119,8 +123,8 @@ TEST_F(Top99File, FailureIsReportedNotHidden) {
     // A file where the folder should be: nothing can be written.
     { std::ofstream(dir.path() / kTop99FolderName) << "x"; }
     std::string error;
-    EXPECT_TRUE(WriteTop99(dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals, false, {2013, 10, 26}, &error)
-                    .empty());
+    EXPECT_TRUE(
+        WriteTop99(dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals, false, {2013, 10, 26}, &error).empty());
     EXPECT_FALSE(error.empty());
 }
 

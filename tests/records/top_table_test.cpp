@@ -261,7 +261,7 @@ TEST(RankRun, FullTableDropsEntry99AndMovesWholeEntries) {
     EXPECT_EQ(t[3].name, "");
     EXPECT_EQ(t[3].misses, 7);
     EXPECT_EQ(t[3].laps[4], 5.25f);
-    EXPECT_EQ(t[3].date, "13.10.26 *");  // BackSpaceOnMiss was on
+    EXPECT_EQ(t[3].date, "13.10.26 *");                                                // BackSpaceOnMiss was on
     for (int s = kRankedEntries; s < kTopTableSlots; ++s) EXPECT_EQ(t[s], before[s]);  // not a new best
 }
 
@@ -349,8 +349,8 @@ DetailRecord intervals(float all) {
 TEST(SpeedLists, FirstRunFillsPlaceZeroOfEachList) {
     TopTable t = emptyTable();
     DetailRecord d = intervals(0.2f);
-    for (int i = 50; i < 60; ++i) d.intervals[i] = 0.05f;  // fastest ten keys: 0.5 s
-    for (int i = 100; i < 110; ++i) d.intervals[i] = 0.4f; // slowest ten keys: 4 s
+    for (int i = 50; i < 60; ++i) d.intervals[i] = 0.05f;   // fastest ten keys: 0.5 s
+    for (int i = 100; i < 110; ++i) d.intervals[i] = 0.4f;  // slowest ten keys: 4 s
     d.intervals[0] = 0.35f;
     SpeedListPlaces p = UpdateSpeedLists(t, d);
     EXPECT_EQ(p.topSpeed, 0);
@@ -417,8 +417,8 @@ TEST(BestLaps, LapsGoInOrderBeforeLargerValuesAndAfterEqualOnes) {
     TopTable t = emptyTable();
     UpdateBestLaps(t, run(30.35f, {6.1f, 6.0f, 5.9f, 6.2f, 6.05f}));
     PlaceList b = t.bestLaps();
-    EXPECT_EQ(b, (PlaceList{5.9f, 6.0f, 6.05f, 6.1f, 6.2f, kEmptyBestLap, kEmptyBestLap, kEmptyBestLap,
-                            kEmptyBestLap, kEmptyBestLap}));
+    EXPECT_EQ(b, (PlaceList{5.9f, 6.0f, 6.05f, 6.1f, 6.2f, kEmptyBestLap, kEmptyBestLap, kEmptyBestLap, kEmptyBestLap,
+                            kEmptyBestLap}));
     UpdateBestLaps(t, run(0, {6.0f, 7.0f, 7.0f, 7.0f, 7.0f}));
     b = t.bestLaps();
     EXPECT_EQ(b, (PlaceList{5.9f, 6.0f, 6.0f, 6.05f, 6.1f, 6.2f, 7.0f, 7.0f, 7.0f, 7.0f}));
@@ -452,8 +452,8 @@ TEST(TopTableWrite, ReadOnlyFileIsReplaced) {
     TempDir dir;
     TopTable t = emptyTable();
     ASSERT_TRUE(WriteTopTable(dir.path(), PracticeMode::LettersOnly, t));
-    std::filesystem::permissions(dir / "TimeLorS.log", std::filesystem::perms::owner_read |
-                                                             std::filesystem::perms::group_read);
+    std::filesystem::permissions(dir / "TimeLorS.log",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     t[0] = run(33.0f);
     EXPECT_TRUE(WriteTopTable(dir.path(), PracticeMode::LettersOnly, t));
     EXPECT_EQ(LoadTopTable(dir.path(), PracticeMode::LettersOnly)[0].time, 33.0f);

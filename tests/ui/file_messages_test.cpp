@@ -18,8 +18,10 @@ TEST(FileMessages, OneJapaneseSentencePerFile) {
         FileResult result;
         std::string text;
     } cases[] = {
-        {FileResult::failure(dir / "DtldLorS.log", ENOSPC), "DtldLorS.log を保存できません（ディスクに空きがありません）。"},
-        {FileResult::failure(dir / "KFPast.Log", EACCES), "KFPast.Log を保存できません（書き込みの権限がありません）。"},
+        {FileResult::failure(dir / "DtldLorS.log", ENOSPC),
+         "DtldLorS.log を保存できません（ディスクに空きがありません）。"},
+        {FileResult::failure(dir / "KFPast.Log", EACCES),
+         "KFPast.Log を保存できません（書き込みの権限がありません）。"},
         {FileResult::failure(dir / "ComKF.kfn", EROFS), "ComKF.kfn を保存できません（書き込みの権限がありません）。"},
         {FileResult::failure(dir / "Detail.txt", FileProblem::NotAFile, EISDIR),
          "Detail.txt を保存できません（同じ名前のフォルダがあります）。"},
@@ -27,8 +29,11 @@ TEST(FileMessages, OneJapaneseSentencePerFile) {
          "KF全履歴 フォルダを作れません（同じ名前のファイルがあります）。"},
         {FileResult::failure(dir / "TimeAll.log", FileProblem::CannotRead, EIO),
          "TimeAll.log を読み込めないため、上書きせずにそのままにしました。"},
-        {FileResult::failure(dir / "TimeNum.log", EIO), "TimeNum.log を保存できません（書き込み中にエラーが起きました）。"},
-        {kept, "TimeLorS.log が壊れていたため、元のファイルを TimeLorS.log.damaged-20261213-104501 として残し、読めた部分を保存しました。"},
+        {FileResult::failure(dir / "TimeNum.log", EIO),
+         "TimeNum.log を保存できません（書き込み中にエラーが起きました）。"},
+        {kept,
+         "TimeLorS.log が壊れていたため、元のファイルを TimeLorS.log.damaged-20261213-104501 "
+         "として残し、読めた部分を保存しました。"},
     };
     for (const auto& c : cases) EXPECT_EQ(fileProblemSentence(c.result), c.text);
 

@@ -15,7 +15,8 @@ TEST(WindowPlacing, FittedKeepsTheScreenOnTheDesktop) {
     };
     const Case cases[] = {
         {"fits: at the practice window", QRect(100, 200, 656, 330), QPoint(100, 200)},
-        {"too low: bottom 495 twips (33 px) above the screen's", QRect(100, 800, 656, 330), QPoint(100, 1024 - 400 - 33)},
+        {"too low: bottom 495 twips (33 px) above the screen's", QRect(100, 800, 656, 330),
+         QPoint(100, 1024 - 400 - 33)},
         {"too far right", QRect(900, 100, 656, 330), QPoint(680, 100)},
         {"negative corner", QRect(-50, -20, 656, 330), QPoint(0, 0)},
     };

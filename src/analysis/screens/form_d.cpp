@@ -80,9 +80,7 @@ FormD::FormD(const DetailScreenSetup& setup, QWidget* parent)
 
 FormD::~FormD() = default;
 
-int FormD::sizeSetting() const {
-    return m_setup.state ? m_setup.state->settings.screenSize() : 3;
-}
+int FormD::sizeSetting() const { return m_setup.state ? m_setup.state->settings.screenSize() : 3; }
 
 int& FormD::settingSlot(int number) {
     static int none = 0;
@@ -115,9 +113,7 @@ QLabel* FormD::label(const char* name) const { return findChild<QLabel*>(QString
 QWidget* FormD::pointBox() const { return Picture3; }
 QWidget* FormD::cursorLine() const { return Line8; }
 QWidget* FormD::stabilityPanel() const { return Picture4; }
-QPushButton* FormD::button(int number) const {
-    return number == 1 ? Command1 : number == 2 ? Command2 : Command3;
-}
+QPushButton* FormD::button(int number) const { return number == 1 ? Command1 : number == 2 ? Command2 : Command3; }
 
 void FormD::build() {
     const double pt = 9 * m_s;
@@ -126,8 +122,8 @@ void FormD::build() {
     auto place = [&](QWidget* w, double l, double t, double wd, double h) {
         w->setGeometry(ui::px(tw(l)), ui::px(tw(t)), ui::px(tw(wd)), ui::px(tw(h)));
     };
-    auto make = [&](QWidget* parent, const QString& name, const QString& text, double l, double t, double w,
-                    double h, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto make = [&](QWidget* parent, const QString& name, const QString& text, double l, double t, double w, double h,
+                    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
         auto* label = new QLabel(text, parent);
         label->setObjectName(name);
         label->setAlignment(align);
@@ -185,8 +181,8 @@ void FormD::build() {
 
     const std::array<Bgr, 3> legendBack = {kFastCellBack, kSlowCellBack, kButtonFace};
     for (int k = 0; k < 3; ++k) {
-        Label4[k] = make(this, indexed("Label4", k), k == 2 ? qs("A") : QString(), 120 + k * 2200, 3000, 240, 240,
-                         centre);
+        Label4[k] =
+            make(this, indexed("Label4", k), k == 2 ? qs("A") : QString(), 120 + k * 2200, 3000, 240, 240, centre);
         Label4[k]->setAutoFillBackground(true);
         QPalette p = Label4[k]->palette();
         p.setColor(QPalette::Window, colour(legendBack[k]));
@@ -227,7 +223,8 @@ void FormD::build() {
     Label29[2] = make(this, "Label29(2)", {}, 0, 3690, 240, 210, centre);
     Label27 = make(this, "Label27", qs("F/S"), 120, 3240, 330, 210);
     Label26 = make(this, "Label26", {}, 450, 3240, 300, 210);
-    for (QLabel* l : {Label3, Label8, Label19, Label22, Label29[0], Label28[2], Label9, Label23, Label29[1], Label28[4]})
+    for (QLabel* l :
+         {Label3, Label8, Label19, Label22, Label29[0], Label28[2], Label9, Label23, Label29[1], Label28[4]})
         if (l) {
             l->setMouseTracking(true);
             l->installEventFilter(this);
@@ -330,8 +327,8 @@ void FormD::build() {
         l->installEventFilter(this);
     }
     for (int j = 0; j < kLaps; ++j) {
-        Label11[j] = graphLabel(indexed("Label11", j).toLatin1().constData(), geo.x(j * 40 + 15), 1500 * m_s,
-                                300 * m_s, Qt::AlignHCenter);
+        Label11[j] = graphLabel(indexed("Label11", j).toLatin1().constData(), geo.x(j * 40 + 15), 1500 * m_s, 300 * m_s,
+                                Qt::AlignHCenter);
         Label11[j]->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     Label35 = graphLabel("Label35", 5640 * m_s, 660 * m_s, 900 * m_s);
@@ -372,8 +369,8 @@ void FormD::build() {
 void FormD::fill() {
     const DetailFigures& f = m_figures;
     const bool external = m_setup.externalFile.has_value();
-    const DetailCaptions caps = detailCaptions(m_setup.mode, external ? DetailSource::External : m_setup.source,
-                                               m_setup.past10Index);
+    const DetailCaptions caps =
+        detailCaptions(m_setup.mode, external ? DetailSource::External : m_setup.source, m_setup.past10Index);
     setWindowTitle(qs(caps.window));
     Frame1[1]->setTitle(qs(caps.frame));
     for (QWidget* w : {static_cast<QWidget*>(lblTime), static_cast<QWidget*>(lblJuni), static_cast<QWidget*>(lblGrade)})
@@ -473,8 +470,7 @@ void FormD::placeAverageMarker() {
 void FormD::restoreGrid() {
     for (int i = 0; i < kDrillLength; ++i) {
         const QColor back = colour(m_figures.cells[i].back);
-        if (Label1->cell(i).background != back)
-            Label1->setCell(i, Label1->cell(i).text, Label1->cell(i).ink, back);
+        if (Label1->cell(i).background != back) Label1->setCell(i, Label1->cell(i).text, Label1->cell(i).ink, back);
     }
 }
 

@@ -277,8 +277,8 @@ void FormD::openHeavy() {
     for (std::filesystem::directory_iterator it(historyFolder(m_setup.state->dataFolder), ec), end;
          !ec && it != end && days <= 29; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() >= 5 && (name.compare(name.size() - 5, 5, "t.txt") == 0 ||
-                                 name.compare(name.size() - 5, 5, "T.TXT") == 0))
+        if (name.size() >= 5 &&
+            (name.compare(name.size() - 5, 5, "t.txt") == 0 || name.compare(name.size() - 5, 5, "T.TXT") == 0))
             ++days;
     }
     if (days <= 29) return;

@@ -28,20 +28,20 @@ struct HeaderCell {
     const char* text;
     int cell;
 };
-constexpr HeaderCell kHeaders[12] = {{"   No", 0},  {"Mode", 6},  {"Time", 18}, {"Lvl", 26},
+constexpr HeaderCell kHeaders[12] = {{"   No", 0}, {"Mode", 6},  {"Time", 18}, {"Lvl", 26},
                                      {"Lap1", 32}, {"Lap2", 41}, {"Lap3", 50}, {"Lap4", 59},
                                      {"Lap5", 68}, {"Mis", 75},  {"Ju", 81},   {"Stable", 87}};
 // Average row: Label14 index, first cell, cells (right-aligned).
 struct AverageCell {
     int index, cell, width;
 };
-constexpr AverageCell kAverageCells[9] = {{0, 16, 7},  {9, 26, 2},  {1, 31, 6}, {2, 40, 6}, {3, 49, 6},
-                                          {4, 58, 6},  {5, 67, 6},  {10, 76, 2}, {6, 86, 8}};
+constexpr AverageCell kAverageCells[9] = {{0, 16, 7}, {9, 26, 2}, {1, 31, 6},  {2, 40, 6}, {3, 49, 6},
+                                          {4, 58, 6}, {5, 67, 6}, {10, 76, 2}, {6, 86, 8}};
 
 constexpr const char* kFilters[kFilterCount] = {"全　種目", "大小のみ", "大小混在", "すべて", "数　字"};
 constexpr const char* kOrders[kOrderCount] = {"時刻昇順", "時刻降順", "タイム順"};
 // Individual view cells: caption, value label (10 + index or 11 + index).
-constexpr const char* kCellCaptions[12] = {"Time", "Lap1", "Lap2", "Lap3", "Lap4",  "Lap5",
+constexpr const char* kCellCaptions[12] = {"Time", "Lap1", "Lap2",  "Lap3", "Lap4", "Lap5",
                                            "T/st", "T/lp", "Level", "Rank", "Miss", "Stable"};
 
 class BusyCursor {
@@ -54,9 +54,11 @@ public:
 
 frmAllRireki::frmAllRireki(std::filesystem::path dataFolder, const Date& today, PracticeMode practising,
                            Settings& settings, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_dataFolder(std::move(dataFolder)), m_settings(settings), m_practising(practising) {
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_dataFolder(std::move(dataFolder)),
+      m_settings(settings),
+      m_practising(practising) {
     setObjectName("frmAllRireki");
     setModal(true);
     setFont(ui::makeFont(qs("ＭＳ Ｐゴシック"), 9));
@@ -100,18 +102,21 @@ frmAllRireki::frmAllRireki(std::filesystem::path dataFolder, const Date& today, 
         const double y = second ? 7050 : 6150;
         const double w = second && i == 11 ? 1500 : 1050;
         Label4[2 * i] = makeLabel(this, {}, at(x, y, w, 300));
-        Label9[i] = makeLabel(Label4[2 * i], qs(kCellCaptions[i]), QRect(QPoint(0, 0), Label4[2 * i]->size()),
-                              Qt::AlignCenter);
+        Label9[i] =
+            makeLabel(Label4[2 * i], qs(kCellCaptions[i]), QRect(QPoint(0, 0), Label4[2 * i]->size()), Qt::AlignCenter);
         analysis_ui::setInk(Label9[i], colours::kWhite);
         Label4[2 * i + 1] = makeLabel(this, {}, at(x, y + 300, w, 360));
         Label4[2 * i + 1]->setFrameShape(QFrame::Box);
         analysis_ui::setBack(Label4[2 * i + 1], colours::kWhite);
-        QLabel* value = makeLabel(Label4[2 * i + 1], {}, QRect(QPoint(2, 0), Label4[2 * i + 1]->size() - QSize(8, 0)),
-                                  right);
+        QLabel* value =
+            makeLabel(Label4[2 * i + 1], {}, QRect(QPoint(2, 0), Label4[2 * i + 1]->size() - QSize(8, 0)), right);
         value->setFont(List1->font());
-        if (i < 6) Label10[i] = value;
-        else if (i < 8) Label10[i + 1] = value;
-        else Label11[i - 8] = value;
+        if (i < 6)
+            Label10[i] = value;
+        else if (i < 8)
+            Label10[i + 1] = value;
+        else
+            Label11[i - 8] = value;
     }
 
     Label5 = makeLabel(this, qs("日別履歴ファイル"), at(9300, 120, 2400, 300));
@@ -162,8 +167,7 @@ frmAllRireki::frmAllRireki(std::filesystem::path dataFolder, const Date& today, 
 void frmAllRireki::loadDay(const std::filesystem::path& file) {
     m_day = loadHistoryDay(file);
     if (m_day.cut)
-        QMessageBox::information(this, windowTitle(),
-                                 qs("ファイルが大きすぎるため、先頭の部分だけを表示します。"));
+        QMessageBox::information(this, windowTitle(), qs("ファイルが大きすぎるため、先頭の部分だけを表示します。"));
 }
 
 void frmAllRireki::setHeaderColour(Bgr colour) {

@@ -27,8 +27,8 @@ constexpr int kShownRows[8] = {0, 1, 2, 3, 4, 5, 9, 10};
 enum Col { Row, Time, Lv, Speed, PA, JunA, PB, JunB, TimeB, LvB, SpeedB, JunC, ColCount };
 constexpr double kColLeft[ColCount] = {120, 1230, 2130, 2610, 3480, 4350, 5100, 5970, 6750, 8010, 8490, 9360};
 constexpr double kColWidth[ColCount] = {1050, 870, 450, 840, 840, 720, 840, 720, 1230, 450, 840, 750};
-constexpr const char* kHeaders[ColCount] = {"行",    "Time",        "Lv", "Speed", "％(a)", "順(a)",
-                                            "％(b)", "順(b)", "Best Record", "",   "Speed", "順"};
+constexpr const char* kHeaders[ColCount] = {"行",    "Time",  "Lv",          "Speed", "％(a)", "順(a)",
+                                            "％(b)", "順(b)", "Best Record", "",      "Speed", "順"};
 
 int rowY(int row) {
     int line = row <= 5 ? row : row - 3;
@@ -38,8 +38,10 @@ int rowY(int row) {
 Bgr inkOf(HeavyInk ink) { return ink == HeavyInk::Red ? 0x0000FF : 0xFF0000; }
 
 void paint(QLabel* label, HeavyInk ink) {
-    if (ink == HeavyInk::Normal) analysis_ui::resetInk(label);
-    else analysis_ui::setInk(label, inkOf(ink));
+    if (ink == HeavyInk::Normal)
+        analysis_ui::resetInk(label);
+    else
+        analysis_ui::setInk(label, inkOf(ink));
 }
 
 QElapsedTimer& monotonic() {
@@ -55,9 +57,10 @@ QElapsedTimer& monotonic() {
 
 frmHeavy::frmHeavy(std::filesystem::path dataFolder, const Date& today, const HeavyRunTexts& run,
                    const QString& caption, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_dataFolder(std::move(dataFolder)), m_today(today) {
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_dataFolder(std::move(dataFolder)),
+      m_today(today) {
     setObjectName("frmHeavy");
     setModal(true);
     setWindowTitle(caption + qs(" 補足データ"));
@@ -78,8 +81,8 @@ frmHeavy::frmHeavy(std::filesystem::path dataFolder, const Date& today, const He
     Label1[TimeB]->setToolTip(QStringLiteral("Press Number"));
     static constexpr const char* kRowNames[11] = {"全", "1", "2", "3", "4", "5", "", "", "", "参", ""};
     for (int row : kShownRows) {
-        lblLap[row] = makeLabel(this, qs(kRowNames[row]), at(kColLeft[Row], rowY(row), 300, kRowHeight),
-                                Qt::AlignCenter);
+        lblLap[row] =
+            makeLabel(this, qs(kRowNames[row]), at(kColLeft[Row], rowY(row), 300, kRowHeight), Qt::AlignCenter);
         lblTime[row] = cell(Time, row, right);
         lblLv[row] = cell(Lv, row, Qt::AlignCenter);
         lblSpeed[row] = cell(Speed, row, right);

@@ -30,8 +30,8 @@ constexpr double kScaleLeft = 2430, kScaleWidth = 3180, kMarkerWidth = 240;
 }  // namespace
 
 frmSougou::frmSougou(std::filesystem::path dataFolder, int screenSize, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       m_dataFolder(std::move(dataFolder)) {
     setObjectName("frmSougou");
     setModal(true);
@@ -150,8 +150,8 @@ void frmSougou::showVariant(SougouVariant variant) {
     if (v.scale.bandWidth <= 0) return;
     Label9[0]->setVisible(!v.scale.rightBox);
     Label9[1]->setVisible(v.scale.rightBox);
-    const double left = kScaleLeft * m_s + kScaleWidth * m_s * static_cast<double>(v.scale.gap) /
-                                               static_cast<double>(v.scale.bandWidth);
+    const double left = kScaleLeft * m_s +
+                        kScaleWidth * m_s * static_cast<double>(v.scale.gap) / static_cast<double>(v.scale.bandWidth);
     Label6->move(ui::px(left), Label6->y());
 }
 

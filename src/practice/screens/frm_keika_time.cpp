@@ -16,7 +16,7 @@ constexpr double kInnerHeight = 3390;
 
 frmKeikaTime::frmKeikaTime(const std::array<int, 3>& slotValues, int screenSize, QWidget* parent)
     : OptionDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+                               Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_slots(slotValues) {
     setObjectName("frmKeikaTime");
     setWindowTitle(QStringLiteral("経過タイム等表示設定"));

@@ -25,8 +25,10 @@ QString narrowed(const QString& text) {
     QString out = text;
     for (QChar& c : out) {
         const char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E) c = QChar(u - 0xFEE0);
-        else if (u == 0x3000) c = QChar(' ');
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            c = QChar(u - 0xFEE0);
+        else if (u == 0x3000)
+            c = QChar(' ');
     }
     return out;
 }
@@ -52,8 +54,9 @@ void setTextColour(QLabel* label, Bgr colour) {
 
 frmMiss::frmMiss(int missLimit, bool backSpaceOnMiss, int screenSize, QWidget* parent)
     : OptionDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_missLimit(missLimit), m_backSpaceOnMiss(backSpaceOnMiss) {
+                               Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_missLimit(missLimit),
+      m_backSpaceOnMiss(backSpaceOnMiss) {
     setObjectName("frmMiss");
     setWindowTitle(QStringLiteral("ミス制限設定"));
     setModal(true);
@@ -94,8 +97,6 @@ frmMiss::frmMiss(int missLimit, bool backSpaceOnMiss, int screenSize, QWidget* p
     // Enter and Esc act for the whole dialog, whatever control has the focus.
     routeEnterAndEscape();
 }
-
-
 
 void frmMiss::placeNextTo(const QRect& practiceFrame) {
     move(practiceFrame.left() + ui::px(4600), practiceFrame.top() + ui::px(750));

@@ -15,9 +15,8 @@ using ui::px;
 using ui::qs;
 
 KeyGuid::KeyGuid(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                          Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("KeyGuid");
     setWindowTitle(QStringLiteral("キーのガイド"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -130,8 +129,7 @@ bool KeyGuid::event(QEvent* event) {
     case QEvent::KeyRelease:
         if (forwardKey(static_cast<QKeyEvent*>(event))) return true;
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::event(event);
 }
@@ -144,8 +142,7 @@ QWidget* KeyGuid::keyboardOwner() const {
     // the keyboard belongs to the program's other visible window.
     owner = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->isVisible() && !(w->windowFlags() & Qt::Tool) && w->windowType() == Qt::Window)
-            owner = w;
+        if (w != this && w->isVisible() && !(w->windowFlags() & Qt::Tool) && w->windowType() == Qt::Window) owner = w;
     return owner;
 }
 

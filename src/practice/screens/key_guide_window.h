@@ -38,8 +38,7 @@ public:
     void ResetGuide();
     // The engine listener's form (guideRefresh, guideLightMiss) for cell `cell`.
     void refresh(PracticeMode mode, std::string_view cell, bool lightCurrent, KeyboardKind keyboard);
-    void lightMiss(PracticeMode mode, std::string_view cell, bool lightBackSpace, bool lightKey,
-                   KeyboardKind keyboard);
+    void lightMiss(PracticeMode mode, std::string_view cell, bool lightBackSpace, bool lightKey, KeyboardKind keyboard);
 
     const KeyGuideLights& lights() const { return m_lights; }
     // The 52 keys, Key(0) … Key(51).

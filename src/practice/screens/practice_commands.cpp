@@ -49,8 +49,7 @@ void PracticeScreenPrivate::attachGuide() {
     g->setPracticeScreen(q);
     if (connectedGuide != g) {
         connectedGuide = g;
-        QObject::connect(g, &KeyGuid::guideClosed, q,
-                         [this] { act("mnuGuid")->setText(KeyGuid::menuCaption(false)); });
+        QObject::connect(g, &KeyGuid::guideClosed, q, [this] { act("mnuGuid")->setText(KeyGuid::menuCaption(false)); });
     }
     act("mnuGuid")->setText(KeyGuid::menuCaption(g->isOpen()));
 }
@@ -65,8 +64,7 @@ void PracticeScreenPrivate::toggleGuide() {
         const QPoint origin = form->mapToGlobal(QPoint(0, px(L.label6.top)));
         attachGuide();
         g->openAt(QPoint(q->frameGeometry().left(), origin.y()), size());
-        if (engine->state() == RunState::Running)
-            guideRefresh(engine->position(), !st.settings.guidesMissedOnly());
+        if (engine->state() == RunState::Running) guideRefresh(engine->position(), !st.settings.guidesMissedOnly());
     }
     act("mnuGuid")->setText(KeyGuid::menuCaption(g && g->isOpen()));
     q->activateWindow();

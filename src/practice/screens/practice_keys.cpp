@@ -48,8 +48,8 @@ bool PracticeScreenPrivate::readyKey(QKeyEvent* event) {
     const int shift = ui::shiftState(event->modifiers());
     if (key == ui::vk::F11 || key == ui::vk::Apps) {
         const QWidget* anchor = compact() ? picture1 : static_cast<QWidget*>(board);
-        QPoint at = compact() ? picture1->mapToGlobal(QPoint(0, 0))
-                              : anchor->mapToGlobal(board->cell(0).rect.topLeft());
+        QPoint at =
+            compact() ? picture1->mapToGlobal(QPoint(0, 0)) : anchor->mapToGlobal(board->cell(0).rect.topLeft());
         q->showTimePopup(at, false);
         return true;
     }
@@ -63,8 +63,8 @@ bool PracticeScreenPrivate::readyKey(QKeyEvent* event) {
     }
     if (!compact()) return false;  // the menu bar's shortcuts do the rest
     if (shift == 2 && key >= ui::vk::F1 && key <= ui::vk::F1 + 3) {
-        const PracticeMode modes[4] = {PracticeMode::LettersOnly, PracticeMode::MixedCase,
-                                       PracticeMode::AllKeys, PracticeMode::Digits};
+        const PracticeMode modes[4] = {PracticeMode::LettersOnly, PracticeMode::MixedCase, PracticeMode::AllKeys,
+                                       PracticeMode::Digits};
         q->switchMode(modes[key - ui::vk::F1]);
         return true;
     }
@@ -97,8 +97,7 @@ bool PracticeScreen::eventFilter(QObject* watched, QEvent* event) {
         auto* ke = static_cast<QKeyEvent*>(event);
         const int before = d->engine->position();
         const bool handled = d->handleKey(watched, ke);
-        if (d->engine->position() != before && d->engine->position() > 0)
-            emit keyStamped(d->engine->position());
+        if (d->engine->position() != before && d->engine->position() > 0) emit keyStamped(d->engine->position());
         return handled;
     }
     case QEvent::ShortcutOverride: {
@@ -127,8 +126,7 @@ bool PracticeScreen::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    default:
-        return QMainWindow::eventFilter(watched, event);
+    default: return QMainWindow::eventFilter(watched, event);
     }
 }
 

@@ -26,20 +26,17 @@ struct NormalLayout {
     std::array<double, 5> ruleY;
     double stripLeft, stripTop, stripPitch;
     double stripCellWidth, stripCellHeight, stripPoints;
-    FontBox countdownCell;  // Gyou(400); its left is 180 at every size
+    FontBox countdownCell;   // Gyou(400); its left is 180 at every size
     double lapLeft, lapTop;  // lap k stands at lapTop + rowPitch * k
     double lapWidth, lapHeight, lapPoints;
-    FontBox label3, start, label2, keikaTime, label1, label7, label8, label9, label12, label10,
-        label13, label11, label4;
+    FontBox label3, start, label2, keikaTime, label1, label7, label8, label9, label12, label10, label13, label11,
+        label4;
     TwipBox label5, label6;
 
     TwipBox boardCell(int i) const {
-        return {boardLeft + columnPitch * (i % 40), boardTop + rowPitch * (i / 40), cellWidth,
-                cellHeight};
+        return {boardLeft + columnPitch * (i % 40), boardTop + rowPitch * (i / 40), cellWidth, cellHeight};
     }
-    TwipBox stripCell(int i) const {
-        return {stripLeft + stripPitch * i, stripTop, stripCellWidth, stripCellHeight};
-    }
+    TwipBox stripCell(int i) const { return {stripLeft + stripPitch * i, stripTop, stripCellWidth, stripCellHeight}; }
     TwipBox lap(int k) const { return {lapLeft, lapTop + rowPitch * k, lapWidth, lapHeight}; }
     // Width of Picture2: the left of the last strip cell plus twenty of its widths.
     double stripWidth() const { return stripCell(199).left + 20 * stripCellWidth; }
@@ -57,9 +54,7 @@ struct CompactLayout {
     TwipBox keikaTime() const {
         return {start().right() + 90, pictureTop + pictureHeight + 90, keikaWidth, keikaHeight};
     }
-    TwipBox start() const {
-        return {pictureLeft, pictureTop + pictureHeight + 90, keikaWidth, keikaHeight};
-    }
+    TwipBox start() const { return {pictureLeft, pictureTop + pictureHeight + 90, keikaWidth, keikaHeight}; }
     TwipBox lap(int k) const {
         double left = pictureLeft + pictureWidth - 5 * lapWidth - 180 + k * (lapWidth + 45);
         double bottom = keikaTime().bottom() - 15;

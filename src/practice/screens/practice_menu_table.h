@@ -24,14 +24,14 @@ enum class CommandRule {
 struct CommandItem {
     const char* name;  // the menu bar item; handlers are registered under it
     const char* caption;
-    QKeyCombination key;              // the menu bar's shortcut (none: Qt::Key_unknown)
-    const char* menu;                 // "results" or "mnuSekai"; its shortcut acts only while that menu is enabled
-    const char* separatorBefore;      // in the menu bar, or nullptr
-    ui::Placing placing;              // from the menu bar; the pop-up twin opens Fitted
+    QKeyCombination key;          // the menu bar's shortcut (none: Qt::Key_unknown)
+    const char* menu;             // "results" or "mnuSekai"; its shortcut acts only while that menu is enabled
+    const char* separatorBefore;  // in the menu bar, or nullptr
+    ui::Placing placing;          // from the menu bar; the pop-up twin opens Fitted
     CommandRule rule;
-    bool modePrefixed;                // the caption starts with the mode's name
-    const char* popup;                // the twin in the compact pop-up, or nullptr
-    const char* popupCaption;         // shows its key, since the pop-up has no shortcuts
+    bool modePrefixed;         // the caption starts with the mode's name
+    const char* popup;         // the twin in the compact pop-up, or nullptr
+    const char* popupCaption;  // shows its key, since the pop-up has no shortcuts
     const char* popupSeparatorBefore;
 };
 

@@ -47,8 +47,7 @@ QMenu* PracticeScreenPrivate::menuNamed(const char* name) const {
     return it->second;
 }
 
-QAction* PracticeScreenPrivate::item(QMenu* menu, const char* name, const char* caption,
-                                     const QKeySequence& key) {
+QAction* PracticeScreenPrivate::item(QMenu* menu, const char* name, const char* caption, const QKeySequence& key) {
     QAction* a = menu->addAction(qs(caption));
     a->setObjectName(QString::fromLatin1(name));
     if (!key.isEmpty()) {
@@ -69,8 +68,7 @@ QMenu* PracticeScreenPrivate::subMenu(QMenu* parent, const char* name, const cha
     return m;
 }
 
-QAction* PracticeScreenPrivate::choice(QMenu* menu, QActionGroup* group, const char* name,
-                                       const char* caption) {
+QAction* PracticeScreenPrivate::choice(QMenu* menu, QActionGroup* group, const char* name, const char* caption) {
     QAction* a = item(menu, name, caption);
     a->setCheckable(true);
     if (group) group->addAction(a);
@@ -138,8 +136,7 @@ void PracticeScreenPrivate::buildMenus() {
     QActionGroup* fontGroup = group();
     for (int k = 0; k < 9; ++k) {
         fontItems[k] = k == 6 ? separator(fonts, "mnuFontA(6)")
-                              : choice(fonts, fontGroup, qPrintable(numbered("mnuFontA", k)),
-                                       kFontItems[k].caption);
+                              : choice(fonts, fontGroup, qPrintable(numbered("mnuFontA", k)), kFontItems[k].caption);
     }
     QMenu* count = subMenu(option, "mnuCountDown", "カウントダウン設定(&C)");
     QActionGroup* countGroup = group();
@@ -184,8 +181,8 @@ void PracticeScreenPrivate::buildMenus() {
     }
     separator(option, letters ? "mnu104" : "mnuQQ");
     // The digits screen's item is spelt differently; both names find it.
-    QAction* target = item(option, mode == PracticeMode::Digits ? "mnuMokuHyou" : "mnuMokuhyou",
-                           "目標設定(&M)...", QKeySequence(Qt::CTRL | Qt::Key_M));
+    QAction* target = item(option, mode == PracticeMode::Digits ? "mnuMokuHyou" : "mnuMokuhyou", "目標設定(&M)...",
+                           QKeySequence(Qt::CTRL | Qt::Key_M));
     actions[QStringLiteral("mnuMokuhyou")] = target;
     item(option, "mnuKeikaTime", "経過タイム等表示設定(&Q)...");
     item(option, "mnuMissJougen", "ミス制限設定(&U)...");
@@ -256,8 +253,8 @@ void PracticeScreenPrivate::applySettingsToMenus() {
         fontItems[k]->setEnabled(k < 2 || ui::isFontAvailable(qs(kFontItems[k].face), families));
         if (face == qs(kFontItems[k].face) && bold == kFontItems[k].bold) fontItems[k]->setChecked(true);
     }
-    const QString sizeCaption = face == QLatin1String("FixedSys") ? qs("画面サイズ設定(&S)")
-                                                                   : qs("文字・画面サイズ設定(&S)");
+    const QString sizeCaption =
+        face == QLatin1String("FixedSys") ? qs("画面サイズ設定(&S)") : qs("文字・画面サイズ設定(&S)");
     menuNamed("mnuSizes")->setTitle(sizeCaption);
     menuNamed("mnuSizeP")->setTitle(sizeCaption);
 
@@ -299,8 +296,7 @@ void PracticeScreenPrivate::updateModeTexts() {
     for (const CommandItem& c : commandItems())
         if (c.modePrefixed) act(c.name)->setText(prefix + qs(c.caption));
     act("mnuMokuhyou")->setText(prefix + qs("目標設定(&M)..."));
-    if (mode == PracticeMode::LettersOnly)
-        act(lc == LetterCase::Small ? "mnuKomoji" : "mnuOmoji")->setChecked(true);
+    if (mode == PracticeMode::LettersOnly) act(lc == LetterCase::Small ? "mnuKomoji" : "mnuOmoji")->setChecked(true);
 }
 
 // ---- connecting ----

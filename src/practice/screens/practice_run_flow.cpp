@@ -53,6 +53,7 @@ public:
     FileReport saveModeState(FileBatch& batch) override {
         return stageModeState(d.st, d.mode, d.table, d.modeStateValues(), batch);
     }
+
 protected:
     PracticeWindowPlacement placement() const override {
         PracticeWindowPlacement p;

@@ -42,8 +42,8 @@ PracticeScreen::PracticeScreen(ProgramState& state, PracticeMode mode, QWidget* 
 
 PracticeScreen::~PracticeScreen() {
     // The children outlive d by a moment: nothing may reach it from them.
-    for (QObject* watched : {static_cast<QObject*>(d->form), static_cast<QObject*>(d->start),
-                             static_cast<QObject*>(d->picture1)})
+    for (QObject* watched :
+         {static_cast<QObject*>(d->form), static_cast<QObject*>(d->start), static_cast<QObject*>(d->picture1)})
         watched->removeEventFilter(this);
     for (QTimer* t : {d->timer1, d->timer2, d->timer3}) {
         t->stop();
@@ -154,8 +154,8 @@ QString PracticeScreen::practiceTimeCaption(bool fromBackground) const {
 
 void PracticeScreen::showTimePopup(const QPoint& globalPos, bool fromBackground) {
     d->menuNamed("mnuTimeb")->setTitle(practiceTimeCaption(fromBackground));
-    d->act("mnuNormal")->setText(isCompact() ? qs("通常モード(&N)              F2")
-                                                 : qs("コンパクトモード(&C)        F2"));
+    d->act("mnuNormal")
+        ->setText(isCompact() ? qs("通常モード(&N)              F2") : qs("コンパクトモード(&C)        F2"));
     d->menuNamed("mnuTimea")->popup(globalPos);
 }
 
@@ -202,7 +202,6 @@ void PracticeScreen::closeEvent(QCloseEvent* event) {
     d->closeFor(std::nullopt);
     QMainWindow::closeEvent(event);
 }
-
 
 FormL::FormL(ProgramState& state, QWidget* parent) : PracticeScreen(state, PracticeMode::LettersOnly, parent) {
     setObjectName(QStringLiteral("FormL"));

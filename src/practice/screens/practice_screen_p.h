@@ -57,10 +57,14 @@ struct FontItem {
 };
 // mnuFontA(0 … 8); item 6 is the separator.
 inline constexpr FontItem kFontItems[9] = {
-    {"ゴシック標準(&G)", "ＭＳ ゴシック", false}, {"ゴシック太字(&H)", "ＭＳ ゴシック", true},
-    {"明朝標準(&M)", "ＭＳ 明朝", false},         {"明朝太字(&N)", "ＭＳ 明朝", true},
-    {"UI Gothic標準(&U)", "MS UI Gothic", false}, {"UI Gothic太字(&R)", "MS UI Gothic", true},
-    {"-", "", false},                             {"FixedSys14p標準(&E)", "FixedSys", false},
+    {"ゴシック標準(&G)", "ＭＳ ゴシック", false},
+    {"ゴシック太字(&H)", "ＭＳ ゴシック", true},
+    {"明朝標準(&M)", "ＭＳ 明朝", false},
+    {"明朝太字(&N)", "ＭＳ 明朝", true},
+    {"UI Gothic標準(&U)", "MS UI Gothic", false},
+    {"UI Gothic太字(&R)", "MS UI Gothic", true},
+    {"-", "", false},
+    {"FixedSys14p標準(&E)", "FixedSys", false},
     {"FixedSys14p太字(&F)", "FixedSys", true},
 };
 
@@ -107,9 +111,7 @@ public:
     void updateCommandStates();
     void setMenuBarShown(bool shown);
     Bgr colour() const { return modeColour(mode, letterCase()); }
-    LetterCase letterCase() const {
-        return mode == PracticeMode::LettersOnly ? st.letterCase : LetterCase::Capitals;
-    }
+    LetterCase letterCase() const { return mode == PracticeMode::LettersOnly ? st.letterCase : LetterCase::Capitals; }
     EngineOptions engineOptions() const;
     GuideOptions guideOptions() const;
     int size() const { return st.settings.screenSize(); }
@@ -197,10 +199,9 @@ public:
     QWidget* picture1 = nullptr;
     ui::CellArray* picture2 = nullptr;  // cells 0 … 199 the strip, 200 the countdown (Gyou(400))
     QPushButton* start = nullptr;
-    QLabel *label1 = nullptr, *label2 = nullptr, *label3 = nullptr, *label4 = nullptr,
-           *label5 = nullptr, *label6 = nullptr, *label7 = nullptr, *label8 = nullptr,
-           *label9 = nullptr, *label10 = nullptr, *label11 = nullptr, *label12 = nullptr,
-           *label13 = nullptr, *keikaTime = nullptr;
+    QLabel *label1 = nullptr, *label2 = nullptr, *label3 = nullptr, *label4 = nullptr, *label5 = nullptr,
+           *label6 = nullptr, *label7 = nullptr, *label8 = nullptr, *label9 = nullptr, *label10 = nullptr,
+           *label11 = nullptr, *label12 = nullptr, *label13 = nullptr, *keikaTime = nullptr;
     std::array<QLabel*, 5> lapTime{};
     QTimer *timer1 = nullptr, *timer2 = nullptr, *timer3 = nullptr;
     int stripPitchPx = 0;

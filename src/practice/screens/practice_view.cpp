@@ -273,9 +273,8 @@ void PracticeScreenPrivate::layoutCompact() {
     for (auto* a : compactOnlyItems) a->setVisible(true);
     act("mnuNormal")->setText(qs("通常モード(&N)              F2"));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{board, label1, label2, label3, label4, label5,
-                                                       label6, label7, label10, label11, label12,
-                                                       label13, label8, label9})
+    for (QWidget* w : std::initializer_list<QWidget*>{board, label1, label2, label3, label4, label5, label6, label7,
+                                                      label10, label11, label12, label13, label8, label9})
         w->hide();
     picture1->setGeometry(box(C.picture()));
     picture1->show();
@@ -432,8 +431,7 @@ void PracticeScreenPrivate::movePointerOffBoard() {
     const QRect frame = q->frameGeometry();
     const int top = origin.y() + start->geometry().bottom();
     const int bottom = origin.y() + board->cell(kDrillLength - 1).rect.bottom();
-    if (pointer.x() >= frame.left() && pointer.x() <= frame.right() && pointer.y() >= top &&
-        pointer.y() <= bottom)
+    if (pointer.x() >= frame.left() && pointer.x() <= frame.right() && pointer.y() >= top && pointer.y() <= bottom)
         QCursor::setPos(pointer.x(), origin.y());
 }
 
@@ -445,14 +443,12 @@ std::string_view cellAt(const Drill& drill, int position) {
 
 void PracticeScreenPrivate::guideRefresh(int position, bool lightCurrent) {
     if (KeyGuid* g = guideWindow().data(); g && g->isOpen())
-        g->refresh(mode, cellAt(engine->drill(), position), lightCurrent,
-                   st.settings.keyboard());
+        g->refresh(mode, cellAt(engine->drill(), position), lightCurrent, st.settings.keyboard());
 }
 
 void PracticeScreenPrivate::guideLightMiss(int position, bool lightBackSpace, bool lightKey) {
     if (KeyGuid* g = guideWindow().data(); g && g->isOpen())
-        g->lightMiss(mode, cellAt(engine->drill(), position), lightBackSpace, lightKey,
-                     st.settings.keyboard());
+        g->lightMiss(mode, cellAt(engine->drill(), position), lightBackSpace, lightKey, st.settings.keyboard());
 }
 
 void PracticeScreenPrivate::guideReset() {

@@ -37,8 +37,6 @@ QString findReadMe(const QString& dataFolder, const QString& programFolder) {
     return {};
 }
 
-QString findReadMe(const QString& dataFolder) {
-    return findReadMe(dataFolder, QCoreApplication::applicationDirPath());
-}
+QString findReadMe(const QString& dataFolder) { return findReadMe(dataFolder, QCoreApplication::applicationDirPath()); }
 
 }  // namespace kf

@@ -94,9 +94,10 @@ bool storeRecordEntry(ProgramState& state, const std::string& handle, std::int32
 void FormSoufu::setOpenUrlForTesting(std::function<bool(const QUrl&)> open) { openUrlHook() = std::move(open); }
 
 FormSoufu::FormSoufu(ProgramState& state, const EntryAddresses& addresses, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_state(state), m_addresses(addresses) {
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_state(state),
+      m_addresses(addresses) {
     setObjectName(QStringLiteral("FormSoufu"));
     setModal(true);
     setWindowTitle(qs("名前と記録のエントリー"));
@@ -199,11 +200,13 @@ void FormSoufu::build(int screenSize) {
         l->setGeometry(at(180, top, 10560, height));
         return l;
     };
-    Label10 = note("　ネットランキングに初めて参加される方は、必ず下のＵＲＬにアクセスして参加者リストをご覧になってください。",
-                   300, 540);
-    Label11[0] = note("　参加者リストに、普段お使いのハンドル名がすでに登録されていた場合は、登録されていないＨＮを考えて"
-                      "入力してください。",
-                      840, 540);
+    Label10 = note(
+        "　ネットランキングに初めて参加される方は、必ず下のＵＲＬにアクセスして参加者リストをご覧になってください。",
+        300, 540);
+    Label11[0] = note(
+        "　参加者リストに、普段お使いのハンドル名がすでに登録されていた場合は、登録されていないＨＮを考えて"
+        "入力してください。",
+        840, 540);
     Label8 = new QLabel(Frame3);
     QFont pageFont = font;
     pageFont.setUnderline(true);
@@ -211,9 +214,10 @@ void FormSoufu::build(int screenSize) {
     Label8->setText(m_addresses.page.isEmpty() ? qs("（参加方法のページは未設定です）") : m_addresses.page);
     Label8->setGeometry(at(480, 1395, 8000, 285));
     Label8->setEnabled(!m_addresses.page.isEmpty());
-    Label11[1] = note("　掲載名（ＨＮ）は、ランキングのレイアウトの都合上、半角英数１５文字以内、全角日本語１０文字以内で入力して"
-                      "ください。",
-                      1740, 540);
+    Label11[1] = note(
+        "　掲載名（ＨＮ）は、ランキングのレイアウトの都合上、半角英数１５文字以内、全角日本語１０文字以内で入力して"
+        "ください。",
+        1740, 540);
     Label12 = note("　記録を送信する前に、必ず「参加方法」等もお読みください。", 2280, 300);
 
     setMouseTracking(true);
@@ -305,8 +309,8 @@ void FormSoufu::sendEntry() {
     const bool copyOnly = m_state.recordEntry.mailerChoice == 1;
     const bool update = m_state.recordEntry.entryType == 1;
     const std::string address = ui::us(m_addresses.mail);
-    QGuiApplication::clipboard()->setText(qs(national::entryText(
-        m_values, m_state.recordEntry.handle, update, copyOnly && !address.empty(), address)));
+    QGuiApplication::clipboard()->setText(
+        qs(national::entryText(m_values, m_state.recordEntry.handle, update, copyOnly && !address.empty(), address)));
     // Without an address, or when no mail program answers, the user pastes by hand.
     if (!copyOnly && !address.empty() && openUrl(QUrl(QStringLiteral("mailto:") + m_addresses.mail))) return;
     frmCopyOK notice(m_state.settings.screenSize(), parentWidget());
@@ -315,8 +319,8 @@ void FormSoufu::sendEntry() {
 }
 
 frmCopyOK::frmCopyOK(int screenSize, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmCopyOK"));
     setModal(true);
     setWindowTitle(qs("記録をお待ちしています"));

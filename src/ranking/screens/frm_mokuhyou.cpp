@@ -19,11 +19,13 @@ constexpr double kInnerHeight = 4380;
 
 using ui::qs;
 
-frmMokuhyou::frmMokuhyou(PracticeMode mode, LetterCase letterCase, const Target& current,
-                         const PaceValues& pace, float best, int dotSize, int screenSize, QWidget* parent)
+frmMokuhyou::frmMokuhyou(PracticeMode mode, LetterCase letterCase, const Target& current, const PaceValues& pace,
+                         float best, int dotSize, int screenSize, QWidget* parent)
     : OptionDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_mode(mode), m_best(best), m_pace(pace) {
+                               Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_mode(mode),
+      m_best(best),
+      m_pace(pace) {
     setObjectName("frmMokuhyou");
     setModal(true);
     setWindowTitle(qs(targetDialogCaption(mode, letterCase)));

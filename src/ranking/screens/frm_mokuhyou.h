@@ -22,8 +22,8 @@ class frmMokuhyou : public ui::OptionDialog {
 public:
     // best: time of the first entry of the mode's top table (999.9 or 0 when
     // there is none); screenSize: settings slot 102.
-    frmMokuhyou(PracticeMode mode, LetterCase letterCase, const Target& current, const PaceValues& pace,
-                float best, int dotSize, int screenSize, QWidget* parent = nullptr);
+    frmMokuhyou(PracticeMode mode, LetterCase letterCase, const Target& current, const PaceValues& pace, float best,
+                int dotSize, int screenSize, QWidget* parent = nullptr);
 
     // Top edge 750 twips below the practice window's top, centred on it.
     void placeOver(const QRect& practiceFrame);

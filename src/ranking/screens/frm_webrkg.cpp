@@ -32,8 +32,7 @@ constexpr const char* kWindowTitle = "全国ランキング";
 
 // Band of the overall list and the title cell of its panel row.
 const QColor kOverallColour(64, 64, 64);
-const std::array<QColor, 4> kModeColours = {QColor(0, 0, 128), QColor(0, 64, 74), QColor(34, 1, 88),
-                                            QColor(0, 0, 0)};
+const std::array<QColor, 4> kModeColours = {QColor(0, 0, 128), QColor(0, 64, 74), QColor(34, 1, 88), QColor(0, 0, 0)};
 const char* const kModeTitles[4] = {"（の　み）", "（混　在）", "（すべて）", "（数　字）"};
 
 constexpr double kInnerWidth = 12960, kInnerHeight = 6060;
@@ -122,9 +121,10 @@ void runNationalRanking(ProgramState& state, PracticeMode mode, QWidget* practic
 
 frmWebrkg::frmWebrkg(ProgramState& state, national::NationalRanking ranking, PracticeMode mode, frmLoad* load,
                      QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_state(state), m_ranking(std::move(ranking)) {
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_state(state),
+      m_ranking(std::move(ranking)) {
     setObjectName(QStringLiteral("frmWebrkg"));
     setModal(true);
     build();
@@ -263,7 +263,8 @@ void frmWebrkg::selectMode(int mode, frmLoad* load) {
     m_busy = true;
     m_mode = mode;
     for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, List1}) w->setEnabled(false);
-    if (!Option1[static_cast<std::size_t>(mode)]->isChecked()) Option1[static_cast<std::size_t>(mode)]->setChecked(true);
+    if (!Option1[static_cast<std::size_t>(mode)]->isChecked())
+        Option1[static_cast<std::size_t>(mode)]->setChecked(true);
 
     const QColor colour = mode == 3 ? QColor(0, 0, 0) : kModeColours[static_cast<std::size_t>(mode)];
     List2->clear();
@@ -417,9 +418,7 @@ bool frmWebrkg::handleKey(const QKeyEvent* key) {
     switch (key->key()) {
     case Qt::Key_Space:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        accept();
-        return true;
+    case Qt::Key_Enter: accept(); return true;
     case Qt::Key_C:
         if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) return false;
         setView(View::Current);
@@ -439,11 +438,8 @@ bool frmWebrkg::handleKey(const QKeyEvent* key) {
         m_deviation = !m_deviation;
         refreshPanel();
         return true;
-    case Qt::Key_F1:
-        writeMemo();
-        return true;
-    default:
-        return false;
+    case Qt::Key_F1: writeMemo(); return true;
+    default: return false;
     }
 }
 

@@ -45,8 +45,7 @@ std::optional<std::string> EndOfRunDialogs::rankDialog(const RankDialogInfo& inf
     const PracticeWindowPlacement where = placement();
     frmDialog dialog(where.window, where.screenSize);
     dialog.setup(info);
-    if (where.window)
-        dialog.placeOver(where.window->frameGeometry(), where.heightAllowanceTw, where.line12Tw);
+    if (where.window) dialog.placeOver(where.window->frameGeometry(), where.heightAllowanceTw, where.line12Tw);
     dialog.exec();
     if (!dialog.acceptedName()) return std::nullopt;
     return ui::us(*dialog.acceptedName());

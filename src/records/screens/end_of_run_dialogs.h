@@ -16,10 +16,10 @@ namespace kf {
 // screen size, in twips.
 struct PracticeWindowPlacement {
     QWidget* window = nullptr;
-    int heightAllowanceTw = 0;  // window frame allowance measured at start-up
-    int line12Tw = 3675;        // top of the board's last row rule Line12
-    int picture1BottomTw = 675; // bottom of the compact strip window Picture1
-    int screenSize = 3;         // settings slot 102: 1 最大, 2 大, 3 中, 4 小
+    int heightAllowanceTw = 0;   // window frame allowance measured at start-up
+    int line12Tw = 3675;         // top of the board's last row rule Line12
+    int picture1BottomTw = 675;  // bottom of the compact strip window Picture1
+    int screenSize = 3;          // settings slot 102: 1 最大, 2 大, 3 中, 4 小
 };
 
 // The result screens that open after a run are registered here by the screens

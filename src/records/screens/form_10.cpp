@@ -60,7 +60,8 @@ Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, Practic
         cell("Time", 60, 780, Qt::AlignRight | Qt::AlignVCenter);
         cell("Grade", 870, 390, Qt::AlignCenter);
         for (int k = 0; k < kLaps; ++k)
-            cell(qPrintable(QStringLiteral("Lap%1").arg(k + 1)), 1290 + k * 630, 600, Qt::AlignRight | Qt::AlignVCenter);
+            cell(qPrintable(QStringLiteral("Lap%1").arg(k + 1)), 1290 + k * 630, 600,
+                 Qt::AlignRight | Qt::AlignVCenter);
         cell("Miss", 4380, 330, Qt::AlignRight | Qt::AlignVCenter);
         auto* b = new QPushButton(QStringLiteral("→"), this);
         b->setObjectName(indexed("Command1", i));
@@ -106,7 +107,8 @@ Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, Practic
     m_frame3->setGeometry(scaled(60, 2940, 7080, 1380));
     m_frame3->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
     m_label10 = addLabel(QStringLiteral("Label10"), 2400, 3150, 2400, 270, {}, Qt::AlignCenter, 10);
-    m_top = addLabel(QStringLiteral("lblBT"), 120, kGraphTopTw - 120, 600, 225, {}, Qt::AlignRight | Qt::AlignVCenter, 8);
+    m_top =
+        addLabel(QStringLiteral("lblBT"), 120, kGraphTopTw - 120, 600, 225, {}, Qt::AlignRight | Qt::AlignVCenter, 8);
     m_bottom = addLabel(QStringLiteral("lblGT"), 120, kGraphTopTw + kGraphHeightTw - 120, 600, 225, {},
                         Qt::AlignRight | Qt::AlignVCenter, 8);
     const auto words = graphWords(mode, letterCase);
@@ -114,8 +116,9 @@ Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, Practic
         auto* b = new QWidget(this);
         b->setObjectName(indexed("Graph", k));
         m_bars[u(k)] = b;
-        m_words[u(k)] = addLabel(indexed("Word", k), kBarLeftTw + k * kBarStepTw - 30, kGraphTopTw + kGraphHeightTw + 15,
-                                 kBarWidthTw + 60, 210, ui::qs(words[u(k)]), Qt::AlignCenter, 8);
+        m_words[u(k)] =
+            addLabel(indexed("Word", k), kBarLeftTw + k * kBarStepTw - 30, kGraphTopTw + kGraphHeightTw + 15,
+                     kBarWidthTw + 60, 210, ui::qs(words[u(k)]), Qt::AlignCenter, 8);
     }
     const auto captions = strongWeakCaptions(mode);
     addLabel(indexed("Label8", 0), 7260, 3000, 1500, 225, ui::qs(captions[0]), Qt::AlignLeft | Qt::AlignVCenter, 9);

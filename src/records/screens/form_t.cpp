@@ -16,12 +16,20 @@ constexpr int kRowTopTw = 690, kRowHeightTw = 225;
 
 // Left and width of the eleven row cells: rank, name, time, level, laps 1–5, misses, date.
 constexpr std::array<std::array<int, 2>, kAnimatedCells> kColumns = {{
-    {60, 330}, {420, 1500}, {1950, 720}, {2700, 420},
-    {3150, 600}, {3780, 600}, {4410, 600}, {5040, 600}, {5670, 600},
-    {6300, 360}, {6720, 1170},
+    {60, 330},
+    {420, 1500},
+    {1950, 720},
+    {2700, 420},
+    {3150, 600},
+    {3780, 600},
+    {4410, 600},
+    {5040, 600},
+    {5670, 600},
+    {6300, 360},
+    {6720, 1170},
 }};
 constexpr const char* kCellNames[kAnimatedCells] = {"lblJuni", "lblName", "lblTime", "lblLebel", "lblLap1", "lblLap2",
-                                                    "lblLap3", "lblLap4", "lblLap5", "lblMiss", "lblDate"};
+                                                    "lblLap3", "lblLap4", "lblLap5", "lblMiss",  "lblDate"};
 constexpr const char* kHeadings[10] = {"Rk", "Name etc.", "Lv", "1", "2", "3", "4", "5", "Ms", "Date"};
 constexpr int kHeadingCell[10] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10};
 constexpr int kPanelLeftTw = 7950;
@@ -90,8 +98,8 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
 
     m_label7 = addLabel(QStringLiteral("Label7"), kPanelLeftTw, 450, 1800, 300);
     setInkAndBack(m_label7, colours::kWhite, m_colour);
-    m_label9 = addLabel(QStringLiteral("Label9"), kPanelLeftTw + 90, 450, 1600, 300, {}, Qt::AlignLeft | Qt::AlignVCenter,
-                        11);
+    m_label9 =
+        addLabel(QStringLiteral("Label9"), kPanelLeftTw + 90, 450, 1600, 300, {}, Qt::AlignLeft | Qt::AlignVCenter, 11);
     setInk(m_label9, colours::kWhite);
     addLabel(QStringLiteral("Label8"), kPanelLeftTw, 780, 420, 240, QStringLiteral("[F2]"));
     m_label10 = addLabel(QStringLiteral("Label10"), kPanelLeftTw + 420, 780, 450, 240, QStringLiteral("切替"));
@@ -105,17 +113,17 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
     for (int i = 0; i < kListPlaces; ++i) {
         m_jj[static_cast<std::size_t>(i)] = addLabel(indexed("lblJJ", i), kPanelLeftTw, 1050 + i * 225, 420, 225, {},
                                                      Qt::AlignRight | Qt::AlignVCenter, 10);
-        m_values[static_cast<std::size_t>(i)] = addLabel(indexed("Label16", i), kPanelLeftTw + 540, 1050 + i * 225,
-                                                         900, 225, {}, Qt::AlignRight | Qt::AlignVCenter, 10);
+        m_values[static_cast<std::size_t>(i)] = addLabel(indexed("Label16", i), kPanelLeftTw + 540, 1050 + i * 225, 900,
+                                                         225, {}, Qt::AlignRight | Qt::AlignVCenter, 10);
     }
 
-    QLabel* label13 = addLabel(QStringLiteral("Label13"), kPanelLeftTw, 3375, 900, 270, QStringLiteral("Possible"),
-                               Qt::AlignCenter);
+    QLabel* label13 =
+        addLabel(QStringLiteral("Label13"), kPanelLeftTw, 3375, 900, 270, QStringLiteral("Possible"), Qt::AlignCenter);
     setInkAndBack(label13, colours::kWhite, m_colour);
     const PossibleTime possible = possibleTime(mode, m_table);
-    QLabel* label14 = addLabel(QStringLiteral("Label14"), kPanelLeftTw + 960, 3375, 420, 270,
-                               possible.level.code == kNoLevel ? QString() : ui::qs(possible.level.code),
-                               Qt::AlignCenter, 10);
+    QLabel* label14 =
+        addLabel(QStringLiteral("Label14"), kPanelLeftTw + 960, 3375, 420, 270,
+                 possible.level.code == kNoLevel ? QString() : ui::qs(possible.level.code), Qt::AlignCenter, 10);
     if (!possible.level.font.empty()) setFontFace(label14, possible.level.font, 10, scale());
     setInk(label14, m_colour);
     addLabel(QStringLiteral("Label19"), kPanelLeftTw, 3675, 420, 270);

@@ -25,10 +25,10 @@ public:
     TopList list() const { return m_list; }
     bool levelsShown() const { return m_levels; }
 
-    void toggleView();    // F1
-    void nextListShown(); // F2
-    void toggleLevels();  // F3
-    void animate();       // one tick of Timer1
+    void toggleView();     // F1
+    void nextListShown();  // F2
+    void toggleLevels();   // F3
+    void animate();        // one tick of Timer1
 
     QTimer* Timer1 = nullptr;
     QPushButton* Command1 = nullptr;
@@ -54,7 +54,8 @@ private:
     int m_tick = 0;
     std::array<bool, kListPlaces> m_lapMarks{};
 
-    std::array<std::array<QLabel*, kTop15Rows>, kAnimatedCells> m_cells{};  // rank, name, time, level, laps, misses, date
+    std::array<std::array<QLabel*, kTop15Rows>, kAnimatedCells>
+        m_cells{};  // rank, name, time, level, laps, misses, date
     std::array<QLabel*, kListPlaces> m_jj{};
     std::array<QLabel*, kListPlaces> m_values{};
     QLabel* m_label15 = nullptr;

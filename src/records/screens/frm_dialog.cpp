@@ -56,17 +56,13 @@ Bgr paletteColour(int index) {
 }
 
 frmDialog::frmDialog(QWidget* parent, int screenSize)
-    : QDialog(parent),
-      m_scale(size_scale::kDialog.at(screenSize)),
-      m_sparkle(screenSize == 4 ? 180 : 240) {
+    : QDialog(parent), m_scale(size_scale::kDialog.at(screenSize)), m_sparkle(screenSize == 4 ? 180 : 240) {
     setWindowTitle(QStringLiteral("キーフォルン"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setModal(true);
     const double s = m_scale;
-    auto rect = [s](double l, double t, double w, double h) {
-        return ui::twipsRect(l * s, t * s, w * s, h * s);
-    };
+    auto rect = [s](double l, double t, double w, double h) { return ui::twipsRect(l * s, t * s, w * s, h * s); };
     setFixedSize(ui::px(kDesignWidthTw * s), ui::px(kDesignHeightTw * s));
 
     const QString gothic = QStringLiteral("ＭＳ Ｐゴシック");

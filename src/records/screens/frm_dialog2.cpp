@@ -26,8 +26,8 @@ constexpr SizeRow kSizes[4] = {
 frmDialog2::frmDialog2(QWidget* parent, int screenSize) : QDialog(parent) {
     m_sizeIndex = std::clamp(screenSize, 1, 4) - 1;
     // Not in the task bar: a tool-like dialog owned by the practice window.
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setModal(true);
     const SizeRow& row = kSizes[m_sizeIndex];
     const QFont labelFont = ui::makeFont(QStringLiteral("ＭＳ ゴシック"), row.labelPoints);

@@ -18,8 +18,8 @@ constexpr int kTopBelowPracticeTw = 1770;
 
 frmKeikoku::frmKeikoku(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("キーフォルン"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
     setModal(true);
     setFixedSize(px(kWidthTw), px(kHeightTw));
 

@@ -37,8 +37,8 @@ frmRireki::frmRireki(QWidget* parent, const std::filesystem::path& dataFolder, i
         const int width = h == 0 ? 1020 : kModeStepTw - 60;
         QLabel* back = addLabel(indexed("Label3", h), left, 60, width, 330);
         setInkAndBack(back, colours::kWhite, kHeadBacks[h]);
-        QLabel* text = addLabel(indexed("Label9", h), left, 60, width, 330, QString::fromUtf8(kHeads[h]), Qt::AlignCenter,
-                                10);
+        QLabel* text =
+            addLabel(indexed("Label9", h), left, 60, width, 330, QString::fromUtf8(kHeads[h]), Qt::AlignCenter, 10);
         setInk(text, colours::kWhite);
     }
     for (int m = 0; m < 4; ++m) {
@@ -54,8 +54,8 @@ frmRireki::frmRireki(QWidget* parent, const std::filesystem::path& dataFolder, i
             const int left = kModeLeftTw + m * kModeStepTw;
             m_times[u(m)][u(i)] = addLabel(indexed(kTimeNames[m], i), left, y, 960, kRowHeightTw, {},
                                            Qt::AlignRight | Qt::AlignVCenter, 10);
-            m_levels[u(m)][u(i)] = addLabel(indexed(kLevelNames[m], i), left + 990, y, 480, kRowHeightTw, {},
-                                            Qt::AlignCenter, 10);
+            m_levels[u(m)][u(i)] =
+                addLabel(indexed(kLevelNames[m], i), left + 990, y, 480, kRowHeightTw, {}, Qt::AlignCenter, 10);
             QLabel* count = addLabel(indexed(kCountNames[m], i), left + 1530, y + 15, 480, kRowHeightTw - 30, {},
                                      Qt::AlignRight | Qt::AlignVCenter, 9);
             count->setFrameShape(QFrame::Box);
@@ -64,7 +64,8 @@ frmRireki::frmRireki(QWidget* parent, const std::filesystem::path& dataFolder, i
     }
 
     const int totalsY = kRowTopTw + kTotalsRows * kRowHeightTw + 90;
-    addLabel(QStringLiteral("Label12"), 60, totalsY, 480, 270, QStringLiteral("日数"), Qt::AlignLeft | Qt::AlignVCenter);
+    addLabel(QStringLiteral("Label12"), 60, totalsY, 480, 270, QStringLiteral("日数"),
+             Qt::AlignLeft | Qt::AlignVCenter);
     addLabel(QStringLiteral("lblDays"), 480, totalsY, 600, 270, QString::number(m_totals.days()),
              Qt::AlignRight | Qt::AlignVCenter, 10);
     for (int m = 0; m < 4; ++m) {
@@ -92,7 +93,8 @@ frmRireki::frmRireki(QWidget* parent, const std::filesystem::path& dataFolder, i
         connect(b, &QPushButton::clicked, this, [this, c] { page(c); });
         cmdKuri[u(c)] = b;
     }
-    m_pageNumber = addLabel(indexed("lblBunshi", 0), 4740, bottomY, 480, 330, {}, Qt::AlignRight | Qt::AlignVCenter, 10);
+    m_pageNumber =
+        addLabel(indexed("lblBunshi", 0), 4740, bottomY, 480, 330, {}, Qt::AlignRight | Qt::AlignVCenter, 10);
     addLabel(QStringLiteral("Label17"), 5220, bottomY, 240, 330, QStringLiteral("/"), Qt::AlignCenter, 10);
     m_pages = addLabel(indexed("lblBunshi", 1), 5460, bottomY, 480, 330, {}, Qt::AlignLeft | Qt::AlignVCenter, 10);
 

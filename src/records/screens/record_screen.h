@@ -24,10 +24,12 @@ public:
 protected:
     QRect scaled(int leftTw, int topTw, int widthTw, int heightTw) const;
     QFont scaledFont(std::string_view face, double points, bool bold = false) const;
-    QLabel* addLabel(const QString& name, int leftTw, int topTw, int widthTw, int heightTw,
-                     const QString& text = {}, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter,
-                     double points = 9, std::string_view face = "ＭＳ Ｐゴシック");
-    static QString indexed(const char* name, int i) { return QString::fromLatin1(name) + '(' + QString::number(i) + ')'; }
+    QLabel* addLabel(const QString& name, int leftTw, int topTw, int widthTw, int heightTw, const QString& text = {},
+                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, double points = 9,
+                     std::string_view face = "ＭＳ Ｐゴシック");
+    static QString indexed(const char* name, int i) {
+        return QString::fromLatin1(name) + '(' + QString::number(i) + ')';
+    }
     static void setInk(QLabel* label, Bgr colour);
     static void setInkAndBack(QLabel* label, Bgr ink, Bgr back);
 

@@ -148,8 +148,7 @@ TEST_F(FormDTest, EveryOpenerThroughItsCommand) {
 }
 
 TEST_F(FormDTest, UnreadableOwnRecordShowsTheMessageAndTheProgramGoesOn) {
-    std::ofstream(detailFilePath(dir.path(), PracticeMode::LettersOnly), std::ios::binary | std::ios::trunc)
-        << "short";
+    std::ofstream(detailFilePath(dir.path(), PracticeMode::LettersOnly), std::ios::binary | std::ios::trunc) << "short";
     EXPECT_FALSE(openRecordDetail(state, PracticeMode::LettersOnly, 0, DetailSource::AfterRun, 0, nullptr));
     EXPECT_EQ(messages, QStringList{qs("ファイルを読み込めませんでした。")});
     EXPECT_EQ(quits, 0);
@@ -202,7 +201,8 @@ TEST_F(FormDTest, ReplayFollowsTheClockAndCancelRestoresEverything) {
     EXPECT_EQ(text(form, "lblLap(0)"), "");
     EXPECT_NE(form.graph()->picture().toImage(), graphAtOpening);  // curves grow from nothing
 
-    const std::int32_t cm2 = static_cast<std::int32_t>(std::lround((run.intervals[0] + run.intervals[1] + run.intervals[2]) * 1000));
+    const std::int32_t cm2 =
+        static_cast<std::int32_t>(std::lround((run.intervals[0] + run.intervals[1] + run.intervals[2]) * 1000));
     clock.advance(static_cast<std::uint32_t>(cm2 + 1));
     form.replayTick();
     EXPECT_EQ(text(form, "Label30"), "3");
@@ -329,8 +329,7 @@ TEST_F(FormDTest, PointerShowsThePointBox) {
     const GraphGeometry& geo = form.graph()->geometry();
     // A real move over the graph (it must not reach the form behind, which hides the box).
     const QPointF at(geo.colX(199) / 15.0 + 5, 700 / 15.0);
-    QMouseEvent move(QEvent::MouseMove, at, form.graph()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, at, form.graph()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(form.graph(), &move);
     ASSERT_TRUE(form.pointBox()->isVisible());
     EXPECT_EQ(text(form, "Label38"), text(form, "Label37") + qs(" st"));

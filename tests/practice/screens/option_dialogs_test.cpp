@@ -20,8 +20,10 @@ void typeInto(QLineEdit* edit, const QString& text) {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     for (QChar c : text) {
-        if (c.unicode() < 128) QTest::keyClicks(edit, QString(c));
-        else edit->insert(QString(c));  // what the input method commits
+        if (c.unicode() < 128)
+            QTest::keyClicks(edit, QString(c));
+        else
+            edit->insert(QString(c));  // what the input method commits
     }
 }
 
@@ -42,8 +44,7 @@ TEST(FrmMiss, AcceptsZeroToFortyNine) {
         const char* text;
         int limit;
     };
-    for (const Case& c : {Case{"49", 49}, Case{"0", 0}, Case{"7", 7}, Case{".5", 0}, Case{"1.", 1},
-                          Case{"４９", 49}}) {
+    for (const Case& c : {Case{"49", 49}, Case{"0", 0}, Case{"7", 7}, Case{".5", 0}, Case{"1.", 1}, Case{"４９", 49}}) {
         SCOPED_TRACE(c.text);
         frmMiss dialog(20, false, 3, nullptr);
         dialog.show();
@@ -64,9 +65,9 @@ TEST(FrmMiss, RefusesBadInputAndStaysOpen) {
         const char* text;
         QString message;
     };
-    for (const Case& c : {Case{"50", range}, Case{"100", range}, Case{"1.5", range}, Case{"-1", range},
-                          Case{"007", range}, Case{"ab", number}, Case{"", number}, Case{"4a", number},
-                          Case{".", number}}) {
+    for (const Case& c :
+         {Case{"50", range}, Case{"100", range}, Case{"1.5", range}, Case{"-1", range}, Case{"007", range},
+          Case{"ab", number}, Case{"", number}, Case{"4a", number}, Case{".", number}}) {
         SCOPED_TRACE(c.text);
         frmMiss dialog(20, false, 3, nullptr);
         dialog.show();
@@ -108,8 +109,8 @@ TEST(OptionDialogs, SizesAndPlacement) {
         int size;
         double missScale, keikaScale, point;
     };
-    for (const Case& c : {Case{3, 1.0, 1.0, 9}, Case{1, 1.0, 1.0, 9}, Case{2, 1.141, 1.138, 10},
-                          Case{4, 0.933, 0.925, 8}}) {
+    for (const Case& c :
+         {Case{3, 1.0, 1.0, 9}, Case{1, 1.0, 1.0, 9}, Case{2, 1.141, 1.138, 10}, Case{4, 0.933, 0.925, 8}}) {
         SCOPED_TRACE(c.size);
         frmMiss miss(49, false, c.size, nullptr);
         EXPECT_EQ(miss.size(), QSize(ui::px(4545 * c.missScale), ui::px(2625 * c.missScale)));

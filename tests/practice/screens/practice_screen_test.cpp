@@ -181,8 +181,7 @@ TEST_F(PracticeScreenTest, MissesRedCellsAndBackSpaceRestoresTheBoardOnly) {
     EXPECT_EQ(s->engine().misses(), 2);
 
     // A "＿" cell: white, red after a miss, white again on the board after BackSpace.
-    while (s->engine().position() < kDrillLength - 1 &&
-           s->engine().drill()[s->engine().position()] != kSpaceCell)
+    while (s->engine().position() < kDrillLength - 1 && s->engine().drill()[s->engine().position()] != kSpaceCell)
         typeCell(s, s->engine().drill()[s->engine().position()]);
     const int p = s->engine().position();
     if (s->engine().drill()[p] == kSpaceCell) {
@@ -392,7 +391,8 @@ TEST_F(PracticeScreenTest, FontItemsFollowTheInstalledFonts) {
     s->setInstalledFamilies({QStringLiteral("IPAGothic"), QStringLiteral("FixedSys")});
     const bool expected[9] = {true, true, false, false, false, false, false, true, true};
     for (int k = 0; k < 9; ++k)
-        if (k != 6) EXPECT_EQ(s->action(qPrintable(QStringLiteral("mnuFontA(%1)").arg(k)))->isEnabled(), expected[k]) << k;
+        if (k != 6)
+            EXPECT_EQ(s->action(qPrintable(QStringLiteral("mnuFontA(%1)").arg(k)))->isEnabled(), expected[k]) << k;
     s->setInstalledFamilies({QStringLiteral("IPAMincho"), QStringLiteral("IPAPGothic")});
     EXPECT_TRUE(s->action("mnuFontA(2)")->isEnabled());
     EXPECT_TRUE(s->action("mnuFontA(5)")->isEnabled());
@@ -534,8 +534,10 @@ protected:
                 }
             dialogs << modal->metaObject()->className();
             if (auto* box = qobject_cast<QMessageBox*>(modal)) messages << box->text();
-            if (auto* box = qobject_cast<QDialog*>(modal)) box->accept();
-            else modal->close();
+            if (auto* box = qobject_cast<QDialog*>(modal))
+                box->accept();
+            else
+                modal->close();
         });
         closer->start();
     }
@@ -768,8 +770,8 @@ TEST_F(PracticeScreenTest, CaptionLabelsFitTheirBoxesAtEverySize) {
         for (auto [name, designed] : captions) {
             SCOPED_TRACE(testing::Message() << "size " << size << ", " << name);
             QLabel* l = s->label(name);
-            EXPECT_EQ(l->geometry(), ui::twipsRect(designed->box.left, designed->box.top, designed->box.width,
-                                                    designed->box.height));
+            EXPECT_EQ(l->geometry(),
+                      ui::twipsRect(designed->box.left, designed->box.top, designed->box.width, designed->box.height));
             EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
         }
     }

@@ -86,8 +86,9 @@ TEST_F(FormSoufuTest, ThroughTheCommandStoresTheHandleAndCopiesTheEntry) {
         EXPECT_FALSE(form.isVisible());
     });
     practice->action("mnuMail")->trigger();
-    EXPECT_EQ(notice, QStringLiteral("記録がクリップボードにコピーされました。メーラーを手動で立ち上げた後、メール本文に"
-                                     "記録を貼り付けてください。"));
+    EXPECT_EQ(notice,
+              QStringLiteral("記録がクリップボードにコピーされました。メーラーを手動で立ち上げた後、メール本文に"
+                             "記録を貼り付けてください。"));
     EXPECT_TRUE(opened.isEmpty());
 
     const QString text = QGuiApplication::clipboard()->text();

@@ -24,9 +24,8 @@ QStringList comboItems(const QComboBox* combo) {
 TEST(FrmMokuhyou, WithoutARecordOnlyAToJAndNoBestOptions) {
     frmMokuhyou dialog(M::AllKeys, LetterCase::Capitals, Target{}, PaceValues{}, 999.9f, 0, 3, nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("目標設定　 〔 すべてのキー 〕"));
-    EXPECT_EQ(comboItems(dialog.Combo1),
-              QStringList({" Lv-Ａ", " Lv-Ｂ", " Lv-Ｃ", " Lv-Ｄ", " Lv-Ｅ", " Lv-Ｆ", " Lv-Ｇ", " Lv-Ｈ", " Lv-Ｉ",
-                           " Lv-Ｊ"}));
+    EXPECT_EQ(comboItems(dialog.Combo1), QStringList({" Lv-Ａ", " Lv-Ｂ", " Lv-Ｃ", " Lv-Ｄ", " Lv-Ｅ", " Lv-Ｆ",
+                                                      " Lv-Ｇ", " Lv-Ｈ", " Lv-Ｉ", " Lv-Ｊ"}));
     EXPECT_TRUE(dialog.Option1[0]->isChecked());
     EXPECT_TRUE(dialog.Option1[1]->isEnabled());
     for (int i = 2; i < 6; ++i) EXPECT_FALSE(dialog.Option1[i]->isEnabled()) << i;

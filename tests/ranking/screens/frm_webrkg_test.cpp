@@ -30,13 +30,31 @@ protected:
         test::writeTable(dir.path(), M::MixedCase, 0, {}, "");
         test::writeTable(dir.path(), M::AllKeys, 0, {}, "");
         test::writeTable(dir.path(), M::Digits, 0, {}, "");
-        test::writeFile(dir / "KFlkg.csv",
-                        test::cp932Lines({"26.12.01 list", "alpha,1200000,M2", "bravo,1000000,SS", "たろう,1000000,SS",
-                                          "delta,500000,F", "--", "alpha,20.000,M2", "bravo,30.000,SB",
-                                          "たろう,40.000,A", "delta,999,-", "--", "alpha,25,XX", "bravo,35,SA",
-                                          "たろう,999,-", "delta,999,-", "--", "alpha,30.000,ZZ", "bravo,999,-",
-                                          "たろう,999,-", "delta,999,-", "--", "alpha,20.000,ZZ", "たろう,22.000,ZZ",
-                                          "bravo,999,-", "delta,999,-"}));
+        test::writeFile(dir / "KFlkg.csv", test::cp932Lines({"26.12.01 list",
+                                                             "alpha,1200000,M2",
+                                                             "bravo,1000000,SS",
+                                                             "たろう,1000000,SS",
+                                                             "delta,500000,F",
+                                                             "--",
+                                                             "alpha,20.000,M2",
+                                                             "bravo,30.000,SB",
+                                                             "たろう,40.000,A",
+                                                             "delta,999,-",
+                                                             "--",
+                                                             "alpha,25,XX",
+                                                             "bravo,35,SA",
+                                                             "たろう,999,-",
+                                                             "delta,999,-",
+                                                             "--",
+                                                             "alpha,30.000,ZZ",
+                                                             "bravo,999,-",
+                                                             "たろう,999,-",
+                                                             "delta,999,-",
+                                                             "--",
+                                                             "alpha,20.000,ZZ",
+                                                             "たろう,22.000,ZZ",
+                                                             "bravo,999,-",
+                                                             "delta,999,-"}));
     }
 
     // Opens the screen through Ctrl+Z's command, runs `act` on it, then closes it.
@@ -69,21 +87,23 @@ protected:
 };
 
 TEST_F(FrmWebrkgTest, OpensOnTheCurrentViewOfThePracticeMode) {
-    withScreen([](frmWebrkg& w) {
-        EXPECT_EQ(w.windowTitle(), QStringLiteral("全国ランキング　26.12.01現在　参加者4名  [F1]：成績メモ  "
-                                                  "[F2]：タイム⇔偏差値切替"));
-        EXPECT_EQ(w.List1->count(), 6);
-        EXPECT_EQ(w.List2->count(), 6);
-        EXPECT_TRUE(w.Option1[1]->isChecked());
-        EXPECT_EQ(w.Label3[7]->text(), QStringLiteral("（混　在）"));
-        EXPECT_TRUE(w.Option2[0]->isChecked());
-        EXPECT_TRUE(w.List1->currentItem()->text().startsWith(QStringLiteral("*** 現")));
-        EXPECT_TRUE(w.List2->currentItem()->text().startsWith(QStringLiteral("*** 現")));
-        EXPECT_EQ(panel(w)[0], QStringLiteral("440000| -|5位"));
-        EXPECT_EQ(panel(w)[2], QStringLiteral("-   秒|-|3位"));
-        EXPECT_FALSE(w.isBusy());
-        EXPECT_TRUE(w.Frame1->isEnabled() && w.Frame2->isEnabled() && w.List1->isEnabled());
-    }, M::MixedCase);
+    withScreen(
+        [](frmWebrkg& w) {
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("全国ランキング　26.12.01現在　参加者4名  [F1]：成績メモ  "
+                                                      "[F2]：タイム⇔偏差値切替"));
+            EXPECT_EQ(w.List1->count(), 6);
+            EXPECT_EQ(w.List2->count(), 6);
+            EXPECT_TRUE(w.Option1[1]->isChecked());
+            EXPECT_EQ(w.Label3[7]->text(), QStringLiteral("（混　在）"));
+            EXPECT_TRUE(w.Option2[0]->isChecked());
+            EXPECT_TRUE(w.List1->currentItem()->text().startsWith(QStringLiteral("*** 現")));
+            EXPECT_TRUE(w.List2->currentItem()->text().startsWith(QStringLiteral("*** 現")));
+            EXPECT_EQ(panel(w)[0], QStringLiteral("440000| -|5位"));
+            EXPECT_EQ(panel(w)[2], QStringLiteral("-   秒|-|3位"));
+            EXPECT_FALSE(w.isBusy());
+            EXPECT_TRUE(w.Frame1->isEnabled() && w.Frame2->isEnabled() && w.List1->isEnabled());
+        },
+        M::MixedCase);
 }
 
 TEST_F(FrmWebrkgTest, KeysSwitchViewsModesAndValues) {
@@ -112,7 +132,7 @@ TEST_F(FrmWebrkgTest, KeysSwitchViewsModesAndValues) {
         EXPECT_EQ(w.Label2[1]->palette().color(QPalette::Window), QColor(0, 0, 0));
         EXPECT_TRUE(w.List2->isVisible());
         for (int b = 0; b < 20; ++b) EXPECT_FALSE(w.shapes().isFilled(b)) << b;  // emptied after the rebuild
-        key(w, Qt::Key_4);  // without Alt: nothing
+        key(w, Qt::Key_4);                                                       // without Alt: nothing
         EXPECT_EQ(w.listMode(), 3);
     });
 }
@@ -154,7 +174,8 @@ TEST_F(FrmWebrkgTest, F1AppendsTheMemoOnceAndShowsIt) {
         return n;
     };
     std::vector<std::optional<std::string>> tables;
-    for (M m : {M::LettersOnly, M::MixedCase, M::AllKeys, M::Digits}) tables.push_back(readFile(topTablePath(dir.path(), m)));
+    for (M m : {M::LettersOnly, M::MixedCase, M::AllKeys, M::Digits})
+        tables.push_back(readFile(topTablePath(dir.path(), m)));
     withScreen([&](frmWebrkg& w) {
         key(w, Qt::Key_F1);
         ASSERT_TRUE(std::filesystem::exists(memo));
@@ -186,7 +207,8 @@ TEST_F(FrmWebrkgTest, MissingOrEmptyListIsSaidAndNothingOpens) {
         const char* message;
     } cases[] = {
         {"removed after start", std::nullopt, "ランキングファイル（KFlkg.csv）が見つかりません。"},
-        {"no participants", std::string("26.12.01\r\n--\r\n"), "ランキングファイル（KFlkg.csv）に参加者が見つかりません。"},
+        {"no participants", std::string("26.12.01\r\n--\r\n"),
+         "ランキングファイル（KFlkg.csv）に参加者が見つかりません。"},
     };
     PracticeScreen* practice = openPracticeScreen(state, M::LettersOnly, 1500, 1200);
     for (const Case& c : cases) {

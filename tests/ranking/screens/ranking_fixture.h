@@ -29,7 +29,8 @@ inline void writeTable(const std::filesystem::path& dir, PracticeMode mode, floa
     PlaceList bestLaps;
     bestLaps.fill(kEmptyBestLap);
     for (int i = 0; i < 5; ++i)
-        if (laps[static_cast<std::size_t>(i)] > 0) bestLaps[static_cast<std::size_t>(i)] = laps[static_cast<std::size_t>(i)];
+        if (laps[static_cast<std::size_t>(i)] > 0)
+            bestLaps[static_cast<std::size_t>(i)] = laps[static_cast<std::size_t>(i)];
     t.setBestLaps(bestLaps);
     WriteTopTable(dir, mode, t);
 }

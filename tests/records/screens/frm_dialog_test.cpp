@@ -38,11 +38,14 @@ TEST(frmDialog, SixOutcomes) {
     };
     const Row rows[] = {
         {RankOutcome::NotPlaced, 100, "残念でした。", "100", "位以内に入らず", false, false, true, false, false, false},
-        {RankOutcome::NewBest, 1, "おめでとうございます", nullptr, "新記録樹立！", true, true, false, true, false, true},
-        {RankOutcome::TopNoTie, 7, "おめでとうございます", "7", "位にランクイン！", true, true, false, true, true, false},
+        {RankOutcome::NewBest, 1, "おめでとうございます", nullptr, "新記録樹立！", true, true, false, true, false,
+         true},
+        {RankOutcome::TopNoTie, 7, "おめでとうございます", "7", "位にランクイン！", true, true, false, true, true,
+         false},
         {RankOutcome::TopTie, 1, "おめでとうございます", "1", "位タイ！！", true, true, false, true, true, false},
         {RankOutcome::LowerNoTie, 16, "がんばってください", "16", "位でした。", false, true, true, true, false, false},
-        {RankOutcome::LowerTie, 40, "がんばってください", "40", "位タイでした。", false, true, true, true, false, false},
+        {RankOutcome::LowerTie, 40, "がんばってください", "40", "位タイでした。", false, true, true, true, false,
+         false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.words);
@@ -90,7 +93,7 @@ TEST(frmDialog, DifferencesAreSecondsWithThreeDecimals) {
 }
 
 TEST(frmDialog, NameOfFifteenBytesIsTakenSixteenAreRefused) {
-    const QString fifteen = QStringLiteral("あいうえおかきa");  // 7 × 2 + 1 bytes
+    const QString fifteen = QStringLiteral("あいうえおかきa");   // 7 × 2 + 1 bytes
     const QString sixteen = QStringLiteral("あいうえおかきく");  // 8 × 2 bytes
     ASSERT_EQ(cp932Length(ui::us(fifteen)), 15u);
     ASSERT_EQ(cp932Length(ui::us(sixteen)), 16u);

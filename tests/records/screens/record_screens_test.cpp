@@ -255,7 +255,8 @@ QStringList labelTexts(QWidget& w) {
 
 bool showsNoNumberFault(const QStringList& texts) {
     for (const QString& t : texts)
-        if (t.contains(QStringLiteral("nan"), Qt::CaseInsensitive) || t.contains(QStringLiteral("inf"), Qt::CaseInsensitive))
+        if (t.contains(QStringLiteral("nan"), Qt::CaseInsensitive) ||
+            t.contains(QStringLiteral("inf"), Qt::CaseInsensitive))
             return false;
     return true;
 }
