@@ -106,7 +106,7 @@ void BM_GatherWithYesterdaysCache(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         h.removeCaches();
-        replaceFile(yesterday, cache);
+        if (!replaceFile(yesterday, cache)) state.SkipWithError("cache not written");
         state.ResumeTiming();
         GatherResult r = gatherHeavyData(h.dir.path(), PracticeMode::LettersOnly, kToday);
         if (!r.usedCache || r.filesScanned != 2) state.SkipWithError("the cache was not used");

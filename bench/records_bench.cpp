@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <stdexcept>
 
 #include "core/clock.h"
 #include "core/datetime.h"
@@ -54,7 +55,7 @@ void seed(const std::filesystem::path& folder, std::mt19937& rng) {
         table[i].date = "13.10.26";
         table[i].name = i < 15 ? "名前なまえ" : "";
     }
-    WriteTopTable(folder, PracticeMode::LettersOnly, table);
+    if (!WriteTopTable(folder, PracticeMode::LettersOnly, table)) throw std::runtime_error("table not written");
     for (int n = 0; n < 13; ++n) {
         RunLog log = makeLog(rng);
         StoreRunDetails(folder, PracticeMode::LettersOnly, LetterCase::Capitals, runOf(log, {2013, 10, 26}), log,
@@ -65,7 +66,7 @@ void seed(const std::filesystem::path& folder, std::mt19937& rng) {
         past[d].date = formatYyMmDdDots(addDays(Date{2013, 10, 26}, -d));
         past[d].modes[0] = {30.0f, 0, 12};
     }
-    writePastLog(folder, past);
+    if (!writePastLog(folder, past)) throw std::runtime_error("past log not written");
 }
 
 void BM_FinishedRunFileWork(benchmark::State& state) {
@@ -82,13 +83,16 @@ void BM_FinishedRunFileWork(benchmark::State& state) {
         table.setRunCounter(table.runCounter() + 1);
         UpdateSpeedLists(table, stored.records[LastRunRecord]);
         UpdateBestLaps(table, run);
-        WriteTopTable(dir.path(), PracticeMode::LettersOnly, table);
+        bool written = static_cast<bool>(WriteTopTable(dir.path(), PracticeMode::LettersOnly, table));
         Ranking ranking = RankRun(table, run, false);
         if (ranking.getsName()) nameEntry(table, ranking.place, "", "10:00:00");
-        if (ranking.placed()) WriteTopTable(dir.path(), PracticeMode::LettersOnly, table);
-        AppendFinishedRun(dir.path(), clock, PracticeMode::LettersOnly, run, "XA", ranking.place, ranking.tieCount);
-        WriteDetailExport(dir.path(), PracticeMode::LettersOnly, stored.records[LastRunRecord]);
-        UpdatePastLog(dir.path(), PracticeMode::LettersOnly, run, ranking.place);
+        if (ranking.placed()) written &= static_cast<bool>(WriteTopTable(dir.path(), PracticeMode::LettersOnly, table));
+        written &= static_cast<bool>(AppendFinishedRun(dir.path(), clock, PracticeMode::LettersOnly, run, "XA",
+                                                       ranking.place, ranking.tieCount));
+        written &=
+            static_cast<bool>(WriteDetailExport(dir.path(), PracticeMode::LettersOnly, stored.records[LastRunRecord]));
+        written &= static_cast<bool>(UpdatePastLog(dir.path(), PracticeMode::LettersOnly, run, ranking.place));
+        if (!written) state.SkipWithError("a record file was not written");
         clock.advance(30000);
     }
 }

@@ -6,6 +6,7 @@
 #include "records/settings.h"
 #include "records/top_table.h"
 
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -33,7 +34,7 @@ struct Folder {
                 table[i].time = 30.0f + 0.1f * static_cast<float>(i);
                 table[i].date = "13.10.26";
             }
-            WriteTopTable(dir.path(), mode, table);
+            if (!WriteTopTable(dir.path(), mode, table)) std::abort();
         }
         std::vector<std::string> lines;
         for (int r = 0; r < 500; ++r) {

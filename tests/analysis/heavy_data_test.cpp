@@ -179,7 +179,7 @@ TEST_F(GatherFixture, NewDaysAfterAnOldCacheAndTheOldCacheRemovedOnlyAfterTheNew
     c.addTotal(" 50.000");
     for (int j = 1; j <= 5; ++j) c.addLap(j, "10.000");
     fs::create_directories(folder);
-    replaceFile(folder / "1310200.kfn", formatHeavyCache(c.finish()));
+    ASSERT_TRUE(replaceFile(folder / "1310200.kfn", formatHeavyCache(c.finish())));
     day("131019t.txt", {{1.5f, 1.5f, 1.5f, 1.5f, 1.5f}});  // older than the cache: already in it
     day("131020t.txt", {{8, 8, 8, 8, 8}});                 // the cache's own day: not in it
     day("131023t.txt", {{7, 7, 7, 7, 7}});
@@ -206,7 +206,7 @@ TEST_F(GatherFixture, DamagedCacheIsKeptAsideAndEverythingScanned) {
     day("131024t.txt", {{8, 8, 8, 8, 8}});
     day("131025t.txt", {{7, 7, 7, 7, 7}});
     fs::create_directories(folder);
-    replaceFile(folder / "1310250.kfn", std::string("\x07\x00 99.000\x05", 10));
+    ASSERT_TRUE(replaceFile(folder / "1310250.kfn", std::string("\x07\x00 99.000\x05", 10)));
     const GatherResult r = gatherHeavyData(dir.path(), M::LettersOnly, {2013, 10, 26});
     EXPECT_FALSE(r.usedCache);
     EXPECT_EQ(r.lists.totals(), (std::vector<std::string>{" 35.000", " 40.000"}));

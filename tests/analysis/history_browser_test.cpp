@@ -127,7 +127,7 @@ TEST(HistoryFolder, TodaysFileAndDayList) {
     const auto file = ensureTodaysFile(dir.path(), today);
     EXPECT_EQ(file.filename(), "131026t.txt");
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
-    appendToFile(file, "x\r\n");
+    ASSERT_TRUE(appendToFile(file, "x\r\n"));
     ensureTodaysFile(dir.path(), today);
     EXPECT_EQ(std::filesystem::file_size(file), 3u) << "an existing file is left alone";
     test::writeHistory(historyFolder(dir.path()), "131025E.txt", {});

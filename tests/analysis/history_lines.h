@@ -2,6 +2,7 @@
 // History lines as the program writes them, for the analysis tests.
 #include <array>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ inline std::string historyBytes(const std::vector<std::string>& lines) {
 inline void writeHistory(const std::filesystem::path& folder, const std::string& name,
                          const std::vector<std::string>& lines) {
     std::filesystem::create_directories(folder);
-    replaceFile(folder / name, historyBytes(lines));
+    if (!replaceFile(folder / name, historyBytes(lines)))
+        throw std::runtime_error("history fixture not written: " + name);
 }
 
 }  // namespace kf::test

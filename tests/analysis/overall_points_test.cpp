@@ -147,10 +147,10 @@ TEST(ModeBest, FewMissVariantPrefersTheStrictlyFasterSlot) {
 TEST(ModeBest, ReadingCreatesNoFileAndSurvivesDamage) {
     test::TempDir dir;
     // A top table cut in the middle of slot 0's name and a detail file of garbage.
-    replaceFile(dir / "TimeAll.log", std::string("\x40\x00"
-                                                 "ab",
-                                                 4));
-    replaceFile(dir / "DtldNum.log", std::string(100, '\xff'));
+    ASSERT_TRUE(replaceFile(dir / "TimeAll.log", std::string("\x40\x00"
+                                                             "ab",
+                                                             4)));
+    ASSERT_TRUE(replaceFile(dir / "DtldNum.log", std::string(100, '\xff')));
     for (auto variant : {SougouVariant::Normal, SougouVariant::FewMiss, SougouVariant::NoMiss}) {
         const auto bests = readModeBests(dir.path(), variant);
         const SougouView v = buildSougouView(variant, bests);

@@ -390,9 +390,11 @@ TEST_F(PracticeScreenTest, FontItemsFollowTheInstalledFonts) {
     EXPECT_TRUE(s->action("mnuFontA(1)")->isChecked()) << "ＭＳ ゴシック bold by default";
     s->setInstalledFamilies({QStringLiteral("IPAGothic"), QStringLiteral("FixedSys")});
     const bool expected[9] = {true, true, false, false, false, false, false, true, true};
-    for (int k = 0; k < 9; ++k)
-        if (k != 6)
+    for (int k = 0; k < 9; ++k) {
+        if (k != 6) {
             EXPECT_EQ(s->action(qPrintable(QStringLiteral("mnuFontA(%1)").arg(k)))->isEnabled(), expected[k]) << k;
+        }
+    }
     s->setInstalledFamilies({QStringLiteral("IPAMincho"), QStringLiteral("IPAPGothic")});
     EXPECT_TRUE(s->action("mnuFontA(2)")->isEnabled());
     EXPECT_TRUE(s->action("mnuFontA(5)")->isEnabled());

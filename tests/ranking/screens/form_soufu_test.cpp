@@ -34,7 +34,7 @@ protected:
         num[0].time = 25.0f;
         num[0].date = "26.12.03";
         num[KeyUseSlot].laps = {0, 200, 0, 19, 0};
-        WriteTopTable(dir.path(), M::Digits, num);
+        ASSERT_TRUE(WriteTopTable(dir.path(), M::Digits, num));
         state.recordEntry = {"たろう", 0, 0};
         FormSoufu::setOpenUrlForTesting([this](const QUrl& url) {
             opened << url.toString();

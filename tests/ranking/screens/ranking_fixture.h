@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <fstream>
+#include <stdexcept>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ inline void writeTable(const std::filesystem::path& dir, PracticeMode mode, floa
         if (laps[static_cast<std::size_t>(i)] > 0)
             bestLaps[static_cast<std::size_t>(i)] = laps[static_cast<std::size_t>(i)];
     t.setBestLaps(bestLaps);
-    WriteTopTable(dir, mode, t);
+    if (!WriteTopTable(dir, mode, t)) throw std::runtime_error("top table fixture not written");
 }
 
 inline void writeFile(const std::filesystem::path& file, const std::string& bytes) {

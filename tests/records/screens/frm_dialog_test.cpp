@@ -55,11 +55,15 @@ TEST(frmDialog, SixOutcomes) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("キーフォルン"));
         EXPECT_EQ(d.Label3->text(), QString::fromUtf8(r.greeting));
         EXPECT_EQ(d.Label1->isVisible(), r.number != nullptr);
-        if (r.number) EXPECT_EQ(d.Label1->text(), QString::fromUtf8(r.number));
+        if (r.number) {
+            EXPECT_EQ(d.Label1->text(), QString::fromUtf8(r.number));
+        }
         EXPECT_EQ(d.Label2->text(), QString::fromUtf8(r.words));
         EXPECT_EQ(d.Text1->isEnabled(), r.nameEntry);
         EXPECT_EQ(d.Text1->text(), QStringLiteral("memo"));
-        if (r.nameEntry) EXPECT_EQ(d.Text1->selectedText(), QStringLiteral("memo"));
+        if (r.nameEntry) {
+            EXPECT_EQ(d.Text1->selectedText(), QStringLiteral("memo"));
+        }
         EXPECT_EQ(d.Label4->isVisible(), r.instructions);
         EXPECT_EQ(d.Frame1->isVisible(), r.differences);
         EXPECT_EQ(d.lblHoshi[0]->isVisible(), r.stars);
