@@ -80,7 +80,7 @@ Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, Practic
     avg(QStringLiteral("lblAveGrade"), 870, 390, Qt::AlignCenter);
     for (int k = 0; k < kLaps; ++k)
         avg(QStringLiteral("AveLap%1").arg(k + 1), 1290 + k * 630, 600, Qt::AlignRight | Qt::AlignVCenter);
-    avg(QStringLiteral("AveMiss"), 4230, 480, Qt::AlignRight | Qt::AlignVCenter);
+    avg(QStringLiteral("AveMiss"), 4425, 480, Qt::AlignRight | Qt::AlignVCenter);
 
     // Top 10 and Lap Top 10.
     auto* frame1 = new QGroupBox(QStringLiteral("Top 10"), this);
