@@ -49,11 +49,11 @@ void writeFixture(const std::filesystem::path& dir, float meanInterval) {
             r.time += lap;
         }
     }
-    writeDetails(dir, PracticeMode::LettersOnly, records);
+    if (!writeDetails(dir, PracticeMode::LettersOnly, records)) std::abort();
     TopTable t;
     for (int i = 0; i < kRankedEntries; ++i) t[i].time = 20.0f + 0.2f * i;
     prepareEmptyValues(t);
-    WriteTopTable(dir, PracticeMode::LettersOnly, t);
+    if (!WriteTopTable(dir, PracticeMode::LettersOnly, t)) std::abort();
 }
 
 double median(std::vector<double> v) {

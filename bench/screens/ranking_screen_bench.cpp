@@ -7,6 +7,7 @@
 
 #include "records/top_table.h"
 
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -63,7 +64,7 @@ struct Folder {
             kf::PlaceList laps;
             laps.fill(6.0f);
             t.setBestLaps(laps);
-            kf::WriteTopTable(state.dataFolder, m, t);
+            if (!kf::WriteTopTable(state.dataFolder, m, t)) std::abort();
         }
         std::ofstream(state.dataFolder / "KFlkg.csv", std::ios::binary) << list;
     }

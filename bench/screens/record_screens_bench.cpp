@@ -65,7 +65,7 @@ void writeFixture(const std::filesystem::path& dir) {
         t.setSlowSpeedList(slow);
         t.setFirstKeyList(first);
         t[LastPlacesSlot].laps = {2.0f, 100.0f, 5.0f, 0.0f, 0.0f};
-        replaceFile(topTablePath(dir, mode), formatTopTable(t));
+        if (!replaceFile(topTablePath(dir, mode), formatTopTable(t))) std::abort();
 
         DetailRecords d{};
         for (int r = 0; r < 10; ++r) {
@@ -81,7 +81,7 @@ void writeFixture(const std::filesystem::path& dir) {
                 rec.charStats[c] = {avg * count, count, c % 5 == 0 ? 0.12f * (r % 3) : 0.0f};
             }
         }
-        replaceFile(detailFilePath(dir, mode), formatDetails(d));
+        if (!replaceFile(detailFilePath(dir, mode), formatDetails(d))) std::abort();
     }
     PastLog log{};
     for (int day = 0; day < kPastTotalsRecord; ++day) {
@@ -93,7 +93,7 @@ void writeFixture(const std::filesystem::path& dir) {
     }
     log[kPastTotalsRecord].date = "42";
     log[kPastTotalsRecord].modes[0].runs = 900;
-    replaceFile(pastLogPath(dir), formatPastLog(log));
+    if (!replaceFile(pastLogPath(dir), formatPastLog(log))) std::abort();
 }
 
 // Notes the first paint of any widget of the screen opened by the command.

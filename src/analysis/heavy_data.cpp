@@ -152,15 +152,7 @@ HeavyLists HeavyCollector::finish() {
     return lists;
 }
 
-int heavyModeDigit(PracticeMode mode) {
-    switch (mode) {
-    case PracticeMode::LettersOnly: return 0;
-    case PracticeMode::MixedCase: return 1;
-    case PracticeMode::AllKeys: return 2;
-    case PracticeMode::Digits: return 3;
-    }
-    return 0;
-}
+int heavyModeDigit(PracticeMode mode) { return modeIndex(mode); }
 
 std::string heavyCacheName(const Date& written, PracticeMode mode) {
     return formatYyMmDd(written) + std::to_string(heavyModeDigit(mode)) + ".kfn";

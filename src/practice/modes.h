@@ -24,6 +24,17 @@ inline constexpr std::string_view kAmpersandCell = "&&";
 constexpr std::array<PracticeMode, 4> kAllModes = {PracticeMode::LettersOnly, PracticeMode::MixedCase,
                                                    PracticeMode::AllKeys, PracticeMode::Digits};
 
+// Position in kAllModes (0 … 3): the order of files that hold all four modes.
+constexpr int modeIndex(PracticeMode mode) {
+    switch (mode) {
+    case PracticeMode::LettersOnly: return 0;
+    case PracticeMode::MixedCase: return 1;
+    case PracticeMode::AllKeys: return 2;
+    case PracticeMode::Digits: return 3;
+    }
+    return 0;
+}
+
 // The number kept in StartMode.
 constexpr int modeNumber(PracticeMode mode) { return static_cast<int>(mode); }
 

@@ -51,15 +51,7 @@ long long foldedDays(const std::string& text) {
 
 }  // namespace
 
-int pastModeIndex(PracticeMode mode) {
-    switch (mode) {
-    case PracticeMode::LettersOnly: return 0;
-    case PracticeMode::MixedCase: return 1;
-    case PracticeMode::AllKeys: return 2;
-    case PracticeMode::Digits: return 3;
-    }
-    return 0;
-}
+int pastModeIndex(PracticeMode mode) { return modeIndex(mode); }
 
 std::filesystem::path pastLogPath(const std::filesystem::path& dataFolder) {
     return findNoCase(dataFolder, kPastLogFileName);

@@ -73,10 +73,10 @@ protected:
         for (int slot : {0, 1, 2, BestRunRecord, FewMissRecord}) records[slot] = run;
         records[FewMissRecord].time += 1.0f;  // told apart by its time
         records[2].time += 2.0f;
-        writeDetails(dir.path(), PracticeMode::LettersOnly, records);
+        ASSERT_TRUE(writeDetails(dir.path(), PracticeMode::LettersOnly, records));
         table = test::tableOf(100, 35.0f, 0.5f);  // the run (≈ 34 s) is faster than all
         for (int i = 0; i < kRankedEntries; ++i) table[i].date = "13.10.26";
-        WriteTopTable(dir.path(), PracticeMode::LettersOnly, table);
+        ASSERT_TRUE(WriteTopTable(dir.path(), PracticeMode::LettersOnly, table));
     }
     void TearDown() override {
         setDetailHooksForTesting({}, {});
@@ -302,7 +302,7 @@ TEST_F(FormDTest, HeavyUserScreenOnlyWithEnoughHistoryAndNoReplay) {
 
 TEST_F(FormDTest, RankInHistoryForARunOutsideTheTable) {
     table = test::tableOf(100, 10.0f, 0.1f);  // every entry faster: "- 位"
-    WriteTopTable(dir.path(), PracticeMode::LettersOnly, table);
+    ASSERT_TRUE(WriteTopTable(dir.path(), PracticeMode::LettersOnly, table));
     std::filesystem::create_directories(dir.path() / kHistoryFolderName);
     std::ofstream day(dir.path() / kHistoryFolderName / "131026t.txt", std::ios::binary);
     for (float t : {20.0f, 25.0f, 30.0f, 90.0f}) {
