@@ -292,6 +292,15 @@ FileResult FileBatch::stageRecord(const fs::path& path, std::string_view bytes,
     return r;
 }
 
+FileResult FileBatch::writeAlone(const std::function<FileResult(FileBatch&)>& stage) {
+    FileBatch batch;
+    FileResult staged = stage(batch);
+    if (!staged) return staged;
+    FileResult done = batch.commit();
+    done.keptCopy = staged.keptCopy;
+    return done;
+}
+
 FileResult FileBatch::commit() {
     FileResult result;
     std::vector<fs::path> folders;

@@ -103,6 +103,10 @@ public:
     void discard();
     bool empty() const { return m_staged.empty(); }
 
+    // Stages with `stage` into a batch of its own and commits it: one record
+    // file written alone, still with the damaged-copy rule of stageRecord.
+    static FileResult writeAlone(const std::function<FileResult(FileBatch&)>& stage);
+
 private:
     struct Staged {
         fs::path file;    // as named by the caller

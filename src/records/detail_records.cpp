@@ -183,12 +183,7 @@ FileResult stageDetails(FileBatch& batch, const std::filesystem::path& dataFolde
 }
 
 FileResult writeDetails(const std::filesystem::path& dataFolder, PracticeMode mode, const DetailRecords& records) {
-    FileBatch batch;
-    FileResult staged = stageDetails(batch, dataFolder, mode, records);
-    if (!staged) return staged;
-    FileResult done = batch.commit();
-    done.keptCopy = staged.keptCopy;
-    return done;
+    return FileBatch::writeAlone([&](FileBatch& batch) { return stageDetails(batch, dataFolder, mode, records); });
 }
 
 DetailRecord buildRunDetail(PracticeMode mode, LetterCase letterCase, const TopRecord& currentRun, const RunLog& log) {

@@ -113,12 +113,7 @@ FileResult stagePastLog(FileBatch& batch, const std::filesystem::path& dataFolde
 }
 
 FileResult writePastLog(const std::filesystem::path& dataFolder, const PastLog& log) {
-    FileBatch batch;
-    FileResult staged = stagePastLog(batch, dataFolder, log);
-    if (!staged) return staged;
-    FileResult done = batch.commit();
-    done.keptCopy = staged.keptCopy;
-    return done;
+    return FileBatch::writeAlone([&](FileBatch& batch) { return stagePastLog(batch, dataFolder, log); });
 }
 
 void addRunToPastLog(PastLog& log, PracticeMode mode, const TopRecord& currentRun, int place) {
@@ -158,12 +153,8 @@ FileResult stagePastLogUpdate(FileBatch& batch, const std::filesystem::path& dat
 
 FileResult UpdatePastLog(const std::filesystem::path& dataFolder, PracticeMode mode, const TopRecord& currentRun,
                          int place) {
-    FileBatch batch;
-    FileResult staged = stagePastLogUpdate(batch, dataFolder, mode, currentRun, place);
-    if (!staged) return staged;
-    FileResult done = batch.commit();
-    done.keptCopy = staged.keptCopy;
-    return done;
+    return FileBatch::writeAlone(
+        [&](FileBatch& batch) { return stagePastLogUpdate(batch, dataFolder, mode, currentRun, place); });
 }
 
 }  // namespace kf

@@ -200,12 +200,7 @@ FileResult stageTopTable(FileBatch& batch, const std::filesystem::path& dataFold
 }
 
 FileResult WriteTopTable(const std::filesystem::path& dataFolder, PracticeMode mode, const TopTable& table) {
-    FileBatch batch;
-    FileResult staged = stageTopTable(batch, dataFolder, mode, table);
-    if (!staged) return staged;
-    FileResult done = batch.commit();
-    done.keptCopy = staged.keptCopy;
-    return done;
+    return FileBatch::writeAlone([&](FileBatch& batch) { return stageTopTable(batch, dataFolder, mode, table); });
 }
 
 Ranking RankRun(TopTable& table, const TopRecord& currentRun, bool backSpaceOnMiss) {
