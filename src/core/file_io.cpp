@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <random>
@@ -76,10 +77,16 @@ fs::path temporaryBeside(const fs::path& target) {
     return temp;
 }
 
-// Something other than a regular file stands at `target` (a folder, a device).
-bool blockedByNonFile(const fs::path& target) {
+// What stands at `target` when it is not a regular file (a folder, a pipe,
+// a device); None for a regular file or nothing at all.
+FileProblem nonFileAt(const fs::path& target) {
     struct stat st {};
-    return ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    if (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return FileProblem::None;
+    return S_ISDIR(st.st_mode) ? FileProblem::NotAFile : FileProblem::NotRegular;
+}
+
+FileResult blockedFailure(const fs::path& file, FileProblem problem) {
+    return FileResult::failure(file, problem, problem == FileProblem::NotAFile ? EISDIR : ENXIO);
 }
 
 // Writes a new file with O_EXCL and flushes it; false with errno on failure.
@@ -113,7 +120,7 @@ std::string stamp() {
 std::size_t wholeLinesLength(const fs::path& file, off_t size, bool& ok) {
     ok = true;
     if (size <= 0) return 0;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         ok = false;
         return 0;
@@ -148,6 +155,71 @@ std::size_t wholeLinesLength(const fs::path& file, off_t size, bool& ok) {
     return found;
 }
 
+// Copies `size` bytes of `from` into the empty `to`, leaving the holes of a
+// sparse file as holes. False with errno (readError when reading failed).
+bool copyContents(int from, int to, off_t size, int& readError) {
+    std::vector<char> buf(1 << 20);
+    off_t at = 0;
+    while (at < size) {
+        off_t data = ::lseek(from, at, SEEK_DATA);
+        if (data < 0) data = errno == ENXIO ? size : at;  // ENXIO: only a hole is left
+        off_t hole = data < size ? ::lseek(from, data, SEEK_HOLE) : size;
+        if (hole < 0 || hole > size) hole = size;
+        for (off_t pos = data; pos < hole;) {
+            const std::size_t want = static_cast<std::size_t>(std::min<off_t>(hole - pos, static_cast<off_t>(buf.size())));
+            const ssize_t n = ::pread(from, buf.data(), want, pos);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                readError = n < 0 ? errno : EIO;  // the file shrank while it was copied
+                errno = readError;
+                return false;
+            }
+            std::size_t done = 0;
+            while (done < static_cast<std::size_t>(n)) {
+                const ssize_t w = ::pwrite(to, buf.data() + done, static_cast<std::size_t>(n) - done, pos + static_cast<off_t>(done));
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) {
+                    if (w == 0) errno = ENOSPC;
+                    return false;
+                }
+                done += static_cast<std::size_t>(w);
+            }
+            pos += n;
+        }
+        at = hole;
+    }
+    return ::ftruncate(to, size) == 0;
+}
+
+// "2026-…-104501" sorts before "…-104501-2": the stamp, then the number.
+bool olderCopy(const std::string& a, const std::string& b) {
+    auto key = [](const std::string& name) {
+        const auto at = name.rfind(".damaged-");
+        const std::string rest = name.substr(at + 9);
+        const std::string stamp = rest.substr(0, 15);
+        int n = 1;
+        if (rest.size() > 16) n = std::atoi(rest.c_str() + 16);
+        return std::make_pair(stamp, n);
+    };
+    return key(a) < key(b);
+}
+
+// Keeps the newest kKeptCopies copies of the file's damaged originals.
+void pruneKeptCopies(const fs::path& path) {
+    const std::string prefix = path.filename().string() + ".damaged-";
+    const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    std::vector<std::string> copies;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() >= prefix.size() + 15 && name.compare(0, prefix.size(), prefix) == 0)
+            copies.push_back(std::move(name));
+    }
+    if (ec || copies.size() <= static_cast<std::size_t>(kKeptCopies)) return;
+    std::sort(copies.begin(), copies.end(), olderCopy);
+    for (std::size_t i = 0; i + kKeptCopies < copies.size(); ++i) ::unlink((dir / copies[i]).c_str());
+}
+
 }  // namespace
 
 FileResult FileResult::failure(const fs::path& file, int systemError) {
@@ -168,7 +240,8 @@ std::string describe(const FileResult& r) {
     switch (r.problem) {
     case FileProblem::DiskFull: what = "disk full"; break;
     case FileProblem::NoPermission: what = "no permission"; break;
-    case FileProblem::NotAFile: what = "not a file"; break;
+    case FileProblem::NotAFile: what = r.systemError == ENOTDIR ? "a file stands where a folder should be" : "a folder"; break;
+    case FileProblem::NotRegular: what = "not a regular file"; break;
     case FileProblem::CannotRead: what = "cannot be read whole, not written over"; break;
     default: what = "failed"; break;
     }
@@ -176,40 +249,85 @@ std::string describe(const FileResult& r) {
     return r.file.string() + ": " + what;
 }
 
-std::string readFileChecked(const fs::path& path, FileRead& read) {
+namespace {
+
+// Opens a regular file for reading without blocking; -1 with `read` set
+// when it cannot be had.
+int openRegular(const fs::path& path, FileRead& read) {
     read = FileRead{};
-    // Non-blocking: a pipe standing where a record file should be must not hang the program.
+    // Non-blocking: a pipe standing where a file should be must not hang the program.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         read.systemError = errno;
         read.state = errno == ENOENT ? ReadState::Missing : ReadState::Unreadable;
-        return {};
+        if (read.state == ReadState::Unreadable) read.problem = problemOf(errno);
+        return -1;
     }
     struct stat st {};
     const bool statOk = ::fstat(fd, &st) == 0;
     if (!statOk || !S_ISREG(st.st_mode)) {
-        read.systemError = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        read.systemError = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+        read.problem = !statOk ? problemOf(errno) : S_ISDIR(st.st_mode) ? FileProblem::NotAFile : FileProblem::NotRegular;
         read.state = ReadState::Unreadable;
         ::close(fd);
-        return {};
+        return -1;
     }
-    std::string out;
-    out.reserve(static_cast<std::size_t>(st.st_size));
+    read.size = static_cast<std::uintmax_t>(st.st_size);
+    return fd;
+}
+
+// Reads from `at` until the end or `limit` bytes; false with `read` set on an error.
+bool readFrom(int fd, off_t at, std::size_t limit, std::string& out, FileRead& read) {
+    // The size is only a hint (the file may grow or shrink while it is read).
+    out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(read.size, std::min<std::size_t>(limit, 1u << 26))));
     char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+    while (out.size() < limit) {
+        const std::size_t want = std::min(sizeof buf, limit - out.size());
+        const ssize_t n = ::pread(fd, buf, want, at + static_cast<off_t>(out.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
             read.systemError = errno;
+            read.problem = problemOf(errno);
             read.state = ReadState::Unreadable;
-            ::close(fd);
-            return {};
+            out.clear();
+            return false;
         }
-        if (n == 0) break;
+        if (n == 0) return true;
         out.append(buf, static_cast<std::size_t>(n));
     }
+    return true;
+}
+
+}  // namespace
+
+std::string readFileChecked(const fs::path& path, FileRead& read, std::size_t limit) {
+    const int fd = openRegular(path, read);
+    if (fd < 0) return {};
+    std::string out;
+    if (readFrom(fd, 0, limit, out, read)) {
+        if (out.size() >= limit) {
+            char probe = 0;
+            ssize_t n;
+            do n = ::pread(fd, &probe, 1, static_cast<off_t>(out.size()));
+            while (n < 0 && errno == EINTR);
+            read.cut = n > 0;
+        }
+        read.state = ReadState::Whole;
+    }
     ::close(fd);
-    read.state = ReadState::Whole;
+    return out;
+}
+
+std::string readFileTail(const fs::path& path, FileRead& read, std::size_t limit) {
+    const int fd = openRegular(path, read);
+    if (fd < 0) return {};
+    const std::uintmax_t start = read.size > limit ? read.size - limit : 0;
+    std::string out;
+    if (readFrom(fd, static_cast<off_t>(start), limit, out, read)) {
+        read.cut = start > 0;
+        read.state = ReadState::Whole;
+    }
+    ::close(fd);
     return out;
 }
 
@@ -229,6 +347,17 @@ fs::path resolveLinks(const fs::path& path) {
         p = to.is_absolute() ? to : p.parent_path() / to;
     }
     return p;
+}
+
+FileResult probeFolderWrite(const fs::path& dir) {
+    const fs::path meant = dir / ".keyforn-probe";
+    const fs::path temp = temporaryBeside(meant);
+    // A block's worth: a full disk may still have room for an empty file.
+    if (!writeNewFile(temp, std::string(4096, '\0'), 0600, meant)) return FileResult::failure(dir, errno);
+    ::unlink(temp.c_str());
+    FileResult ok;
+    ok.file = dir;
+    return ok;
 }
 
 bool isReadOnly(const fs::path& path) {
@@ -259,7 +388,7 @@ FileResult FileBatch::stage(const fs::path& path, std::string_view bytes) {
         fs::create_directories(dir, ec);
         if (ec) return FileResult::failure(path, ec.value());
     }
-    if (blockedByNonFile(target)) return FileResult::failure(path, FileProblem::NotAFile, EISDIR);
+    if (FileProblem blocked = nonFileAt(target); blocked != FileProblem::None) return blockedFailure(path, blocked);
 
     // A new file gets the old one's permission bits (a read-only one becomes
     // writable by its owner, as the Windows version cleared the flag).
@@ -280,8 +409,9 @@ FileResult FileBatch::stageRecord(const fs::path& path, std::string_view bytes,
     FileRead read;
     const std::string old = readFileChecked(path, read);
     fs::path kept;
-    if (read.state == ReadState::Unreadable && read.systemError == EISDIR)
-        return FileResult::failure(path, FileProblem::NotAFile, EISDIR);
+    if (read.state == ReadState::Unreadable &&
+        (read.problem == FileProblem::NotAFile || read.problem == FileProblem::NotRegular))
+        return blockedFailure(path, read.problem);
     if (read.state == ReadState::Unreadable || (read.state == ReadState::Whole && !isWhole(old))) {
         FileResult copy = keepDamagedCopy(path);
         if (!copy) return copy;
@@ -343,12 +473,13 @@ FileResult appendToFile(const fs::path& path, std::string_view bytes) {
         fs::create_directories(dir, ec);
         if (ec) return FileResult::failure(path, ec.value());
     }
-    if (blockedByNonFile(target)) return FileResult::failure(path, FileProblem::NotAFile, EISDIR);
+    if (FileProblem blocked = nonFileAt(target); blocked != FileProblem::None) return blockedFailure(path, blocked);
     // A read-only history file of the Windows version is opened up; a link's
     // target is the user's business.
     if (!fs::is_symlink(path, ec)) makeWritable(target);
     if (!stepAllowed(WriteStep::Append, path)) return FileResult::failure(path, errno);
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // O_NONBLOCK: a pipe put there since the test above must not hang the program.
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) return FileResult::failure(path, errno);
     struct stat st {};
     const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
@@ -387,23 +518,50 @@ FileResult appendLine(const fs::path& path, std::string_view line) {
 }
 
 FileResult keepDamagedCopy(const fs::path& path) {
-    FileRead read;
-    const std::string bytes = readFileChecked(path, read);
-    if (read.state != ReadState::Whole) return FileResult::failure(path, FileProblem::CannotRead, read.systemError);
+    const int from = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (from < 0) return FileResult::failure(path, FileProblem::CannotRead, errno);
+    struct stat st {};
+    if (::fstat(from, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        ::close(from);
+        return FileResult::failure(path, FileProblem::CannotRead, S_ISREG(st.st_mode) ? err : ENXIO);
+    }
     const std::string base = path.filename().string() + ".damaged-" + stamp();
+    FileResult result = FileResult::failure(path, EEXIST);
     for (int n = 1; n < 100; ++n) {
         fs::path copy = path.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
-        if (!stepAllowed(WriteStep::KeepCopy, path)) return FileResult::failure(path, errno);
-        if (writeNewFile(copy, bytes, 0600, copy)) {
-            syncFolder(path.parent_path());
-            FileResult r;
-            r.file = path;
-            r.keptCopy = copy;
-            return r;
+        if (!stepAllowed(WriteStep::KeepCopy, path)) {
+            result = FileResult::failure(path, errno);
+            break;
         }
-        if (errno != EEXIST) return FileResult::failure(path, errno);
+        const int to = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (to < 0) {
+            if (errno == EEXIST) continue;
+            result = FileResult::failure(path, errno);
+            break;
+        }
+        int readError = 0;
+        bool ok = copyContents(from, to, st.st_size, readError) && ::fsync(to) == 0;
+        int err = errno;
+        if (::close(to) != 0 && ok) {
+            ok = false;
+            err = errno;
+        }
+        if (!ok) {
+            ::unlink(copy.c_str());
+            result = readError ? FileResult::failure(path, FileProblem::CannotRead, readError)
+                               : FileResult::failure(path, err);
+            break;
+        }
+        pruneKeptCopies(path);
+        syncFolder(path.parent_path());
+        result = FileResult{};
+        result.file = path;
+        result.keptCopy = copy;
+        break;
     }
-    return FileResult::failure(path, EEXIST);
+    ::close(from);
+    return result;
 }
 
 fs::path findNoCase(const fs::path& dir, std::string_view name) {
