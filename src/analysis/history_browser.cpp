@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
 #include <unistd.h>
 
 #include "analysis/text_columns.h"
@@ -75,17 +74,12 @@ HistoryDay parseHistoryDay(std::string_view bytes, bool finished, std::size_t fi
 HistoryDay loadHistoryDay(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
     const bool finished = !(name.size() >= 7 && (name[6] == 'e' || name[6] == 'E'));
-    std::string bytes;
-    std::size_t size = 0;
-    if (std::ifstream in{file, std::ios::binary}) {
-        std::error_code ec;
-        size = static_cast<std::size_t>(std::filesystem::file_size(file, ec));
-        if (ec) size = 0;
-        bytes.resize(std::min(size, kHistoryReadLimit + 1));
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    }
+    FileRead read;
+    const std::string bytes = readFileChecked(file, read, kHistoryReadLimit);
+    const auto size = static_cast<std::size_t>(std::min<std::uintmax_t>(read.size, SIZE_MAX));
     HistoryDay day = parseHistoryDay(bytes, finished, size);
+    day.cut = day.cut || read.cut;
+    if (read.state == ReadState::Unreadable) day.unreadable = read.problem;
     day.titleTag = name.substr(0, std::min<std::size_t>(6, name.size())) + (finished ? "" : "(Escape)");
     return day;
 }

@@ -34,12 +34,14 @@ void makeWritableIfReadOnly(const fs::path& folder, const char* name) {
 
 // A data file that exists but cannot be read, or a folder where it should be,
 // is told at once instead of after the next run.
+// Opening it and reading its first byte is enough to know; the loaders read
+// what they need.
 void checkReadable(const fs::path& p, FileReport& failures) {
     FileRead read;
-    (void)readFileChecked(p, read);
+    (void)readFileChecked(p, read, 0);
     if (read.state != ReadState::Unreadable) return;
-    failures.add(FileResult::failure(p, read.systemError == EISDIR ? FileProblem::NotAFile : FileProblem::CannotRead,
-                                     read.systemError));
+    const bool blocked = read.problem == FileProblem::NotAFile || read.problem == FileProblem::NotRegular;
+    failures.add(FileResult::failure(p, blocked ? read.problem : FileProblem::CannotRead, read.systemError));
 }
 
 struct Rename {
@@ -96,6 +98,10 @@ bool ensureDataFolder(const fs::path& folder, std::string* error) {
     return false;
 }
 
+const char* noLockMessage(const fs::path& folder) {
+    return probeFolderWrite(folder).problem == FileProblem::DiskFull ? kDiskFullAtStartMessage : kNoLockMessage;
+}
+
 Placement placeWindow(std::int32_t savedLeft, std::int32_t savedTop, std::int32_t screenWidth,
                       std::int32_t screenHeight, std::int32_t windowWidth, std::int32_t windowHeight) {
     // Wide arithmetic: a damaged settings file may hold any Long.
@@ -145,8 +151,10 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
     StartUpResult result;
     const fs::path& folder = state.dataFolder;
 
-    // A copy killed while replacing a record file left its temporary file.
+    // A copy killed while replacing a record file (or a heavy-user cache in
+    // the history folder) left its temporary file.
     removeInterruptedWrites(folder);
+    removeInterruptedWrites(folder / kHistoryFolderName);
 
     for (const char* name : {"ComKF.kfn", "TimeLorS.log", "TimeLandS.log", "TimeAll.log", "TimeNum.log"})
         makeWritableIfReadOnly(folder, name);

@@ -75,9 +75,19 @@ public:
 }  // namespace
 
 bool showTextFile(QWidget* parent, const std::filesystem::path& file, const QString& title) {
-    const std::optional<std::string> bytes = readFile(file);
-    if (!bytes) return false;
-    auto* viewer = new TextViewer(parent, file, title, qs(fromCp932(*bytes)));
+    FileRead read;
+    std::string bytes = readFileTail(file, read, kTextViewLimit);
+    if (read.state != ReadState::Whole) return false;
+    QString text;
+    if (read.cut) {
+        // From the first whole line on, so no character is split; the newest
+        // lines of a memo are at its end.
+        const auto lineEnd = bytes.find('\n');
+        bytes.erase(0, lineEnd == std::string::npos ? bytes.size() : lineEnd + 1);
+        text = qs("（ファイルが大きいため、最後の部分だけを表示しています。）\n");
+    }
+    text += qs(fromCp932(bytes));
+    auto* viewer = new TextViewer(parent, file, title, text);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

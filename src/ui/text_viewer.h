@@ -4,6 +4,7 @@
 // take such files for UTF-8 and show them garbled, so the program shows them
 // itself; a button still hands the file to the desktop's own application.
 #include <QString>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 
@@ -11,6 +12,9 @@ class QWidget;
 class QUrl;
 
 namespace kf::ui {
+
+// A larger file shows only its last part (a memo grows at its end).
+constexpr std::size_t kTextViewLimit = 2u << 20;
 
 // Opens the viewer on `file`, non-modal, in front of `parent`, and returns at
 // once; the window deletes itself when closed. Returns false (nothing opened)

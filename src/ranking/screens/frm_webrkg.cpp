@@ -14,6 +14,7 @@
 
 #include "core/cp932.h"
 #include "core/file_io.h"
+#include "ui/file_messages.h"
 #include "ui/qt_bridge.h"
 #include "ui/text_viewer.h"
 #include "ui/window_placing.h"
@@ -41,6 +42,7 @@ constexpr double kList1Left = 120, kList2Left = 4800, kPanelLeft = 9480;
 
 void message(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, qs(kWindowTitle), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -84,17 +86,15 @@ void runNationalRanking(ProgramState& state, PracticeMode mode, QWidget* practic
     load.showCentred();
 
     const std::filesystem::path file = findNoCase(state.dataFolder, kListFileName);
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    std::optional<std::string> bytes;
-    if (!ec && size <= national::kMaxRankingFileBytes) bytes = readFile(file);
-    if (!bytes) {
+    FileRead read;
+    std::optional<std::string> bytes = readFileChecked(file, read, national::kMaxRankingFileBytes);
+    if (read.state != ReadState::Whole || read.cut) {
         load.close();
-        message(practiceWindow, ec || !std::filesystem::exists(file)
-                                    ? qs("ランキングファイル（KFlkg.csv）が見つかりません。")
-                                : size > national::kMaxRankingFileBytes
-                                    ? qs("ランキングファイル（KFlkg.csv）が大きすぎて読み込めません。")
-                                    : qs("ランキングファイル（KFlkg.csv）を読み込めません。"));
+        message(practiceWindow,
+                read.state == ReadState::Missing ? qs("ランキングファイル（KFlkg.csv）が見つかりません。")
+                : read.cut ? qs("ランキングファイル（KFlkg.csv）が大きすぎて読み込めません。")
+                           : qs("ランキングファイル（KFlkg.csv）を読み込めません（" +
+                                ui::readFailureReason(read.problem) + "）。"));
         return;
     }
     national::RankingFile list = national::parseRankingFile(*bytes);
@@ -149,6 +149,7 @@ void frmWebrkg::build() {
         const double columns[4] = {90, 600, 1500, kListWidth - 1140};
         for (int k = 0; k < 4; ++k) {
             QLabel* l = new QLabel(Label2[static_cast<std::size_t>(i)]);
+            l->setTextFormat(Qt::PlainText);
             l->setGeometry(ui::twipsRect(columns[k], 30, k == 3 ? 1080 : 900, 240));
             setInk(l, Qt::white);
             Label3[static_cast<std::size_t>(2 * k + i)] = l;
@@ -223,15 +224,19 @@ void frmWebrkg::build() {
         Label1[k]->setAlignment(Qt::AlignCenter);
         setBackground(Label1[k], k == 0 ? kOverallColour : kModeColours[k - 1]);
         setInk(Label1[k], Qt::white);
+        // The panel shows fields of KFlkg.csv: text, never markup.
         lblSuji[k] = new QLabel(this);
+        lblSuji[k]->setTextFormat(Qt::PlainText);
         lblSuji[k]->setGeometry(ui::twipsRect(kPanelLeft + 840, top, 1260, 420));
         lblSuji[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblSuji[k]->setFont(value);
         lblLvl[k] = new QLabel(this);
+        lblLvl[k]->setTextFormat(Qt::PlainText);
         lblLvl[k]->setGeometry(ui::twipsRect(kPanelLeft + 2160, top, 420, 420));
         lblLvl[k]->setAlignment(Qt::AlignCenter);
         lblLvl[k]->setFont(value);
         lblJunni[k] = new QLabel(this);
+        lblJunni[k]->setTextFormat(Qt::PlainText);
         lblJunni[k]->setGeometry(ui::twipsRect(kPanelLeft + 2580, top, 780, 420));
         lblJunni[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -456,8 +461,9 @@ void frmWebrkg::writeMemo() {
         std::string bytes;
         // A memo whose last line was cut off still gets whole lines after it.
         if (exists) {
-            const auto old = readFile(memo);
-            if (old && !old->empty() && old->back() != '\n') bytes = "\r\n";
+            FileRead read;
+            const std::string last = readFileTail(memo, read, 1);
+            if (last.size() == 1 && last.back() != '\n') bytes = "\r\n";
         }
         for (const std::string& line : plan.lines) bytes += toCp932(line) + "\r\n";
         if (!appendToFile(memo, bytes)) {
