@@ -61,6 +61,7 @@ void writeReport(const Context& c) {
         failure = QStringLiteral("トップ99のファイルを開けませんでした。\n") + ui::qs(file.string());
     if (failure.isEmpty()) return;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("キーフォルン"), failure, QMessageBox::Ok, &w);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -127,6 +127,8 @@ void FormD::build() {
         auto* label = new QLabel(text, parent);
         label->setObjectName(name);
         label->setAlignment(align);
+        // A replay file named on the command line may hold any text.
+        label->setTextFormat(Qt::PlainText);
         place(label, l, t, w, h);
         return label;
     };
@@ -308,6 +310,7 @@ void FormD::build() {
     auto graphLabel = [&](const char* name, double l, double t, double w, Qt::Alignment a = Qt::AlignLeft) {
         auto* label = new QLabel(m_graph);
         label->setObjectName(QString::fromLatin1(name));
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(a | Qt::AlignVCenter);
         label->setGeometry(ui::px(l), ui::px(t), ui::px(w), ui::px(210 * m_s));
         return label;

@@ -52,6 +52,7 @@ void setInk(QWidget* w, const QColor& c) {
 
 void message(QWidget* parent, const char* text) {
     QMessageBox box(QMessageBox::NoIcon, qs("名前と記録のエントリー"), qs(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -130,6 +131,7 @@ void FormSoufu::build(int screenSize) {
     auto label = [&](const char* text, QWidget* parent) {
         QLabel* l = new QLabel(qs(text), parent);
         l->setFont(font);
+        l->setTextFormat(Qt::PlainText);
         return l;
     };
 
@@ -155,6 +157,7 @@ void FormSoufu::build(int screenSize) {
     QFont link = ui::makeFont(QStringLiteral("ＭＳ Ｐゴシック"), 11 * s);
     link.setUnderline(true);
     Label1->setFont(link);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setText(QStringLiteral("E-mail : ") +
                     (m_addresses.mail.isEmpty() ? qs("（送付先アドレスは未設定です）") : m_addresses.mail));
     Label1->setGeometry(at(1140, 840, 7200, 375));
@@ -211,6 +214,7 @@ void FormSoufu::build(int screenSize) {
     QFont pageFont = font;
     pageFont.setUnderline(true);
     Label8->setFont(pageFont);
+    Label8->setTextFormat(Qt::PlainText);
     Label8->setText(m_addresses.page.isEmpty() ? qs("（参加方法のページは未設定です）") : m_addresses.page);
     Label8->setGeometry(at(480, 1395, 8000, 285));
     Label8->setEnabled(!m_addresses.page.isEmpty());

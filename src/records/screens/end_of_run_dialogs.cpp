@@ -76,6 +76,7 @@ bool EndOfRunDialogs::openAfterRun(AfterRunScreen screen, bool detailAfterwards,
 void EndOfRunDialogs::endProgram(const std::string& message) {
     QWidget* window = placement().window;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("キーフォルン"), ui::qs(message), QMessageBox::Ok, window);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
     if (window) window->close();
 }

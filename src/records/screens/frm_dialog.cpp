@@ -71,6 +71,7 @@ frmDialog::frmDialog(QWidget* parent, int screenSize)
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(r);
         l->setFont(ui::makeFont(gothic, points * s, bold));
+        l->setTextFormat(Qt::PlainText);
         return l;
     };
 
