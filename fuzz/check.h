@@ -3,6 +3,7 @@
 // demand aborts, so libFuzzer keeps the input as a finding.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #define KF_FUZZ_CHECK(cond)                                                                 \
@@ -26,6 +27,18 @@ inline unsigned char takeChoice(std::string_view& bytes) {
     const auto c = static_cast<unsigned char>(bytes.front());
     bytes.remove_prefix(1);
     return c;
+}
+
+// Parses a record file; what the program would write back of it must be
+// whole records that read back to the same bytes.
+template <class Parse, class Format>
+auto parseAndReadBack(std::string_view bytes, Parse parse, Format format) {
+    auto value = parse(bytes, nullptr);
+    const std::string written = format(value);
+    bool cut = true;
+    const auto back = parse(written, &cut);
+    KF_FUZZ_CHECK(!cut && format(back) == written);
+    return value;
 }
 
 }  // namespace kf::fuzz

@@ -17,12 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PracticeMode mode = kAllModes[choice % 4];
     const int slot = (choice / 4) % kDetailRecords;
 
-    const DetailRecords records = parseDetails(bytes);
-    const std::string written = formatDetails(records);
-    // What the program writes back is whole records that read back the same.
-    bool cut = true;
-    const auto back = parseDetails(written, &cut);
-    KF_FUZZ_CHECK(!cut && formatDetails(back) == written);
+    const DetailRecords records = fuzz::parseAndReadBack(bytes, parseDetails, formatDetails);
 
     // The figures are costly; the screens open them on records that hold a run.
     if (!records[static_cast<std::size_t>(slot)].isEmpty()) {

@@ -13,12 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view bytes = fuzz::bytesOf(data, size);
     const PracticeMode mode = kAllModes[fuzz::takeChoice(bytes) % 4];
 
-    PastLog log = parsePastLog(bytes);
-    const std::string written = formatPastLog(log);
-    // What the program writes back is whole records that read back the same.
-    bool cut = true;
-    const auto back = parsePastLog(written, &cut);
-    KF_FUZZ_CHECK(!cut && formatPastLog(back) == written);
+    PastLog log = fuzz::parseAndReadBack(bytes, parsePastLog, formatPastLog);
 
     PracticeTotals totals(log);
     (void)totals.rows();

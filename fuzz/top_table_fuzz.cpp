@@ -16,12 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view bytes = fuzz::bytesOf(data, size);
     const PracticeMode mode = kAllModes[fuzz::takeChoice(bytes) % 4];
 
-    TopTable table = parseTopTable(bytes);
-    const std::string written = formatTopTable(table);
-    // What the program writes back is whole records that read back the same.
-    bool cut = true;
-    const auto back = parseTopTable(written, &cut);
-    KF_FUZZ_CHECK(!cut && formatTopTable(back) == written);
+    TopTable table = fuzz::parseAndReadBack(bytes, parseTopTable, formatTopTable);
 
     prepareEmptyValues(table);
     for (int i = 0; i < kRankedEntries; ++i) KF_FUZZ_CHECK(isPlausibleRunTime(table[i].time));
