@@ -12,6 +12,7 @@
 #include "records/history.h"
 #include "records/past_log.h"
 #include "records/settings.h"
+#include "records/store/mode_store.h"
 #include "records/top_table.h"
 
 namespace kf {
@@ -121,7 +122,9 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
     const Target targetBefore = *records.target;
     const PaceValues paceBefore = *records.pace;
 
-    FileBatch batch;
+    const ModeStore store(m_folder, mode);
+    ModeStore::RunCommit run = store.beginRun();
+    FileBatch& batch = run.batch();
     FileReport report;
     const StoredDetails stored = StoreRunDetails(m_folder, mode, records.letterCase, currentRun, log, table, &batch);
     report.add(stored.result);
@@ -138,13 +141,14 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
     result.shownRank = ranking.shownRank();
     const RankOutcome outcome = rankOutcome(ranking.place, ranking.tie);
 
-    // The detail file, the table with the run counter and KFPast.Log are
-    // renamed into place together, then the history line is appended.
+    // The detail file, the table with the run counter, KFPast.Log and the
+    // history line are one commit: all of them or none, even after a kill.
     bool runStored = false;
     auto storeRun = [&] {
         if (stored.written) {
             report.add(m_screen.saveModeState(batch));
-            report.add(stagePastLogUpdate(batch, m_folder, mode, currentRun, ranking.place));
+            report.add(run.stagePastLog(currentRun, ranking.place));
+            report.add(run.stageHistoryLine(m_clock, currentRun, result.levelCode, ranking.place, ranking.tieCount));
         }
         // The settings are no record of the run: their failure is told but
         // does not keep the run from being stored.
@@ -153,9 +157,10 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
                 if (!r.ok() && r.file.filename() != kSettingsFileName) return true;
             return false;
         };
-        if (!blocked()) report.add(batch.commit());
-        if (blocked()) {
-            batch.discard();
+        if (!blocked()) report.add(run.commit());
+        // Files already in place are finished by the next start.
+        if (blocked() && !run.partlyDone()) {
+            run.discard();
             report.leftAsBefore = true;
             table = tableBefore;
             *records.runCounter = counterBefore;
@@ -163,8 +168,6 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
             *records.pace = paceBefore;
         } else {
             runStored = true;
-            report.add(AppendFinishedRun(m_folder, m_clock, mode, currentRun, result.levelCode, ranking.place,
-                                         ranking.tieCount));
         }
         const DetailRecords& shownRecords = runStored ? stored.records : LoadDetails(m_folder, mode);
         m_screen.enableResultCommands(!shownRecords[BestRunRecord].isEmpty(), !shownRecords[FewMissRecord].isEmpty(),

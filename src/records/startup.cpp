@@ -145,8 +145,12 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
     StartUpResult result;
     const fs::path& folder = state.dataFolder;
 
-    // A copy killed while replacing a record file left its temporary file.
-    removeInterruptedWrites(folder);
+    // A run whose storing was cut short by a kill is finished or dropped
+    // whole before anything reads the files.
+    result.failures.add(finishInterruptedCommit(folder).report);
+    // A copy killed while replacing a record file left its temporary file;
+    // a journal that could not be finished still needs its own.
+    if (!fileExists(folder / kCommitJournalName)) removeInterruptedWrites(folder);
 
     for (const char* name : {"ComKF.kfn", "TimeLorS.log", "TimeLandS.log", "TimeAll.log", "TimeNum.log"})
         makeWritableIfReadOnly(folder, name);
