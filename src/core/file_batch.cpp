@@ -149,6 +149,13 @@ FileResult FileBatch::stage(const fs::path& path, std::string_view bytes) {
 
     const fs::path temp = temporaryBeside(target);
     if (!writeNewFile(temp, bytes, mode, path)) return FileResult::failure(path, errno);
+    // Staged again (a table with the name entered since): the newer bytes go.
+    auto same = std::find_if(m_staged.begin(), m_staged.end(),
+                             [&](const Staged& s) { return !s.append && s.target == target; });
+    if (same != m_staged.end()) {
+        ::unlink(same->temp.c_str());
+        m_staged.erase(same);
+    }
     Staged s;
     s.file = path;
     s.target = target;
@@ -163,6 +170,10 @@ FileResult FileBatch::stage(const fs::path& path, std::string_view bytes) {
 
 FileResult FileBatch::stageRecord(const fs::path& path, std::string_view bytes,
                                   const std::function<bool(std::string_view)>& isWhole, std::size_t maxBytes) {
+    // Already staged once: the file on disk was judged (and kept) then.
+    const fs::path target = resolveLinks(path);
+    if (std::any_of(m_staged.begin(), m_staged.end(), [&](const Staged& s) { return !s.append && s.target == target; }))
+        return stage(path, bytes);
     FileRead read;
     const std::string old = readFileChecked(path, read, maxBytes);
     fs::path kept;

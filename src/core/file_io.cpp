@@ -410,12 +410,12 @@ fs::path findNoCase(const fs::path& dir, std::string_view name) {
     std::error_code ec;
     fs::path exact = dir / std::string(name);
     if (fs::exists(fs::symlink_status(exact, ec))) return exact;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        std::string candidate = entry.path().filename().string();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string candidate = it->path().filename().string();
         if (candidate.size() != name.size()) continue;
         bool same = true;
         for (std::size_t i = 0; i < name.size() && same; ++i) same = asciiLower(candidate[i]) == asciiLower(name[i]);
-        if (same) return entry.path();
+        if (same) return it->path();
     }
     return exact;
 }
@@ -438,10 +438,12 @@ bool isTemporaryName(const std::string& name) {
 int removeInterruptedWrites(const fs::path& dir) {
     int removed = 0;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (!entry.is_regular_file(ec) || entry.is_symlink(ec) || !isTemporaryName(entry.path().filename().string()))
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryEc;
+        if (!it->is_regular_file(entryEc) || it->is_symlink(entryEc) ||
+            !isTemporaryName(it->path().filename().string()))
             continue;
-        if (fs::remove(entry.path(), ec)) ++removed;
+        if (fs::remove(it->path(), entryEc)) ++removed;
     }
     return removed;
 }

@@ -143,35 +143,48 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
 
     // The detail file, the table with the run counter, KFPast.Log and the
     // history line are one commit: all of them or none, even after a kill.
+    // A run that cannot be stored is told before anything that would show
+    // it as stored.
     bool runStored = false;
-    auto storeRun = [&] {
+    // The settings are no record of the run: their failure is told but does
+    // not keep the run from being stored.
+    auto blocked = [&] {
+        for (const FileResult& r : report.items)
+            if (!r.ok() && r.file.filename() != kSettingsFileName) return true;
+        return false;
+    };
+    auto stageRun = [&] {
         if (stored.written) {
             report.add(m_screen.saveModeState(batch));
             report.add(run.stagePastLog(currentRun, ranking.place));
             report.add(run.stageHistoryLine(m_clock, currentRun, result.levelCode, ranking.place, ranking.tieCount));
         }
-        // The settings are no record of the run: their failure is told but
-        // does not keep the run from being stored.
-        auto blocked = [&] {
-            for (const FileResult& r : report.items)
-                if (!r.ok() && r.file.filename() != kSettingsFileName) return true;
-            return false;
-        };
-        if (!blocked()) report.add(run.commit());
-        // Files already in place are finished by the next start.
-        if (blocked() && !run.partlyDone()) {
-            run.discard();
-            report.leftAsBefore = true;
-            table = tableBefore;
-            *records.runCounter = counterBefore;
-            *records.target = targetBefore;
-            *records.pace = paceBefore;
-        } else {
-            runStored = true;
-        }
+        return !blocked();
+    };
+    auto showCommands = [&] {
         const DetailRecords& shownRecords = runStored ? stored.records : LoadDetails(m_folder, mode);
         m_screen.enableResultCommands(!shownRecords[BestRunRecord].isEmpty(), !shownRecords[FewMissRecord].isEmpty(),
                                       !shownRecords[NoMissRecord].isEmpty());
+    };
+    auto giveUp = [&] {
+        run.discard();
+        report.leftAsBefore = true;
+        table = tableBefore;
+        *records.runCounter = counterBefore;
+        *records.target = targetBefore;
+        *records.pace = paceBefore;
+        m_screen.reportFiles(report);
+        report = FileReport{};
+        showCommands();
+        m_screen.prepareIdle();
+    };
+    // Files already in place when the commit failed are finished by the next start.
+    auto commitRun = [&] {
+        report.add(run.commit());
+        if (blocked() && !run.partlyDone()) return false;
+        runStored = true;
+        showCommands();
+        return true;
     };
 
     ResultLineInfo line;
@@ -186,21 +199,28 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
     if (!ranking.getsName()) {
         // Nothing to ask: stored before the dialog, so a kill while it waits
         // loses nothing.
-        storeRun();
-        if (options.compact) {
-            m_screen.resultLine(line);
+        if (!stageRun() || !commitRun()) {
+            giveUp();
         } else {
-            RankDialogInfo info;
-            info.outcome = outcome;
-            info.shownRank = ranking.placed() ? ranking.shownRank() : kNotPlaced;
-            info.behindBest = currentRun.time - table[0].time;
-            info.behind15th = currentRun.time - table[kLastNamedPlace].time;
-            info.name = *records.lastName;
-            m_screen.rankDialog(info);
+            if (options.compact) {
+                m_screen.resultLine(line);
+            } else {
+                RankDialogInfo info;
+                info.outcome = outcome;
+                info.shownRank = ranking.placed() ? ranking.shownRank() : kNotPlaced;
+                info.behindBest = currentRun.time - table[0].time;
+                info.behind15th = currentRun.time - table[kLastNamedPlace].time;
+                info.name = *records.lastName;
+                m_screen.rankDialog(info);
+            }
+            if (options.noDetailsEachRun == 0 && !options.compact)
+                m_screen.openAfterRun(AfterRunScreen::RecordDetail, false);
+            m_screen.prepareIdle();
         }
-        if (options.noDetailsEachRun == 0 && !options.compact)
-            m_screen.openAfterRun(AfterRunScreen::RecordDetail, false);
-        m_screen.prepareIdle();
+    } else if (!stageRun()) {
+        // Staged before the name is asked: a full disk or an unreadable file
+        // shows before "新記録樹立！".
+        giveUp();
     } else {
         const LocalDateTime opened = m_clock.localNow();
         const std::string openedAt = formatHhMmSs(opened.hour, opened.minute, opened.second);
@@ -223,8 +243,11 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
         }
         *records.pace = ComputePaceValues(mode, *records.target, *records.pace);
         m_screen.prepareIdle();
-        storeRun();
-        if (!options.compact) {
+        // The table again, now with the name.
+        report.add(m_screen.saveModeState(batch));
+        if (blocked() || !commitRun()) {
+            giveUp();
+        } else if (!options.compact) {
             const bool detailAfterwards = options.noDetailsEachRun != -1;
             // Until the top-15 screen exists the record detail screen still opens
             // when it is wanted.

@@ -87,7 +87,8 @@ bool ensureDataFolder(const fs::path& folder, std::string* error) {
     std::error_code ec;
     if (fs::is_directory(folder, ec)) return true;
     fs::create_directories(folder, ec);
-    if (fs::is_directory(folder)) {
+    std::error_code isDirEc;
+    if (fs::is_directory(folder, isDirEc)) {
         // Years of practice records are the user's own business.
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
         return true;

@@ -70,8 +70,8 @@ void expectInAllOrNone(const Rig& rig, int oldRuns, bool stored) {
     EXPECT_EQ(LoadDetails(dir.path(), PracticeMode::LettersOnly)[LastRunRecord].time == 18.0f, stored) << "details";
     EXPECT_FALSE(std::filesystem::exists(dir / kCommitJournalName));
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(dir.path(), ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
+    for (auto it = std::filesystem::directory_iterator(dir.path(), ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         EXPECT_EQ(it->path().filename().string().find(".tmp"), std::string::npos) << it->path();
 }
 
