@@ -133,13 +133,7 @@ void FileBatch::discard() {
 
 FileResult FileBatch::stage(const fs::path& path, std::string_view bytes) {
     const fs::path target = resolveLinks(path);
-    const fs::path dir = target.parent_path();
-    std::error_code ec;
-    if (!dir.empty() && !fs::is_directory(dir, ec)) {
-        fs::create_directories(dir, ec);
-        if (ec) return FileResult::failure(path, ec.value());
-    }
-    if (blockedByNonFile(target)) return FileResult::failure(path, FileProblem::NotAFile, EISDIR);
+    if (FileResult ready = prepareTarget(path, target); !ready) return ready;
 
     // A new file gets the old one's permission bits (a read-only one becomes
     // writable by its owner, as the Windows version cleared the flag).
@@ -193,13 +187,7 @@ FileResult FileBatch::stageAppend(const fs::path& path, std::string_view bytes, 
     FileResult mended = mendLineTail(path, wholeLine);
     if (!mended) return mended;
     const fs::path target = resolveLinks(path);
-    const fs::path dir = target.parent_path();
-    std::error_code ec;
-    if (!dir.empty() && !fs::is_directory(dir, ec)) {
-        fs::create_directories(dir, ec);
-        if (ec) return FileResult::failure(path, ec.value());
-    }
-    if (blockedByNonFile(target)) return FileResult::failure(path, FileProblem::NotAFile, EISDIR);
+    if (FileResult ready = prepareTarget(path, target); !ready) return ready;
     struct stat st {};
     Staged s;
     s.file = path;

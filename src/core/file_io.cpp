@@ -109,6 +109,19 @@ fs::path temporaryBeside(const fs::path& target) {
     return temp;
 }
 
+FileResult prepareTarget(const fs::path& path, const fs::path& target) {
+    const fs::path dir = target.parent_path();
+    std::error_code ec;
+    if (!dir.empty() && !fs::is_directory(dir, ec)) {
+        fs::create_directories(dir, ec);
+        if (ec) return FileResult::failure(path, ec.value());
+    }
+    if (blockedByNonFile(target)) return FileResult::failure(path, FileProblem::NotAFile, EISDIR);
+    FileResult ok;
+    ok.file = path;
+    return ok;
+}
+
 // Something other than a regular file stands at `target` (a folder, a device).
 bool blockedByNonFile(const fs::path& target) {
     struct stat st {};
@@ -283,13 +296,8 @@ bool replaceFile(const fs::path& path, std::string_view bytes, std::string* erro
 
 FileResult appendToFile(const fs::path& path, std::string_view bytes) {
     const fs::path target = resolveLinks(path);
-    const fs::path dir = target.parent_path();
+    if (FileResult ready = prepareTarget(path, target); !ready) return ready;
     std::error_code ec;
-    if (!dir.empty() && !fs::is_directory(dir, ec)) {
-        fs::create_directories(dir, ec);
-        if (ec) return FileResult::failure(path, ec.value());
-    }
-    if (blockedByNonFile(target)) return FileResult::failure(path, FileProblem::NotAFile, EISDIR);
     // A read-only history file of the Windows version is opened up; a link's
     // target is the user's business.
     if (!fs::is_symlink(path, ec)) makeWritable(target);

@@ -43,6 +43,9 @@ void syncFolder(const fs::path& dir);
 fs::path temporaryBeside(const fs::path& target);
 // Something other than a regular file stands at `target` (a folder, a device).
 bool blockedByNonFile(const fs::path& target);
+// The folder of `target` made when missing, and no folder or device standing
+// where the file goes; failures name `path`.
+FileResult prepareTarget(const fs::path& path, const fs::path& target);
 // Writes a new file with O_EXCL and flushes it; false with errno on failure.
 // `meant` is the file the caller writes for (the test hook sees that name).
 bool writeNewFile(const fs::path& file, std::string_view bytes, mode_t mode, const fs::path& meant);

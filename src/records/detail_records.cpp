@@ -152,15 +152,11 @@ using DetailFile = RecordFile<DetailCodec>;
 bool detailBytesWhole(std::string_view bytes) { return DetailFile::whole(bytes); }
 
 DetailRecords readDetailFile(const std::filesystem::path& file, bool* truncated) {
-    auto loaded = DetailFile::read(file);
-    if (truncated) *truncated = loaded.truncated;
-    return std::move(loaded.value);
+    return DetailFile::readValue(file, truncated);
 }
 
 DetailRecords readDetailFile(const std::filesystem::path& file, FileRead& read) {
-    auto loaded = DetailFile::read(file);
-    read = loaded.read;
-    return std::move(loaded.value);
+    return DetailFile::readValue(file, read);
 }
 
 DetailRecords LoadDetails(const std::filesystem::path& dataFolder, PracticeMode mode, FileRead* read) {

@@ -83,15 +83,11 @@ using PastLogFile = RecordFile<PastLogCodec>;
 bool pastLogBytesWhole(std::string_view bytes) { return PastLogFile::whole(bytes); }
 
 PastLog readPastLogFile(const std::filesystem::path& file, bool* truncated) {
-    auto loaded = PastLogFile::read(file);
-    if (truncated) *truncated = loaded.truncated;
-    return std::move(loaded.value);
+    return PastLogFile::readValue(file, truncated);
 }
 
 PastLog readPastLogFile(const std::filesystem::path& file, FileRead& read) {
-    auto loaded = PastLogFile::read(file);
-    read = loaded.read;
-    return std::move(loaded.value);
+    return PastLogFile::readValue(file, read);
 }
 
 PastLog LoadPastLog(const std::filesystem::path& dataFolder, FileRead* read) {

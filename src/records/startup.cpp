@@ -36,7 +36,7 @@ void makeWritableIfReadOnly(const fs::path& folder, const char* name) {
 // is told at once instead of after the next run.
 void checkReadable(const fs::path& p, FileReport& failures) {
     FileRead read;
-    (void)readFileChecked(p, read);
+    (void)readFileChecked(p, read, 4096);  // opening and a first read tell it
     if (read.state != ReadState::Unreadable) return;
     failures.add(FileResult::failure(p, read.systemError == EISDIR ? FileProblem::NotAFile : FileProblem::CannotRead,
                                      read.systemError));

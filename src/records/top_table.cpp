@@ -160,15 +160,11 @@ using TopTableFile = RecordFile<TopTableCodec>;
 bool topTableBytesWhole(std::string_view bytes) { return TopTableFile::whole(bytes); }
 
 TopTable readTopTableFile(const std::filesystem::path& file, bool* truncated) {
-    auto loaded = TopTableFile::read(file);
-    if (truncated) *truncated = loaded.truncated;
-    return std::move(loaded.value);
+    return TopTableFile::readValue(file, truncated);
 }
 
 TopTable readTopTableFile(const std::filesystem::path& file, FileRead& read) {
-    auto loaded = TopTableFile::read(file);
-    read = loaded.read;
-    return std::move(loaded.value);
+    return TopTableFile::readValue(file, read);
 }
 
 TopTable LoadTopTable(const std::filesystem::path& dataFolder, PracticeMode mode, FileRead* read) {

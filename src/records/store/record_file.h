@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/file_io.h"
 
@@ -57,6 +58,18 @@ public:
         if (out.read.state == ReadState::Whole && !bytes.empty() && (out.truncated || !possible(out.value)))
             out.read.state = ReadState::Damaged;
         return out;
+    }
+
+    // The records alone, with whether bytes were missing or how the file read.
+    static Value readValue(const std::filesystem::path& file, bool* truncated) {
+        Loaded loaded = read(file);
+        if (truncated) *truncated = loaded.truncated;
+        return std::move(loaded.value);
+    }
+    static Value readValue(const std::filesystem::path& file, FileRead& how) {
+        Loaded loaded = read(file);
+        how = loaded.read;
+        return std::move(loaded.value);
     }
 
     static FileResult stage(FileBatch& batch, const std::filesystem::path& file, const Value& value) {
