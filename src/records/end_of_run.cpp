@@ -153,9 +153,14 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
             if (!r.ok() && r.file.filename() != kSettingsFileName) return true;
         return false;
     };
-    auto stageRun = [&] {
+    // withModeState false: the table as ranked, only to learn before the
+    // name is asked whether it can be stored; staged again with the name.
+    auto stageRun = [&](bool withModeState) {
         if (stored.written) {
-            report.add(m_screen.saveModeState(batch));
+            if (withModeState)
+                report.add(m_screen.saveModeState(batch));
+            else
+                report.add(run.stageTable(table));
             report.add(run.stagePastLog(currentRun, ranking.place));
             report.add(run.stageHistoryLine(m_clock, currentRun, result.levelCode, ranking.place, ranking.tieCount));
         }
@@ -199,7 +204,7 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
     if (!ranking.getsName()) {
         // Nothing to ask: stored before the dialog, so a kill while it waits
         // loses nothing.
-        if (!stageRun() || !commitRun()) {
+        if (!stageRun(true) || !commitRun()) {
             giveUp();
         } else {
             if (options.compact) {
@@ -217,7 +222,7 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
                 m_screen.openAfterRun(AfterRunScreen::RecordDetail, false);
             m_screen.prepareIdle();
         }
-    } else if (!stageRun()) {
+    } else if (!stageRun(false)) {
         // Staged before the name is asked: a full disk or an unreadable file
         // shows before "新記録樹立！".
         giveUp();

@@ -51,10 +51,15 @@ void expectOldOrWhole(const Rig& rig, const std::map<std::string, std::string>& 
         const std::string now = readFile(rig.dir / name).value_or("<missing>");
         if (now == old.at(name)) continue;
         SCOPED_TRACE(name + " is new");
-        if (name == "TimeLorS.log") EXPECT_TRUE(topTableBytesWhole(now));
-        if (name == "DtldLorS.log") EXPECT_TRUE(detailBytesWhole(now));
-        if (name == "KFPast.Log") EXPECT_TRUE(pastLogBytesWhole(now));
-        if (name == kSettingsFileName) EXPECT_EQ(now.size(), old.at(name).size());
+        if (name == "TimeLorS.log") {
+            EXPECT_TRUE(topTableBytesWhole(now));
+        } else if (name == "DtldLorS.log") {
+            EXPECT_TRUE(detailBytesWhole(now));
+        } else if (name == "KFPast.Log") {
+            EXPECT_TRUE(pastLogBytesWhole(now));
+        } else {
+            EXPECT_EQ(now.size(), old.at(name).size()) << "settings written whole";
+        }
     }
 }
 
@@ -125,8 +130,11 @@ TEST(CrashSafety, AKillAtAnyStepLeavesTheRunInAllItsRecordsOrInNone) {
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (kill <= steps.size())
+        if (kill <= steps.size()) {
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ran past the step";
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
         expectOldOrWhole(rig, old);
 
         ProgramState restarted;
