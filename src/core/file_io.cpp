@@ -1,10 +1,13 @@
 #include "core/file_io.h"
 
+#include "core/file_steps.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +15,7 @@
 #include <random>
 
 namespace kf {
-namespace {
+namespace io {
 
 WriteStepHook& stepHook() {
     static WriteStepHook hook;
@@ -61,11 +64,41 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 void syncFolder(const fs::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    Descriptor fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) ::fsync(fd.get());
+}
+
+bool readAt(int fd, char* out, std::size_t size, off_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, out + done, size - done, offset + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;  // the file shrank under us
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+std::uint32_t checksum(std::string_view bytes) {
+    // CRC-32 (reflected, polynomial 0xEDB88320).
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (char ch : bytes) c = table[(c ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
 }
 
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -77,8 +110,19 @@ fs::path temporaryBeside(const fs::path& target) {
     return temp;
 }
 
-// What stands at `target` when it is not a regular file (a folder, a pipe,
-// a device); None for a regular file or nothing at all.
+FileResult prepareTarget(const fs::path& path, const fs::path& target) {
+    const fs::path dir = target.parent_path();
+    std::error_code ec;
+    if (!dir.empty() && !fs::is_directory(dir, ec)) {
+        fs::create_directories(dir, ec);
+        if (ec) return FileResult::failure(path, ec.value());
+    }
+    if (FileProblem blocked = nonFileAt(target); blocked != FileProblem::None) return blockedFailure(path, blocked);
+    FileResult ok;
+    ok.file = path;
+    return ok;
+}
+
 FileProblem nonFileAt(const fs::path& target) {
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return FileProblem::None;
@@ -93,12 +137,12 @@ FileResult blockedFailure(const fs::path& file, FileProblem problem) {
 // `meant` is the file the caller writes for (the test hook sees that name).
 bool writeNewFile(const fs::path& file, std::string_view bytes, mode_t mode, const fs::path& meant) {
     if (!stepAllowed(WriteStep::Create, meant)) return false;
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    bool ok = stepAllowed(WriteStep::Write, meant) && writeAll(fd, bytes);
-    ok = ok && stepAllowed(WriteStep::Flush, meant) && ::fsync(fd) == 0;
+    Descriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (!fd.valid()) return false;
+    bool ok = stepAllowed(WriteStep::Write, meant) && writeAll(fd.get(), bytes);
+    ok = ok && stepAllowed(WriteStep::Flush, meant) && ::fsync(fd.get()) == 0;
     int saved = errno;
-    if (::close(fd) != 0 && ok) {
+    if (!fd.close() && ok) {
         saved = errno;
         ok = false;
     }
@@ -120,8 +164,8 @@ std::string stamp() {
 std::size_t wholeLinesLength(const fs::path& file, off_t size, bool& ok) {
     ok = true;
     if (size <= 0) return 0;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) {
         ok = false;
         return 0;
     }
@@ -130,29 +174,21 @@ std::size_t wholeLinesLength(const fs::path& file, off_t size, bool& ok) {
     off_t end = size;
     char prevFirst = 0;  // the byte after the current block
     bool havePrev = false;
-    std::size_t found = 0;
     while (end > 0) {
         off_t start = end > kBlock ? end - kBlock : 0;
         std::string block(static_cast<std::size_t>(end - start), '\0');
-        if (::pread(fd, block.data(), block.size(), start) != static_cast<ssize_t>(block.size())) {
+        if (!readAt(fd.get(), block.data(), block.size(), start)) {
             ok = false;
-            break;
+            return 0;
         }
-        if (havePrev && block.back() == '\r' && prevFirst == '\n') {
-            found = static_cast<std::size_t>(end) + 1;
-            break;
-        }
+        if (havePrev && block.back() == '\r' && prevFirst == '\n') return static_cast<std::size_t>(end) + 1;
         auto at = block.rfind("\r\n");
-        if (at != std::string::npos) {
-            found = static_cast<std::size_t>(start) + at + 2;
-            break;
-        }
+        if (at != std::string::npos) return static_cast<std::size_t>(start) + at + 2;
         prevFirst = block.front();
         havePrev = true;
         end = start;
     }
-    ::close(fd);
-    return found;
+    return 0;
 }
 
 // Copies `size` bytes of `from` into the empty `to`, leaving the holes of a
@@ -166,17 +202,14 @@ bool copyContents(int from, int to, off_t size, int& readError) {
         off_t hole = data < size ? ::lseek(from, data, SEEK_HOLE) : size;
         if (hole < 0 || hole > size) hole = size;
         for (off_t pos = data; pos < hole;) {
-            const std::size_t want = static_cast<std::size_t>(std::min<off_t>(hole - pos, static_cast<off_t>(buf.size())));
-            const ssize_t n = ::pread(from, buf.data(), want, pos);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                readError = n < 0 ? errno : EIO;  // the file shrank while it was copied
-                errno = readError;
+            const auto want = static_cast<std::size_t>(std::min<off_t>(hole - pos, static_cast<off_t>(buf.size())));
+            if (!readAt(from, buf.data(), want, pos)) {
+                readError = errno;  // EIO: the file shrank while it was copied
                 return false;
             }
             std::size_t done = 0;
-            while (done < static_cast<std::size_t>(n)) {
-                const ssize_t w = ::pwrite(to, buf.data() + done, static_cast<std::size_t>(n) - done, pos + static_cast<off_t>(done));
+            while (done < want) {
+                const ssize_t w = ::pwrite(to, buf.data() + done, want - done, pos + static_cast<off_t>(done));
                 if (w < 0 && errno == EINTR) continue;
                 if (w <= 0) {
                     if (w == 0) errno = ENOSPC;
@@ -184,22 +217,20 @@ bool copyContents(int from, int to, off_t size, int& readError) {
                 }
                 done += static_cast<std::size_t>(w);
             }
-            pos += n;
+            pos += static_cast<off_t>(want);
         }
         at = hole;
     }
     return ::ftruncate(to, size) == 0;
 }
 
-// "2026-…-104501" sorts before "…-104501-2": the stamp, then the number.
+// "…-104501" sorts before "…-104501-2" and that before "…-104501-10".
 bool olderCopy(const std::string& a, const std::string& b) {
     auto key = [](const std::string& name) {
-        const auto at = name.rfind(".damaged-");
-        const std::string rest = name.substr(at + 9);
-        const std::string stamp = rest.substr(0, 15);
+        const std::string rest = name.substr(name.rfind(".damaged-") + 9);
         int n = 1;
         if (rest.size() > 16) n = std::atoi(rest.c_str() + 16);
-        return std::make_pair(stamp, n);
+        return std::make_pair(rest.substr(0, 15), n);
     };
     return key(a) < key(b);
 }
@@ -220,7 +251,55 @@ void pruneKeptCopies(const fs::path& path) {
     for (std::size_t i = 0; i + kKeptCopies < copies.size(); ++i) ::unlink((dir / copies[i]).c_str());
 }
 
-}  // namespace
+// Opens a regular file for reading without blocking; an invalid descriptor
+// with `read` set when it cannot be had.
+Descriptor openRegular(const fs::path& path, FileRead& read) {
+    read = FileRead{};
+    // Non-blocking: a pipe standing where a file should be must not hang the program.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) {
+        read.systemError = errno;
+        read.state = errno == ENOENT ? ReadState::Missing : ReadState::Unreadable;
+        if (read.state == ReadState::Unreadable) read.problem = problemOf(errno);
+        return fd;
+    }
+    struct stat st {};
+    const bool statOk = ::fstat(fd.get(), &st) == 0;
+    if (!statOk || !S_ISREG(st.st_mode)) {
+        read.systemError = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+        read.problem = !statOk ? problemOf(errno) : S_ISDIR(st.st_mode) ? FileProblem::NotAFile : FileProblem::NotRegular;
+        read.state = ReadState::Unreadable;
+        return Descriptor();
+    }
+    read.size = static_cast<std::uintmax_t>(st.st_size);
+    return fd;
+}
+
+// Reads from `at` until the end or `limit` bytes; false with `read` set on an error.
+bool readFrom(int fd, off_t at, std::size_t limit, std::string& out, FileRead& read) {
+    // The size is only a hint (the file may grow or shrink while it is read).
+    out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(read.size, std::min<std::size_t>(limit, 1u << 26))));
+    char buf[65536];
+    while (out.size() < limit) {
+        const std::size_t want = std::min(sizeof buf, limit - out.size());
+        const ssize_t n = ::pread(fd, buf, want, at + static_cast<off_t>(out.size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            read.systemError = errno;
+            read.problem = problemOf(errno);
+            read.state = ReadState::Unreadable;
+            out.clear();
+            return false;
+        }
+        if (n == 0) return true;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace io
+
+using namespace io;
 
 FileResult FileResult::failure(const fs::path& file, int systemError) {
     return failure(file, problemOf(systemError), systemError);
@@ -249,85 +328,32 @@ std::string describe(const FileResult& r) {
     return r.file.string() + ": " + what;
 }
 
-namespace {
-
-// Opens a regular file for reading without blocking; -1 with `read` set
-// when it cannot be had.
-int openRegular(const fs::path& path, FileRead& read) {
-    read = FileRead{};
-    // Non-blocking: a pipe standing where a file should be must not hang the program.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        read.systemError = errno;
-        read.state = errno == ENOENT ? ReadState::Missing : ReadState::Unreadable;
-        if (read.state == ReadState::Unreadable) read.problem = problemOf(errno);
-        return -1;
-    }
-    struct stat st {};
-    const bool statOk = ::fstat(fd, &st) == 0;
-    if (!statOk || !S_ISREG(st.st_mode)) {
-        read.systemError = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
-        read.problem = !statOk ? problemOf(errno) : S_ISDIR(st.st_mode) ? FileProblem::NotAFile : FileProblem::NotRegular;
-        read.state = ReadState::Unreadable;
-        ::close(fd);
-        return -1;
-    }
-    read.size = static_cast<std::uintmax_t>(st.st_size);
-    return fd;
-}
-
-// Reads from `at` until the end or `limit` bytes; false with `read` set on an error.
-bool readFrom(int fd, off_t at, std::size_t limit, std::string& out, FileRead& read) {
-    // The size is only a hint (the file may grow or shrink while it is read).
-    out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(read.size, std::min<std::size_t>(limit, 1u << 26))));
-    char buf[65536];
-    while (out.size() < limit) {
-        const std::size_t want = std::min(sizeof buf, limit - out.size());
-        const ssize_t n = ::pread(fd, buf, want, at + static_cast<off_t>(out.size()));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            read.systemError = errno;
-            read.problem = problemOf(errno);
-            read.state = ReadState::Unreadable;
-            out.clear();
-            return false;
-        }
-        if (n == 0) return true;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-}  // namespace
-
 std::string readFileChecked(const fs::path& path, FileRead& read, std::size_t limit) {
-    const int fd = openRegular(path, read);
-    if (fd < 0) return {};
+    Descriptor fd = openRegular(path, read);
+    if (!fd.valid()) return {};
     std::string out;
-    if (readFrom(fd, 0, limit, out, read)) {
+    if (readFrom(fd.get(), 0, limit, out, read)) {
         if (out.size() >= limit) {
             char probe = 0;
             ssize_t n;
-            do n = ::pread(fd, &probe, 1, static_cast<off_t>(out.size()));
+            do n = ::pread(fd.get(), &probe, 1, static_cast<off_t>(out.size()));
             while (n < 0 && errno == EINTR);
             read.cut = n > 0;
         }
         read.state = ReadState::Whole;
     }
-    ::close(fd);
     return out;
 }
 
 std::string readFileTail(const fs::path& path, FileRead& read, std::size_t limit) {
-    const int fd = openRegular(path, read);
-    if (fd < 0) return {};
+    Descriptor fd = openRegular(path, read);
+    if (!fd.valid()) return {};
     const std::uintmax_t start = read.size > limit ? read.size - limit : 0;
     std::string out;
-    if (readFrom(fd, static_cast<off_t>(start), limit, out, read)) {
+    if (readFrom(fd.get(), static_cast<off_t>(start), limit, out, read)) {
         read.cut = start > 0;
         read.state = ReadState::Whole;
     }
-    ::close(fd);
     return out;
 }
 
@@ -373,85 +399,6 @@ bool makeWritable(const fs::path& path) {
     return ::chmod(path.c_str(), st.st_mode | S_IWUSR) == 0;
 }
 
-FileBatch::~FileBatch() { discard(); }
-
-void FileBatch::discard() {
-    for (const Staged& s : m_staged) ::unlink(s.temp.c_str());
-    m_staged.clear();
-}
-
-FileResult FileBatch::stage(const fs::path& path, std::string_view bytes) {
-    const fs::path target = resolveLinks(path);
-    const fs::path dir = target.parent_path();
-    std::error_code ec;
-    if (!dir.empty() && !fs::is_directory(dir, ec)) {
-        fs::create_directories(dir, ec);
-        if (ec) return FileResult::failure(path, ec.value());
-    }
-    if (FileProblem blocked = nonFileAt(target); blocked != FileProblem::None) return blockedFailure(path, blocked);
-
-    // A new file gets the old one's permission bits (a read-only one becomes
-    // writable by its owner, as the Windows version cleared the flag).
-    mode_t mode = 0644;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) mode = (st.st_mode & 07777) | S_IWUSR | S_IRUSR;
-
-    const fs::path temp = temporaryBeside(target);
-    if (!writeNewFile(temp, bytes, mode, path)) return FileResult::failure(path, errno);
-    m_staged.push_back({path, target, temp});
-    FileResult ok;
-    ok.file = path;
-    return ok;
-}
-
-FileResult FileBatch::stageRecord(const fs::path& path, std::string_view bytes,
-                                  const std::function<bool(std::string_view)>& isWhole) {
-    FileRead read;
-    const std::string old = readFileChecked(path, read);
-    fs::path kept;
-    if (read.state == ReadState::Unreadable &&
-        (read.problem == FileProblem::NotAFile || read.problem == FileProblem::NotRegular))
-        return blockedFailure(path, read.problem);
-    if (read.state == ReadState::Unreadable || (read.state == ReadState::Whole && !isWhole(old))) {
-        FileResult copy = keepDamagedCopy(path);
-        if (!copy) return copy;
-        kept = copy.keptCopy;
-    }
-    FileResult r = stage(path, bytes);
-    r.keptCopy = kept;
-    return r;
-}
-
-FileResult FileBatch::writeAlone(const std::function<FileResult(FileBatch&)>& stage) {
-    FileBatch batch;
-    FileResult staged = stage(batch);
-    if (!staged) return staged;
-    FileResult done = batch.commit();
-    done.keptCopy = staged.keptCopy;
-    return done;
-}
-
-FileResult FileBatch::commit() {
-    FileResult result;
-    std::vector<fs::path> folders;
-    for (std::size_t i = 0; i < m_staged.size(); ++i) {
-        const Staged& s = m_staged[i];
-        if (!stepAllowed(WriteStep::Rename, s.file) || ::rename(s.temp.c_str(), s.target.c_str()) != 0) {
-            // Only a file system gone bad fails here (staging checked the
-            // targets): what is renamed stays, the rest is given up.
-            result = FileResult::failure(s.file, errno);
-            for (std::size_t j = i; j < m_staged.size(); ++j) ::unlink(m_staged[j].temp.c_str());
-            break;
-        }
-        const fs::path dir = s.target.parent_path();
-        if (std::find(folders.begin(), folders.end(), dir) == folders.end()) folders.push_back(dir);
-        result.file = s.file;
-    }
-    m_staged.clear();
-    for (const fs::path& dir : folders) syncFolder(dir);
-    return result;
-}
-
 FileResult replaceFile(const fs::path& path, std::string_view bytes) {
     FileBatch batch;
     FileResult staged = batch.stage(path, bytes);
@@ -467,29 +414,24 @@ bool replaceFile(const fs::path& path, std::string_view bytes, std::string* erro
 
 FileResult appendToFile(const fs::path& path, std::string_view bytes) {
     const fs::path target = resolveLinks(path);
-    const fs::path dir = target.parent_path();
+    if (FileResult ready = prepareTarget(path, target); !ready) return ready;
     std::error_code ec;
-    if (!dir.empty() && !fs::is_directory(dir, ec)) {
-        fs::create_directories(dir, ec);
-        if (ec) return FileResult::failure(path, ec.value());
-    }
-    if (FileProblem blocked = nonFileAt(target); blocked != FileProblem::None) return blockedFailure(path, blocked);
     // A read-only history file of the Windows version is opened up; a link's
     // target is the user's business.
     if (!fs::is_symlink(path, ec)) makeWritable(target);
     if (!stepAllowed(WriteStep::Append, path)) return FileResult::failure(path, errno);
     // O_NONBLOCK: a pipe put there since the test above must not hang the program.
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd < 0) return FileResult::failure(path, errno);
+    Descriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644));
+    if (!fd.valid()) return FileResult::failure(path, errno);
     struct stat st {};
-    const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const off_t before = ::fstat(fd.get(), &st) == 0 ? st.st_size : -1;
+    bool ok = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     const int err = errno;
     // A short write (full disk) would leave a torn line: take it back.
     if (!ok && before >= 0) {
-        if (::ftruncate(fd, before) == 0) ::fsync(fd);
+        if (::ftruncate(fd.get(), before) == 0) ::fsync(fd.get());
     }
-    ::close(fd);
+    fd.close();
     if (!ok) return FileResult::failure(path, err);
     FileResult r;
     r.file = path;
@@ -502,78 +444,123 @@ bool appendToFile(const fs::path& path, std::string_view bytes, std::string* err
     return r.ok();
 }
 
-FileResult appendLine(const fs::path& path, std::string_view line) {
+FileResult mendLineTail(const fs::path& path, const LineCheck& wholeLine) {
     const fs::path target = resolveLinks(path);
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        bool readOk = true;
-        const std::size_t keep = wholeLinesLength(target, st.st_size, readOk);
-        if (!readOk) return FileResult::failure(path, FileProblem::CannotRead, errno);
-        if (keep < static_cast<std::size_t>(st.st_size)) {
-            if (!stepAllowed(WriteStep::Cut, path) || ::truncate(target.c_str(), static_cast<off_t>(keep)) != 0)
-                return FileResult::failure(path, errno);
+    FileResult r;
+    r.file = path;
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return r;
+    bool readOk = true;
+    const std::size_t keep = wholeLinesLength(target, st.st_size, readOk);
+    if (!readOk) return FileResult::failure(path, FileProblem::CannotRead, errno);
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    if (keep == size) return r;
+
+    // A tail longer than any line is no line at all.
+    std::string tail;
+    if (size - keep <= 4096) {
+        Descriptor fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        tail.resize(size - keep);
+        if (!fd.valid() || !readAt(fd.get(), tail.data(), tail.size(), static_cast<off_t>(keep)))
+            return FileResult::failure(path, FileProblem::CannotRead, errno);
+        // An editor may leave the last line without its line end: it is a
+        // run all the same.
+        if (wholeLine && wholeLine(tail)) {
+            FileResult ended = appendToFile(path, "\r\n");
+            if (!ended) return ended;
+            return r;
         }
     }
-    return appendToFile(path, line);
+    FileResult kept = keepDamagedCopy(path);
+    if (!kept) return kept;
+    if (!stepAllowed(WriteStep::Cut, path) || ::truncate(target.c_str(), static_cast<off_t>(keep)) != 0)
+        return FileResult::failure(path, errno);
+    return kept;
+}
+
+FileResult appendLine(const fs::path& path, std::string_view line, const LineCheck& wholeLine) {
+    FileResult mended = mendLineTail(path, wholeLine);
+    if (!mended) return mended;
+    FileResult r = appendToFile(path, line);
+    if (r) r.keptCopy = mended.keptCopy;
+    return r;
+}
+
+FileResult finishAppend(const fs::path& path, std::uint64_t offset, std::string_view bytes) {
+    const fs::path target = resolveLinks(path);
+    struct stat st {};
+    const std::uint64_t size = ::stat(target.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    std::string there;
+    if (size > offset) {
+        Descriptor fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        there.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size - offset, bytes.size())));
+        if (!fd.valid() || !readAt(fd.get(), there.data(), there.size(), static_cast<off_t>(offset)))
+            return FileResult::failure(path, FileProblem::CannotRead, errno);
+    }
+    if (there == bytes) {  // appended before the kill
+        FileResult r;
+        r.file = path;
+        return r;
+    }
+    if (size >= offset && size - offset == there.size() && bytes.substr(0, there.size()) == there) {
+        // Torn by the kill: the part written goes, the whole is appended.
+        if (size > offset &&
+            (!stepAllowed(WriteStep::Cut, path) || ::truncate(target.c_str(), static_cast<off_t>(offset)) != 0))
+            return FileResult::failure(path, errno);
+        return appendToFile(path, bytes);
+    }
+    // The file changed otherwise: the line is appended as any line is.
+    return appendLine(path, bytes, {});
 }
 
 FileResult keepDamagedCopy(const fs::path& path) {
-    const int from = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (from < 0) return FileResult::failure(path, FileProblem::CannotRead, errno);
-    struct stat st {};
-    if (::fstat(from, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = errno;
-        ::close(from);
-        return FileResult::failure(path, FileProblem::CannotRead, S_ISREG(st.st_mode) ? err : ENXIO);
-    }
+    FileRead read;
+    Descriptor from = openRegular(path, read);
+    if (!from.valid()) return FileResult::failure(path, FileProblem::CannotRead, read.systemError);
     const std::string base = path.filename().string() + ".damaged-" + stamp();
-    FileResult result = FileResult::failure(path, EEXIST);
     for (int n = 1; n < 100; ++n) {
-        fs::path copy = path.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
-        if (!stepAllowed(WriteStep::KeepCopy, path)) {
-            result = FileResult::failure(path, errno);
-            break;
-        }
-        const int to = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (to < 0) {
+        const fs::path copy = path.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
+        if (!stepAllowed(WriteStep::KeepCopy, path) || !stepAllowed(WriteStep::Create, copy))
+            return FileResult::failure(path, errno);
+        Descriptor to(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (!to.valid()) {
             if (errno == EEXIST) continue;
-            result = FileResult::failure(path, errno);
-            break;
+            return FileResult::failure(path, errno);
         }
         int readError = 0;
-        bool ok = copyContents(from, to, st.st_size, readError) && ::fsync(to) == 0;
+        bool ok = stepAllowed(WriteStep::Write, copy) &&
+                  copyContents(from.get(), to.get(), static_cast<off_t>(read.size), readError);
+        ok = ok && stepAllowed(WriteStep::Flush, copy) && ::fsync(to.get()) == 0;
         int err = errno;
-        if (::close(to) != 0 && ok) {
+        if (!to.close() && ok) {
             ok = false;
             err = errno;
         }
         if (!ok) {
             ::unlink(copy.c_str());
-            result = readError ? FileResult::failure(path, FileProblem::CannotRead, readError)
-                               : FileResult::failure(path, err);
-            break;
+            return readError ? FileResult::failure(path, FileProblem::CannotRead, readError)
+                             : FileResult::failure(path, err);
         }
         pruneKeptCopies(path);
         syncFolder(path.parent_path());
-        result = FileResult{};
-        result.file = path;
-        result.keptCopy = copy;
-        break;
+        FileResult r;
+        r.file = path;
+        r.keptCopy = copy;
+        return r;
     }
-    ::close(from);
-    return result;
+    return FileResult::failure(path, EEXIST);
 }
 
 fs::path findNoCase(const fs::path& dir, std::string_view name) {
     std::error_code ec;
     fs::path exact = dir / std::string(name);
     if (fs::exists(fs::symlink_status(exact, ec))) return exact;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        std::string candidate = entry.path().filename().string();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string candidate = it->path().filename().string();
         if (candidate.size() != name.size()) continue;
         bool same = true;
         for (std::size_t i = 0; i < name.size() && same; ++i) same = asciiLower(candidate[i]) == asciiLower(name[i]);
-        if (same) return entry.path();
+        if (same) return it->path();
     }
     return exact;
 }
@@ -596,10 +583,12 @@ bool isTemporaryName(const std::string& name) {
 int removeInterruptedWrites(const fs::path& dir) {
     int removed = 0;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (!entry.is_regular_file(ec) || entry.is_symlink(ec) || !isTemporaryName(entry.path().filename().string()))
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryEc;
+        if (!it->is_regular_file(entryEc) || it->is_symlink(entryEc) ||
+            !isTemporaryName(it->path().filename().string()))
             continue;
-        if (fs::remove(entry.path(), ec)) ++removed;
+        if (fs::remove(it->path(), entryEc)) ++removed;
     }
     return removed;
 }
@@ -613,6 +602,7 @@ const char* writeStepName(WriteStep step) {
     case WriteStep::Cut: return "cut";
     case WriteStep::Append: return "append";
     case WriteStep::KeepCopy: return "keep-copy";
+    case WriteStep::Remove: return "remove";
     }
     return "?";
 }

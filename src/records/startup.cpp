@@ -10,6 +10,7 @@
 #include "core/file_io.h"
 #include "core/format.h"
 #include "records/detail_records.h"
+#include "records/store/mode_store.h"
 
 namespace kf {
 
@@ -34,11 +35,9 @@ void makeWritableIfReadOnly(const fs::path& folder, const char* name) {
 
 // A data file that exists but cannot be read, or a folder where it should be,
 // is told at once instead of after the next run.
-// Opening it and reading its first byte is enough to know; the loaders read
-// what they need.
 void checkReadable(const fs::path& p, FileReport& failures) {
     FileRead read;
-    (void)readFileChecked(p, read, 0);
+    (void)readFileChecked(p, read, 4096);  // opening and a first read tell it
     if (read.state != ReadState::Unreadable) return;
     const bool blocked = read.problem == FileProblem::NotAFile || read.problem == FileProblem::NotRegular;
     failures.add(FileResult::failure(p, blocked ? read.problem : FileProblem::CannotRead, read.systemError));
@@ -89,7 +88,8 @@ bool ensureDataFolder(const fs::path& folder, std::string* error) {
     std::error_code ec;
     if (fs::is_directory(folder, ec)) return true;
     fs::create_directories(folder, ec);
-    if (fs::is_directory(folder)) {
+    std::error_code isDirEc;
+    if (fs::is_directory(folder, isDirEc)) {
         // Years of practice records are the user's own business.
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
         return true;
@@ -151,9 +151,13 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
     StartUpResult result;
     const fs::path& folder = state.dataFolder;
 
-    // A copy killed while replacing a record file (or a heavy-user cache in
-    // the history folder) left its temporary file.
-    removeInterruptedWrites(folder);
+    // A run whose storing was cut short by a kill is finished or dropped
+    // whole before anything reads the files.
+    result.failures.add(finishInterruptedCommit(folder).report);
+    // A copy killed while replacing a record file left its temporary file
+    // (a journal that could not be finished still needs its own), and one
+    // killed while writing a heavy-user cache its own in the history folder.
+    if (!fileExists(folder / kCommitJournalName)) removeInterruptedWrites(folder);
     removeInterruptedWrites(folder / kHistoryFolderName);
 
     for (const char* name : {"ComKF.kfn", "TimeLorS.log", "TimeLandS.log", "TimeAll.log", "TimeNum.log"})
@@ -353,7 +357,7 @@ void applyModeState(ProgramState& state, PracticeMode mode, TopTable& table, con
 FileReport SaveModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values) {
     applyModeState(state, mode, table, values);
     FileReport report;
-    report.add(WriteTopTable(state.dataFolder, mode, table));
+    report.add(ModeStore(state.dataFolder, mode).writeTable(table));
     report.add(WriteSettings(state.dataFolder, state.settings));
     return report;
 }
