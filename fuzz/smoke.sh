@@ -15,13 +15,14 @@ for target in "$build"/fuzz/*_fuzz; do
     name="$(basename "$target")"
     log="$work/$name.log"
     # A fixed seed: the smoke run is the same every time.
-    if ! (cd "$work" && "$target" -runs="$runs" -seed=1 -max_total_time=600 -print_final_stats=1 \
+    start=$(date +%s%N)
+    if ! (cd "$work" && "$target" -runs="$runs" -seed=1 \
         "$work/corpus/$name" >"$log" 2>&1); then
         cat "$log" >&2
         trap - EXIT
         echo "fuzz: $name found a fault; its input is in $work" >&2
         exit 1
     fi
-    rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")"
-    echo "fuzz: $name: $runs inputs, no finding (${rate:-?} inputs/s)"
+    ms=$(( ($(date +%s%N) - start) / 1000000 + 1 ))
+    echo "fuzz: $name: $runs inputs, no finding ($(( runs * 1000 / ms )) inputs/s)"
 done
