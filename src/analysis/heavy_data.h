@@ -23,6 +23,12 @@ constexpr std::size_t kHeavyListCap = 9999;
 constexpr std::size_t kHeavyCacheEntries = 10001;
 constexpr int kHeavyCacheFields = 10;
 
+// A time as the history columns hold one: blanks, digits with at most one
+// point, blanks; above 0 and below 1000 s (no run outlasts its time limit of
+// a few minutes). Anything else, "nan" or "-1.000" or " 0.000", would sort
+// before every real run and become the best for good: it is never listed.
+bool isRunTimeText(std::string_view text);
+
 // Texts are the code page 932 bytes of the history columns (ASCII in any
 // file the program wrote), ascending by byte order.
 struct HeavyLists {
@@ -61,7 +67,11 @@ private:
         std::vector<T> items;
         T limit{};
         bool limited = false;
-        void add(T value);
+        void add(T value) {
+            if (limited && !(value < limit)) return;
+            items.push_back(std::move(value));
+            if (items.size() >= 2 * kHeavyListCap) trim();
+        }
         void trim();
         std::vector<T> sorted();
     };
@@ -92,18 +102,21 @@ std::string heavyCacheName(const Date& written, PracticeMode mode);
 
 std::string formatHeavyCache(const HeavyLists& lists);
 // Never fails: a short file or a length running past the end gives what came
-// before it (`whole` false); bytes after entry 10000 are ignored.
+// before it (`whole` false); bytes after entry 10000 are ignored. An entry
+// that is no run's time is left out and makes the cache not whole.
 HeavyLists parseHeavyCache(std::string_view bytes, bool* whole = nullptr);
 
 // The 9999 smallest of two sorted lists (of each list of the two).
 std::vector<std::string> mergeCapped(std::vector<std::string> a, std::vector<std::string> b);
 HeavyLists mergeCapped(HeavyLists a, HeavyLists b);
 
-// Adds the runs of the mode found in one history file (code page 932 bytes).
-// Returns true when a lap of a run of the mode reads as 0.
+// Adds the runs of the mode found in whole lines of a history file (code
+// page 932 bytes). Returns true when a lap of a run of the mode is no run's
+// time (0, blank or not a number); such texts are never listed.
 bool collectHistoryRuns(std::string_view bytes, PracticeMode mode, HeavyCollector& collector);
 
-// History files "*t.txt" of the folder, ascending by name.
+// Day files of finished runs, "yymmdd" + "t.txt" with a real date, ascending
+// by date. Files of any other name are no day's runs.
 std::vector<std::string> finishedHistoryFiles(const std::filesystem::path& historyFolder);
 
 struct GatherEvents {
@@ -121,9 +134,11 @@ struct GatherResult {
     std::size_t filesScanned = 0;             // today's file included
     std::vector<std::string> zeroLapFiles;    // files with a zero lap, each once
     std::string cacheError;                   // the new cache could not be written
-    std::optional<std::string> damagedCache;  // a cache not read whole, kept aside under this name
+    std::optional<std::string> damagedCache;  // a cache not read whole, moved aside under this name
     // For storeHeavyCache: the cache of the lists without today's runs, the
     // new cache's name and the one read (removed once the new one is written).
+    // keepDamaged: a damaged cache could not be moved aside and has the new
+    // one's name, so nothing is written.
     std::string cacheBytes;
     std::string newCache, oldCache;
     bool keepDamaged = false;
