@@ -6,24 +6,10 @@
 
 namespace kf {
 
-bool isRunTimeText(std::string_view text) {
-    std::size_t i = 0, n = text.size();
-    while (i < n && text[i] == ' ') ++i;
-    while (n > i && text[n - 1] == ' ') --n;
-    bool point = false, nonZero = false;
-    int wholeDigits = 0;  // of the integer part, from its first non-zero digit
-    for (; i < n; ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            nonZero = nonZero || c != '0';
-            if (!point && nonZero) ++wholeDigits;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return nonZero && wholeDigits <= 3;
+template <typename T>
+void HeavyCollector::Smallest<T>::keep(T value) {
+    items.push_back(std::move(value));
+    if (items.size() >= 2 * kHeavyListCap) trim();
 }
 
 template <typename T>
@@ -93,7 +79,6 @@ std::vector<std::string> HeavyCollector::Bounded::finish() {
 
 void HeavyCollector::addLap(int position, std::string_view text) {
     m_lists[static_cast<std::size_t>(std::clamp(position, 1, 5))].add(text);
-    m_lists[6].add(text);
 }
 
 void HeavyCollector::addToList(int list, std::string_view text) {
@@ -106,6 +91,9 @@ HeavyLists HeavyCollector::finish() {
         (i < 6 ? lists.byPosition[i] : lists.allLaps) = m_lists[i].finish();
         m_lists[i] = Bounded{};
     }
+    // The 9999 smallest laps of all are among the 9999 smallest of their own
+    // position, so the laps are kept by position alone while collecting.
+    for (std::size_t j = 1; j <= 5; ++j) lists.allLaps = mergeCapped(std::move(lists.allLaps), lists.byPosition[j]);
     return lists;
 }
 

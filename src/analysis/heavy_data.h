@@ -4,6 +4,7 @@
 // the 9999 smallest; the HeavyCache file that saves rescanning old days; and
 // GatherHeavyData, which fills the lists from the cache and the newer days.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <cstddef>
@@ -27,7 +28,25 @@ constexpr int kHeavyCacheFields = 10;
 // point, blanks; above 0 and below 1000 s (no run outlasts its time limit of
 // a few minutes). Anything else, "nan" or "-1.000" or " 0.000", would sort
 // before every real run and become the best for good: it is never listed.
-bool isRunTimeText(std::string_view text);
+inline bool isRunTimeText(std::string_view text) {
+    std::size_t i = 0, n = text.size();
+    while (i < n && text[i] == ' ') ++i;
+    while (n > i && text[n - 1] == ' ') --n;
+    bool point = false, nonZero = false;
+    int wholeDigits = 0;  // of the integer part, from its first non-zero digit
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            nonZero = nonZero || c != '0';
+            if (!point && nonZero) ++wholeDigits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return nonZero && wholeDigits <= 3;
+}
 
 // Texts are the code page 932 bytes of the history columns (ASCII in any
 // file the program wrote), ascending by byte order.
@@ -45,7 +64,7 @@ public:
     void addTotal(std::string_view text) { m_lists[0].add(text); }
     void addLap(int position, std::string_view text);  // position 1 … 5; also to all laps
     void addToList(int list, std::string_view text);   // 0 … 5, 6 = all laps
-    // The same for texts of exactly N ≤ 7 bytes at p (the columns of a line
+    // The same for texts of exactly N (6 or 7) bytes at p (the columns of a line
     // as the program writes it), without measuring them.
     template <std::size_t N>
     void addTotalAt(const char* p) {
@@ -53,9 +72,7 @@ public:
     }
     template <std::size_t N>
     void addLapAt(int position, const char* p) {
-        const std::uint64_t v = packFixed<N>(p);
-        m_lists[static_cast<std::size_t>(position)].packed.add(v);
-        m_lists[6].packed.add(v);
+        m_lists[static_cast<std::size_t>(position)].packed.add(packFixed<N>(p));
     }
     HeavyLists finish();
 
@@ -67,22 +84,32 @@ private:
         std::vector<T> items;
         T limit{};
         bool limited = false;
+        // Most values are refused at once once the limit is known.
         void add(T value) {
-            if (limited && !(value < limit)) return;
-            items.push_back(std::move(value));
-            if (items.size() >= 2 * kHeavyListCap) trim();
+            if (!limited || value < limit) keep(std::move(value));
         }
+        void keep(T value);
         void trim();
         std::vector<T> sorted();
     };
     template <std::size_t N>
     static std::uint64_t packFixed(const char* p) {
-        static_assert(N <= 7);
-        unsigned char b[N];
-        std::memcpy(b, p, N);
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < N; ++i) v |= static_cast<std::uint64_t>(b[i]) << (56 - 8 * i);
-        return v | N;
+        static_assert(N == 6 || N == 7);
+        if constexpr (std::endian::native == std::endian::little) {
+            // Loads of the sizes written, so nothing waits on a store.
+            std::uint32_t head;
+            std::uint16_t tail;
+            std::memcpy(&head, p, 4);
+            std::memcpy(&tail, p + 4, 2);
+            std::uint64_t v = head | static_cast<std::uint64_t>(tail) << 32;
+            if constexpr (N == 7) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[6])) << 48;
+            // Byte 0 to the top; the lowest byte is then free for the length.
+            return __builtin_bswap64(v) | N;
+        } else {
+            std::uint64_t v = 0;
+            for (std::size_t i = 0; i < N; ++i) v |= std::uint64_t{static_cast<unsigned char>(p[i])} << (56 - 8 * i);
+            return v | N;
+        }
     }
     // Texts of up to seven bytes (every time the program writes) are packed
     // into one number whose order is the text order; longer ones stay texts.

@@ -106,11 +106,11 @@ public:
     // False when the file could not be opened as a regular file or read.
     template <typename Scan>
     bool read(const std::string& name, Scan&& scan) {
-        // Non-blocking: a pipe among the day files must not hang the screen.
+        // The listing took regular files only; non-blocking all the same, so
+        // a pipe put in a file's place since then cannot hang the screen.
         const int fd = ::openat(m_dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return false;
-        struct stat st {};
-        bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        bool ok = true;
         char* const buf = m_buf.get();
         std::size_t have = 0;
         bool skipping = false;  // inside a line longer than the buffer

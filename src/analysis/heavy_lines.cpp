@@ -1,5 +1,6 @@
 // The runs of one mode in the lines of a day file.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -10,16 +11,62 @@
 namespace kf {
 namespace {
 
-bool isAscii(std::string_view s) {
-    std::uint64_t high = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, s.data() + i, 8);
-        high |= word;
-    }
-    for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
-    return (high & 0x8080808080808080ULL) == 0;
+// True when the N bytes at p are printable ASCII: no line end, no byte of
+// a double-byte character. Eight bytes at a time; N >= 8.
+template <std::size_t N>
+bool printableAscii(const char* p) {
+    static_assert(N >= 8);
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    std::uint64_t bad = 0;
+    auto word = [&](std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, p + at, 8);
+        // A set high bit, or a byte below 0x20 (the subtraction borrows).
+        bad |= (w & highs) | ((w - ones * 0x20) & ~w & highs);
+    };
+    for (std::size_t at = 0; at + 8 <= N; at += 8) word(at);
+    if (N % 8 != 0) word(N - 8);
+    return bad == 0;
+}
+
+// The N (6 or 7) bytes at p with byte i at bits 8i, by loads of the sizes
+// read so that nothing waits on a store.
+template <std::size_t N>
+std::uint64_t loadColumn(const char* p) {
+    std::uint32_t head;
+    std::uint16_t tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + 4, 2);
+    std::uint64_t w = head | static_cast<std::uint64_t>(tail) << 32;
+    if constexpr (N == 7) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[6])) << 48;
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w) >> (8 * (8 - N));
+    return w;
+}
+
+// A column of printable ASCII as the program writes it, "#0.000"
+// right-aligned in N bytes, settles at a glance; anything else gets the
+// full reading.
+template <std::size_t N>
+bool runTimeColumn(const char* p) {
+    static_assert(N == 6 || N == 7);
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    const std::uint64_t w = loadColumn<N>(p);
+    // The high bit of each byte that is a digit (no carries: ASCII only).
+    const std::uint64_t digits = ~((w ^ ones * '0') + ones * 0x76) & ones * 0x80;
+    auto digit = [&](std::size_t i) { return ((digits >> (8 * i + 7)) & 1) != 0; };
+    auto byte = [&](std::size_t i) { return static_cast<char>(w >> (8 * i)); };
+    // Blanks, then digits, before the units digit; then the point and three digits.
+    bool lead;
+    if constexpr (N == 6)
+        lead = byte(0) == ' ' || digit(0);
+    else
+        lead = (byte(0) == ' ' && (byte(1) == ' ' || digit(1))) || (digit(0) && digit(1));
+    constexpr std::uint64_t need = 0x80ULL << 8 * (N - 5) | 0x80ULL << 8 * (N - 3) | 0x80ULL << 8 * (N - 2) |
+                                   0x80ULL << 8 * (N - 1);
+    if (!lead || (digits & need) != need || byte(N - 4) != '.') return isRunTimeText({p, N});
+    // At most three whole digits by its shape; above zero when a digit is
+    // (blanks and zeros have a low nibble of 0; the point is left out).
+    return (w & ones * 0x0F & ~(0xFFULL << 8 * (N - 4))) != 0;
 }
 
 bool isCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
@@ -65,40 +112,48 @@ bool collectHistoryRuns(std::string_view bytes, PracticeMode mode, HeavyCollecto
             }
         }
     };
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    // Past the start, the end of a line is the first CR or LF; CR LF is one end.
+    auto lineEnd = [&](std::size_t from) {
+        const void* lf = std::memchr(data + from, '\n', size - from);
+        const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+        const void* cr = std::memchr(data + from, '\r', end - from);
+        return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : end;
+    };
+    auto nextLine = [&](std::size_t end) {
+        return end + (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
+    };
+    constexpr std::size_t kModeAt = 21, kAfterMode = kModeAt + 8, kLapsEnd = 78 + 4;
     std::size_t start = 0;
-    while (start < bytes.size()) {
-        // Lines end in CR LF, LF or CR alone; the search runs over whole
-        // lines at once.
-        const char* from = bytes.data() + start;
-        const std::size_t rest = bytes.size() - start;
-        const void* lf = std::memchr(from, '\n', rest);
-        std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) : bytes.size();
-        if (const void* cr = std::memchr(from, '\r', end - start))
-            end = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data());
-        const std::string_view line = bytes.substr(start, end - start);
-        start = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
-
-        // A line as the program writes it: ASCII but for the four double-byte
-        // characters of the mode, so every column is at a known byte.
-        constexpr std::size_t kModeAt = 21, kAfterMode = kModeAt + 8, kLapsEnd = 78 + 4;
-        if (isAscii(line.substr(0, kModeAt))) {
-            // The mode's characters are exactly these eight bytes or not the mode.
-            if (line.size() < kAfterMode || line.compare(kModeAt, 8, wanted) != 0) continue;
-            if (line.size() >= kLapsEnd && isAscii(line.substr(kAfterMode, kLapsEnd - kAfterMode))) {
+    while (start < size) {
+        const char* p = data + start;
+        // A line as the program writes it: printable ASCII but for the eight
+        // bytes of the mode's four characters, so every column sits at a known
+        // byte and the line goes on past the laps.
+        if (size - start >= kLapsEnd && printableAscii<kModeAt>(p) &&
+            printableAscii<kLapsEnd - kAfterMode>(p + kAfterMode)) {
+            if (std::memcmp(p + kModeAt, wanted.data(), 8) == 0) {
                 // Character c (1-based) after the mode sits at byte c − 1 + 4.
-                const char* p = line.data();
-                if (isRunTimeText(line.substr(31, 7))) collector.addTotalAt<7>(p + 31);
+                if (runTimeColumn<7>(p + 31)) collector.addTotalAt<7>(p + 31);
                 for (int j = 1; j <= 5; ++j) {
-                    const std::size_t at = static_cast<std::size_t>(44 + 8 * (j - 1));
-                    if (isRunTimeText(line.substr(at, 6))) {
-                        collector.addLapAt<6>(j, p + at);
+                    const char* lap = p + 44 + 8 * (j - 1);
+                    if (runTimeColumn<6>(lap)) {
+                        collector.addLapAt<6>(j, lap);
                     } else {
                         zeroLap = true;
                     }
                 }
-                continue;
             }
+            // The rest of the line is short: a plain look for its end.
+            std::size_t end = start + kLapsEnd;
+            while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
+            start = nextLine(end);
+            continue;
         }
+        const std::size_t end = lineEnd(start);
+        const std::string_view line = bytes.substr(start, end - start);
+        start = nextLine(end);
         const LineColumns columns(line);
         if (columns.mid(line, 22, 4) != wanted) continue;
         take(columns.mid(line, 28, 7), {columns.mid(line, 41, 6), columns.mid(line, 49, 6), columns.mid(line, 57, 6),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "analysis/heavy_view.h"
 #include "core/file_io.h"
 #include "core/format.h"
@@ -29,6 +31,27 @@ TEST(HeavyCollector, KeepsTheSmallestWithinTheCap) {
     EXPECT_EQ(lists.totals().front(), "    100");
     EXPECT_EQ(lists.totals().back(), "  19999") << "the largest entry went out";
     EXPECT_TRUE(std::is_sorted(lists.totals().begin(), lists.totals().end()));
+}
+
+// All laps are kept by position while collecting: the 9999 smallest of all
+// come out the same as from one list of every lap, ties included.
+TEST(HeavyCollector, AllLapsAreTheSmallestOfEveryPosition) {
+    HeavyCollector c;
+    std::vector<std::string> every;
+    std::mt19937 random(5);
+    // Few distinct values, skewed by position, so ties cross the cap.
+    for (int run = 0; run < 6000; ++run) {
+        for (int j = 1; j <= 5; ++j) {
+            const std::string text = lapText(600 + 10 * j + static_cast<int>(random() % 40));
+            c.addLapAt<6>(j, text.data());
+            every.push_back(text);
+        }
+    }
+    c.addLap(2, "7.0");  // a text of another width, by the general way
+    every.push_back("7.0");
+    std::sort(every.begin(), every.end());
+    every.resize(kHeavyListCap);
+    EXPECT_EQ(c.finish().allLaps, every);
 }
 
 TEST(HeavyCollector, LongAndShortTextsInOneOrder) {
