@@ -1,6 +1,7 @@
 #include "analysis/heavy_data.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/datetime.h"
 
@@ -109,14 +110,15 @@ std::string formatHeavyCache(const HeavyLists& lists) {
         for (std::size_t k = 0; k < std::min(list.size(), kHeavyCacheEntries); ++k) size += list[k].size();
     for (std::size_t k = 0; k < std::min(lists.allLaps.size(), kHeavyCacheEntries); ++k)
         size += lists.allLaps[k].size();
-    std::string out;
-    out.reserve(size);
-    auto field = [&out](const std::vector<std::string>* list, std::size_t k) {
+    std::string out(size, '\0');
+    char* at = out.data();
+    auto field = [&at](const std::vector<std::string>* list, std::size_t k) {
         std::string_view text = list && k < list->size() ? std::string_view((*list)[k]) : std::string_view();
         text = text.substr(0, 0xFFFF);
-        out += static_cast<char>(text.size() & 0xFF);
-        out += static_cast<char>(text.size() >> 8);
-        out += text;
+        *at++ = static_cast<char>(text.size() & 0xFF);
+        *at++ = static_cast<char>(text.size() >> 8);
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
     };
     for (std::size_t k = 0; k < kHeavyCacheEntries; ++k) {
         for (const auto& list : lists.byPosition) field(&list, k);
@@ -138,8 +140,9 @@ void normalise(std::vector<std::string>& list) {
 
 HeavyLists parseHeavyCache(std::string_view bytes, bool* whole) {
     HeavyLists lists;
-    // A whole cache of full lists holds 7 × 9999 texts of six or seven bytes.
-    const std::size_t expected = std::min(kHeavyListCap, bytes.size() / (kHeavyCacheFields * 2 + 40));
+    // A whole cache of full lists holds 7 × 9999 texts of six or seven bytes;
+    // room for the days after it, merged in place.
+    const std::size_t expected = std::min(kHeavyListCap, bytes.size() / (kHeavyCacheFields * 2 + 40)) + 1024;
     for (auto& list : lists.byPosition) list.reserve(expected);
     lists.allLaps.reserve(expected);
     std::array<bool, kHeavyCacheFields> ended{};
@@ -181,18 +184,19 @@ HeavyLists parseHeavyCache(std::string_view bytes, bool* whole) {
 
 std::vector<std::string> mergeCapped(std::vector<std::string> a, std::vector<std::string> b) {
     if (b.empty()) return a;
-    if (a.empty()) return b;
-    std::vector<std::string> out;
-    out.reserve(std::min(a.size() + b.size(), kHeavyListCap));
-    std::size_t i = 0, j = 0;
-    while (out.size() < kHeavyListCap && (i < a.size() || j < b.size())) {
-        if (j >= b.size() || (i < a.size() && !(b[j] < a[i]))) {
-            out.push_back(std::move(a[i++]));
-        } else {
-            out.push_back(std::move(b[j++]));
-        }
+    if (a.size() < b.size()) std::swap(a, b);
+    // In place from the back, the shorter list into the longer; of equal
+    // texts those of the first list come first, as they are the same.
+    std::size_t i = a.size(), j = b.size(), k = a.size() + b.size();
+    a.resize(k);
+    while (j > 0) {
+        if (i > 0 && b[j - 1] < a[i - 1])
+            a[--k] = std::move(a[--i]);
+        else
+            a[--k] = std::move(b[--j]);
     }
-    return out;
+    if (a.size() > kHeavyListCap) a.resize(kHeavyListCap);
+    return a;
 }
 
 HeavyLists mergeCapped(HeavyLists a, HeavyLists b) {

@@ -167,24 +167,31 @@ private:
     std::unique_ptr<char[]> m_buf;
 };
 
-std::optional<std::string> readCache(int dirFd, const std::string& name) {
+// The cache file whole, when it is a regular file within the size limit;
+// read into a buffer that nothing fills first (it is most of a megabyte).
+struct CacheBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
+};
+std::optional<CacheBytes> readCache(int dirFd, const std::string& name) {
     const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st {};
-    std::optional<std::string> bytes;
+    std::optional<CacheBytes> bytes;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kCacheSizeLimit) {
-        std::string out(static_cast<std::size_t>(st.st_size), '\0');
-        std::size_t have = 0;
+        // One byte more than the size, to see the end of a file that grew.
+        const std::size_t room = static_cast<std::size_t>(st.st_size) + 1;
+        CacheBytes read{std::make_unique_for_overwrite<char[]>(room), 0};
         for (;;) {
-            if (have == out.size()) out.resize(have + 4096);
-            const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+            const ssize_t n = ::read(fd, read.data.get() + read.size, room - read.size);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                if (n == 0) bytes = out.substr(0, have);
+            if (n < 0 || read.size + static_cast<std::size_t>(n) == room) break;  // failed, or grown: not whole
+            if (n == 0) {
+                bytes = std::move(read);
                 break;
             }
-            have += static_cast<std::size_t>(n);
-            if (have > static_cast<std::size_t>(kCacheSizeLimit)) break;
+            read.size += static_cast<std::size_t>(n);
         }
     }
     ::close(fd);
@@ -235,10 +242,10 @@ GatherResult collectHeavyData(const std::filesystem::path& dataFolder, PracticeM
     std::optional<long long> cacheDay;
     if (const auto& caches = listed.caches; !caches.empty()) {
         const std::string& name = caches.front().name;
-        const std::optional<std::string> bytes = readCache(dir.fd, name);
+        const std::optional<CacheBytes> bytes = readCache(dir.fd, name);
         bool whole = false;
         HeavyLists read;
-        if (bytes) read = parseHeavyCache(*bytes, &whole);
+        if (bytes) read = parseHeavyCache(bytes->view(), &whole);
         if (whole) {
             cached = std::move(read);
             result.usedCache = true;

@@ -56,17 +56,40 @@ bool runTimeColumn(const char* p) {
     auto digit = [&](std::size_t i) { return ((digits >> (8 * i + 7)) & 1) != 0; };
     auto byte = [&](std::size_t i) { return static_cast<char>(w >> (8 * i)); };
     // Blanks, then digits, before the units digit; then the point and three digits.
+    // Without branches: a lap of ten seconds or more starts with a digit,
+    // one below with a blank, in no order a predictor could learn.
     bool lead;
     if constexpr (N == 6)
-        lead = byte(0) == ' ' || digit(0);
+        lead = (byte(0) == ' ') | digit(0);
     else
-        lead = (byte(0) == ' ' && (byte(1) == ' ' || digit(1))) || (digit(0) && digit(1));
-    constexpr std::uint64_t need = 0x80ULL << 8 * (N - 5) | 0x80ULL << 8 * (N - 3) | 0x80ULL << 8 * (N - 2) |
-                                   0x80ULL << 8 * (N - 1);
+        lead = ((byte(0) == ' ') & ((byte(1) == ' ') | digit(1))) | (digit(0) & digit(1));
+    constexpr std::uint64_t need =
+        0x80ULL << 8 * (N - 5) | 0x80ULL << 8 * (N - 3) | 0x80ULL << 8 * (N - 2) | 0x80ULL << 8 * (N - 1);
     if (!lead || (digits & need) != need || byte(N - 4) != '.') return isRunTimeText({p, N});
     // At most three whole digits by its shape; above zero when a digit is
     // (blanks and zeros have a low nibble of 0; the point is left out).
     return (w & ones * 0x0F & ~(0xFFULL << 8 * (N - 4))) != 0;
+}
+
+// The first CR or LF from `from` on (size when none), eight bytes at a
+// time: the rest of a line past its laps is short, too short for memchr to
+// pay.
+std::size_t shortLineEnd(const char* data, std::size_t from, std::size_t size) {
+    std::size_t i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = ones * 0x80;
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, data + i, 8);
+            const std::uint64_t lf = w ^ ones * '\n', cr = w ^ ones * '\r';
+            // The lowest flagged byte is exact (a false flag only follows a true one).
+            const std::uint64_t hit = ((lf - ones) & ~lf & highs) | ((cr - ones) & ~cr & highs);
+            if (hit) return i + static_cast<std::size_t>(std::countr_zero(hit)) / 8;
+        }
+    }
+    for (; i < size; ++i)
+        if (data[i] == '\n' || data[i] == '\r') return i;
+    return size;
 }
 
 bool isCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
@@ -145,10 +168,7 @@ bool collectHistoryRuns(std::string_view bytes, PracticeMode mode, HeavyCollecto
                     }
                 }
             }
-            // The rest of the line is short: a plain look for its end.
-            std::size_t end = start + kLapsEnd;
-            while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
-            start = nextLine(end);
+            start = nextLine(shortLineEnd(data, start + kLapsEnd, size));
             continue;
         }
         const std::size_t end = lineEnd(start);
