@@ -161,7 +161,8 @@ struct GatherResult {
     std::size_t filesScanned = 0;             // today's file included
     std::vector<std::string> zeroLapFiles;    // files with a zero lap, each once
     std::string cacheError;                   // the new cache could not be written
-    std::optional<std::string> damagedCache;  // a cache not read whole, moved aside under this name
+    std::string damagedOriginal;              // a cache not read whole (the name it had)
+    std::optional<std::string> damagedCache;  // where it was moved aside; none when it could not be
     // For storeHeavyCache: the cache of the lists without today's runs, the
     // new cache's name and the one read (removed once the new one is written).
     // keepDamaged: a damaged cache could not be moved aside and has the new

@@ -257,6 +257,7 @@ GatherResult collectHeavyData(const std::filesystem::path& dataFolder, PracticeM
         } else {
             // Partial lists would give wrong ranks for good: scan everything
             // again, and keep the damaged file aside rather than lose it.
+            result.damagedOriginal = name;
             result.damagedCache = moveAside(dir.fd, name);
             // One that could not be moved is never written over.
             result.keepDamaged = !result.damagedCache && lowerEquals(name, result.newCache);

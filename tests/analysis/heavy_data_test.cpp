@@ -234,6 +234,7 @@ TEST_F(GatherFixture, DamagedCacheIsKeptAsideAndEverythingScanned) {
     ASSERT_TRUE(replaceFile(folder / "1310250.kfn", cut));
     const GatherResult r = gatherHeavyData(dir.path(), M::LettersOnly, {2013, 10, 26});
     EXPECT_FALSE(r.usedCache);
+    EXPECT_EQ(r.damagedOriginal, "1310250.kfn");
     EXPECT_EQ(r.damagedCache, "1310250.kfn.damaged-2");
     EXPECT_EQ(r.lists.totals(), (std::vector<std::string>{" 35.000", " 40.000"}));
     EXPECT_EQ(kfnFiles(), (std::vector<std::string>{"1310250.kfn.damaged", "1310250.kfn.damaged-2", "1310260.kfn"}));
@@ -339,6 +340,29 @@ TEST_F(GatherFixture, ZeroLapsAreNamedOnceAndNeverBecomeTheBest) {
     EXPECT_EQ(r.zeroLapFiles, (std::vector<std::string>{"131024t.txt"}));
     EXPECT_EQ(r.lists.byPosition[1].front(), " 7.000");
     EXPECT_EQ(r.lists.allLaps.front(), " 7.000");
+}
+
+// A hand-edited line keeps its columns where they are: what stands in a
+// column of lap 1 and is no run's time is never listed, the file is named.
+TEST_F(GatherFixture, LapTextsNoRunCanHaveAreNotListed) {
+    for (const char* text : {"   nan", "-1.000", "  -inf", "1e+003", " 0.000", "00.000", " 7.0.0", " 7 000"}) {
+        SCOPED_TRACE(text);
+        fs::remove_all(folder);
+        std::string line = toCp932(test::runLine(M::LettersOnly, {8, 8, 8, 8, 8}));
+        line.replace(44, 6, text);
+        fs::create_directories(folder);
+        ASSERT_TRUE(replaceFile(folder / "131025t.txt", line + "\r\n"));
+        const GatherResult r = gatherHeavyData(dir.path(), M::LettersOnly, today);
+        EXPECT_EQ(r.zeroLapFiles, (std::vector<std::string>{"131025t.txt"}));
+        EXPECT_TRUE(r.lists.byPosition[1].empty());
+        EXPECT_EQ(r.lists.allLaps, (std::vector<std::string>(4, " 8.000")));
+    }
+    // Blanks and digits as a program other than this one may have written them count.
+    std::string line = toCp932(test::runLine(M::LettersOnly, {8, 8, 8, 8, 8}));
+    line.replace(44, 6, "8.5   ");
+    ASSERT_TRUE(replaceFile(folder / "131025t.txt", line + "\r\n"));
+    EXPECT_EQ(gatherHeavyData(dir.path(), M::LettersOnly, today).lists.byPosition[1],
+              (std::vector<std::string>{"8.5   "}));
 }
 
 TEST(HeavyView, BestSideRanksMarksAndBestRecordKeys) {
