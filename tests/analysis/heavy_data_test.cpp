@@ -358,6 +358,8 @@ TEST_F(GatherFixture, LapTextsNoRunCanHaveAreNotListed) {
         EXPECT_EQ(r.lists.allLaps, (std::vector<std::string>(4, " 8.000")));
     }
     // Blanks and digits as a program other than this one may have written them count.
+    fs::remove_all(folder);
+    fs::create_directories(folder);
     std::string line = toCp932(test::runLine(M::LettersOnly, {8, 8, 8, 8, 8}));
     line.replace(44, 6, "8.5   ");
     ASSERT_TRUE(replaceFile(folder / "131025t.txt", line + "\r\n"));

@@ -33,7 +33,8 @@ void setUp(QLabel& label, const QString& text, Qt::Alignment alignment) {
 // A figure stands where a label with the same text would stand, for the
 // alignments the practice screen uses.
 TEST(FigureLabel, DrawsWhereALabelWould) {
-    for (const auto alignment : {Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter}) {
+    for (const Qt::Alignment alignment :
+         {Qt::AlignRight | Qt::AlignVCenter, Qt::Alignment(Qt::AlignCenter), Qt::AlignLeft | Qt::AlignVCenter}) {
         for (const char* text : {"123.4 ", " 0", "12.5 "}) {
             QLabel label;
             FigureLabel figure;
@@ -42,7 +43,7 @@ TEST(FigureLabel, DrawsWhereALabelWould) {
             const QRect a = inked(label), b = inked(figure);
             ASSERT_FALSE(a.isEmpty()) << text;
             for (int d : {a.left() - b.left(), a.right() - b.right(), a.top() - b.top(), a.bottom() - b.bottom()})
-                EXPECT_LE(std::abs(d), 1) << text << " " << int(alignment);
+                EXPECT_LE(std::abs(d), 1) << text << " " << alignment.toInt();
         }
     }
 }
