@@ -1,10 +1,11 @@
 #pragma once
 // A label for a figure that changes many times a second during a run (the
-// elapsed time, the laps, the misses). Its characters are laid out once per
-// font and drawn from that, so showing a new value costs no text layout.
+// elapsed time, the laps, the misses). The glyphs of its characters are
+// looked up once per font and drawn as they are, so showing a new value
+// costs no text layout.
 #include <QHash>
 #include <QLabel>
-#include <QStaticText>
+#include <QRawFont>
 
 namespace kf::ui {
 
@@ -18,10 +19,11 @@ protected:
 
 private:
     struct Glyph {
-        QStaticText text;
+        quint32 index = 0;  // 0: the font has none
         qreal advance = 0;
     };
-    const Glyph& glyph(QChar c);
+    Glyph glyph(QChar c);
+    QRawFont m_raw;
     QHash<QChar, Glyph> m_glyphs;
 };
 
