@@ -157,6 +157,8 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     const std::filesystem::path dir = folder.path().toStdString();
     kf::bench::writeRecordFixture(dir);
+    // The detail files come from the run typed below, as a user's do.
+    for (kf::PracticeMode mode : kf::kAllModes) std::filesystem::remove(kf::detailFilePath(dir, mode));
     writeHistory(dir);
     if (!kf::replaceFile(dir / "KFlkg.csv", kf::bench::rankingList(5000))) return 1;
 

@@ -117,7 +117,7 @@ std::string formatHeavyCache(const HeavyLists& lists) {
         text = text.substr(0, 0xFFFF);
         *at++ = static_cast<char>(text.size() & 0xFF);
         *at++ = static_cast<char>(text.size() >> 8);
-        std::memcpy(at, text.data(), text.size());
+        if (!text.empty()) std::memcpy(at, text.data(), text.size());
         at += text.size();
     };
     for (std::size_t k = 0; k < kHeavyCacheEntries; ++k) {
