@@ -1,5 +1,7 @@
 #include "records/startup.h"
 
+#include "records/import_commit.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -145,6 +147,8 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
     StartUpResult result;
     const fs::path& folder = state.dataFolder;
 
+    // An import killed half-way is finished (or dropped) before anything reads.
+    finishInterruptedImport(folder);
     // A copy killed while replacing a record file left its temporary file.
     removeInterruptedWrites(folder);
 
@@ -201,19 +205,7 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
             // them to the new-file values.
             Settings old = LoadSettingsFile(legacy, kLegacySettingsLines);
             Settings s = fileExists(current) ? LoadSettings(folder) : Settings{};
-            s.reservedText = old.reservedText;
-            s.reservedInt1 = old.reservedInt1;
-            s.startMode = old.startMode;
-            s.windowTop = old.windowTop;
-            s.windowLeft = old.windowLeft;
-            s.keyboardLayout = old.keyboardLayout;
-            s.countdownAndDotSize = old.countdownAndDotSize;
-            s.noDetailsEachRun = old.noDetailsEachRun;
-            s.reservedInt2 = old.reservedInt2;
-            s.guideMissedOnly = old.guideMissedOnly;
-            s.missSoundOff = old.missSoundOff;
-            if (s.rawTextLines.empty()) s.rawTextLines.assign(kSettingsLines, std::string());
-            s.rawTextLines[0] = old.rawTextLines.empty() ? std::string() : old.rawTextLines[0];
+            takeLegacySettings(s, old);
             state.settings = std::move(s);
             // The old file goes only once the new one is safely written.
             FileResult written = WriteSettings(folder, state.settings);

@@ -1,0 +1,295 @@
+#include "records/import_commit.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+#include "records/startup.h"
+
+namespace kf {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kUnfinishedSuffix = ".unfinished";
+constexpr std::string_view kJournalHeader = "keyforn import journal 1";
+
+std::function<void(int)>& hook() {
+    static std::function<void(int)> h;
+    return h;
+}
+
+struct Steps {
+    int next = 0;
+    void operator()() {
+        if (hook()) hook()(next);
+        ++next;
+    }
+};
+
+void syncFolder(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool writeAll(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+// A new file with `bytes`, flushed; errno on failure (and no file left).
+bool writeNew(const fs::path& file, std::string_view bytes, mode_t mode) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && ok) {
+        saved = errno;
+        ok = false;
+    }
+    if (!ok) ::unlink(file.c_str());
+    errno = saved;
+    return ok;
+}
+
+// Copies a regular file in pieces, so a large one costs no memory.
+bool copyFile(const fs::path& from, const fs::path& to, mode_t mode) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) return false;
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (out < 0) {
+        int saved = errno;
+        ::close(in);
+        errno = saved;
+        return false;
+    }
+    char buf[65536];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        if (!writeAll(out, buf, static_cast<std::size_t>(n))) {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && ::fsync(out) == 0;
+    int saved = errno;
+    ::close(in);
+    ::close(out);
+    errno = saved;
+    return ok;
+}
+
+bool isOurs(const std::string& name) {
+    return name.rfind(kBackupPrefix, 0) == 0 || name == kImportJournalName ||
+           name == std::string(kImportJournalName) + ".tmp" || name == kLockFileName;
+}
+
+bool endsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+FileResult copyTree(const fs::path& from, const fs::path& to, bool top, Steps& step) {
+    if (::mkdir(to.c_str(), 0700) != 0) return FileResult::failure(to, errno);
+    std::error_code ec;
+    fs::directory_iterator it(from, ec), end;
+    if (ec) return FileResult::failure(from, ec.value());
+    for (; it != end; it.increment(ec)) {
+        const fs::path p = it->path();
+        const std::string name = p.filename().string();
+        if ((top && isOurs(name)) || endsWith(name, kImportStagedSuffix)) continue;
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0) return FileResult::failure(p, errno);
+        step();
+        if (S_ISDIR(st.st_mode)) {
+            FileResult r = copyTree(p, to / p.filename(), false, step);
+            if (!r) return r;
+        } else if (S_ISREG(st.st_mode)) {
+            if (!copyFile(p, to / p.filename(), st.st_mode & 0777)) return FileResult::failure(p, errno);
+        } else if (S_ISLNK(st.st_mode)) {
+            std::error_code lec;
+            fs::copy_symlink(p, to / p.filename(), lec);
+            if (lec) return FileResult::failure(p, lec.value());
+        }
+        // Sockets and pipes are no records.
+    }
+    if (ec) return FileResult::failure(from, ec.value());
+    syncFolder(to);
+    return {};
+}
+
+fs::path stagedPath(const fs::path& target) { return fs::path(target.string() + kImportStagedSuffix); }
+
+// The journal lists the targets, one a line, between a header and "end", so
+// a torn journal is never taken for a whole one.
+std::vector<fs::path> readJournal(const fs::path& file) {
+    auto bytes = readFile(file);
+    if (!bytes) return {};
+    std::vector<fs::path> targets;
+    std::string_view rest(*bytes);
+    bool header = true;
+    while (!rest.empty()) {
+        const auto nl = rest.find('\n');
+        if (nl == std::string_view::npos) return {};
+        const std::string_view line = rest.substr(0, nl);
+        rest.remove_prefix(nl + 1);
+        if (header) {
+            if (line != kJournalHeader) return {};
+            header = false;
+        } else if (line == "end") {
+            return rest.empty() ? targets : std::vector<fs::path>{};
+        } else {
+            targets.emplace_back(std::string(line));
+        }
+    }
+    return {};
+}
+
+void removeStagedIn(const fs::path& dir) {
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    std::vector<fs::path> doomed;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code tec;
+        if (endsWith(name, kImportStagedSuffix) && it->is_regular_file(tec)) doomed.push_back(it->path());
+        if (it->is_directory(tec) && !it->is_symlink(tec) && name.rfind(kBackupPrefix, 0) != 0)
+            removeStagedIn(it->path());
+    }
+    for (const fs::path& p : doomed) fs::remove(p, ec);
+}
+
+}  // namespace
+
+void setImportStepHookForTesting(std::function<void(int step)> h) { hook() = std::move(h); }
+
+FileResult backupDataFolder(const fs::path& dataFolder, const fs::path& backup) {
+    Steps step;
+    const fs::path partial = fs::path(backup.string() + std::string(kUnfinishedSuffix));
+    std::error_code ec;
+    fs::remove_all(partial, ec);
+    FileResult r = copyTree(dataFolder, partial, true, step);
+    if (!r) {
+        fs::remove_all(partial, ec);
+        return r;
+    }
+    step();
+    if (::rename(partial.c_str(), backup.c_str()) != 0) {
+        const int err = errno;
+        fs::remove_all(partial, ec);
+        return FileResult::failure(backup, err);
+    }
+    syncFolder(dataFolder);
+    return {};
+}
+
+ImportOutcome commitImport(const ImportPlan& plan) {
+    ImportOutcome out;
+    const fs::path& folder = plan.dataFolder;
+    fs::path backup = backupFolderFor(folder, plan.stamp);
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(backup, ec)) && n < 100; ++n)
+        backup = backupFolderFor(folder, plan.stamp + "-" + std::to_string(n));
+    out.failure = backupDataFolder(folder, backup);
+    if (!out.failure) return out;
+    out.backup = backup;
+
+    Steps step;
+    step.next = 100000;  // after the backup's steps
+    std::vector<fs::path> targets;
+    auto dropStaged = [&] {
+        for (const fs::path& t : targets) fs::remove(stagedPath(t), ec);
+    };
+    for (const PlannedWrite& w : plan.writes) {
+        const fs::path target = resolveLinks(w.target);
+        fs::create_directories(target.parent_path(), ec);
+        step();
+        if (!writeNew(stagedPath(target), w.bytes, 0600)) {
+            out.failure = FileResult::failure(w.target, errno);
+            dropStaged();
+            return out;
+        }
+        targets.push_back(target);
+    }
+    std::string journal = std::string(kJournalHeader) + "\n";
+    for (const fs::path& t : targets) journal += t.string() + "\n";
+    journal += "end\n";
+    const fs::path journalFile = folder / kImportJournalName;
+    const fs::path journalTemp = fs::path(journalFile.string() + ".tmp");
+    for (const fs::path& t : targets) syncFolder(t.parent_path());
+    step();
+    if (!writeNew(journalTemp, journal, 0600)) {
+        out.failure = FileResult::failure(journalFile, errno);
+        dropStaged();
+        return out;
+    }
+    step();
+    if (::rename(journalTemp.c_str(), journalFile.c_str()) != 0) {
+        out.failure = FileResult::failure(journalFile, errno);
+        fs::remove(journalTemp, ec);
+        dropStaged();
+        return out;
+    }
+    syncFolder(folder);
+
+    // From here on the import happens: what fails now, the next start finishes.
+    for (const fs::path& t : targets) {
+        step();
+        if (::rename(stagedPath(t).c_str(), t.c_str()) != 0) {
+            out.failure = FileResult::failure(t, errno);
+            out.leftAsBefore = false;
+            return out;
+        }
+    }
+    for (const fs::path& t : targets) syncFolder(t.parent_path());
+    step();
+    fs::remove(journalFile, ec);
+    syncFolder(folder);
+    out.written = true;
+    return out;
+}
+
+bool finishInterruptedImport(const fs::path& dataFolder) {
+    std::error_code ec;
+    const fs::path journalFile = dataFolder / kImportJournalName;
+    bool finished = false;
+    if (fs::exists(fs::symlink_status(journalFile, ec))) {
+        for (const fs::path& t : readJournal(journalFile)) {
+            const fs::path staged = stagedPath(t);
+            if (fs::exists(fs::symlink_status(staged, ec)) && ::rename(staged.c_str(), t.c_str()) == 0) {
+                syncFolder(t.parent_path());
+                finished = true;
+            }
+        }
+        fs::remove(journalFile, ec);
+        syncFolder(dataFolder);
+    }
+    fs::remove(fs::path(journalFile.string() + ".tmp"), ec);
+    removeStagedIn(dataFolder);
+    fs::directory_iterator it(dataFolder, ec), end;
+    std::vector<fs::path> unfinished;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kBackupPrefix, 0) == 0 && endsWith(name, kUnfinishedSuffix)) unfinished.push_back(it->path());
+    }
+    for (const fs::path& p : unfinished) fs::remove_all(p, ec);
+    return finished;
+}
+
+}  // namespace kf

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "core/cp932.h"
+#include "core/file_io.h"
+#include "records/detail_records.h"
+#include "records/history.h"
+#include "records/import_commit.h"
+#include "records/import_plan.h"
+#include "records/import_source.h"
+#include "records/past_log.h"
+#include "records/settings.h"
+#include "records/top_table.h"
+#include "support/temp_dir.h"
+
+namespace kf {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+void put(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string get(const fs::path& file) { return readFile(file).value_or("<missing>"); }
+
+// Every file under the folder by relative name, the backups left out.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string rel = it->path().lexically_relative(folder).string();
+        if (rel.rfind(kBackupPrefix, 0) == 0) {
+            if (it->is_directory()) it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file()) out[rel] = get(it->path());
+    }
+    return out;
+}
+
+std::string tableBytes(std::vector<std::pair<std::string, float>> entries, int runs, const std::string& date) {
+    TopTable t;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        t[static_cast<int>(i)].name = entries[i].first;
+        t[static_cast<int>(i)].time = entries[i].second;
+        t[static_cast<int>(i)].date = date;
+    }
+    t.setRunCounter(runs);
+    prepareEmptyValues(t);
+    return formatTopTable(t);
+}
+
+std::string detailBytes(float time, const std::string& date) {
+    DetailRecords d{};
+    d[0].time = time;
+    d[0].date = date;
+    d[0].chars.fill("#");
+    d[BestRunRecord] = d[0];
+    return formatDetails(d);
+}
+
+std::string pastBytes(const std::string& date, int runs) {
+    PastLog log{};
+    log[0].date = date;
+    log[0].modes[0] = {30.0f, -1, runs};
+    return formatPastLog(log);
+}
+
+std::string historyLine(int hour, float time) {
+    TopRecord run;
+    run.time = time;
+    run.laps = {time / 5, time / 5, time / 5, time / 5, time / 5};
+    return toCp932(finishedRunLine(PracticeMode::LettersOnly, run, "A1", 100, 0, {{2013, 10, 26}, hour, 0, 0, 0})) +
+           "\r\n";
+}
+
+// A folder as the Windows version left it, copied without converting names.
+struct OldFolder {
+    TempDir dir;
+    std::string table = tableBytes({{"old", 31.5f}, {"", 33.0f}}, 5, "13.10.26") + "trailing bytes stay";
+    std::string details = detailBytes(40.0f, "13.10.26");
+    std::string past = pastBytes("13.10.26", 5);
+    std::string day = historyLine(9, 31.5f) + historyLine(21, 33.0f);
+    std::string legacySettings;
+    fs::path history = dir.path() / toCp932(kHistoryFolderName);
+
+    OldFolder() {
+        Settings s;
+        s.startMode = 3;
+        s.windowTop = 1200;
+        const std::string all = formatSettings(s);
+        std::size_t at = 0;
+        for (int i = 0; i < kLegacySettingsLines; ++i) at = all.find("\r\n", at) + 2;
+        legacySettings = all.substr(0, at);
+        put(dir / "TIMELORS.LOG", table);
+        put(dir / "DETAILALL.KFN", details);
+        put(dir / "KFPAST.LOG", past);
+        put(dir / "COM.KFN", legacySettings);
+        put(history / "131026T.TXT", day);
+        put(history / "131026e.txt", "");
+        put(dir / "KFTOP99" / "LOSTP99.TXT", "report");
+        put(dir / "ReadMe.txt", "readme");
+    }
+};
+
+TEST(ImportSource, FindsOldNamesInAnyCaseAndAHistoryFolderInCodePage932) {
+    OldFolder old;
+    const RecordFolder f = readRecordFolder(old.dir.path(), true);
+    EXPECT_EQ(f.tables[0].bytes, old.table);
+    EXPECT_EQ(f.tables[0].state, ReadState::Whole);
+    EXPECT_FALSE(f.tables[1].present());
+    EXPECT_EQ(f.details[2].bytes, old.details);  // from the legacy name
+    EXPECT_TRUE(f.legacySettings.present());
+    EXPECT_FALSE(f.settings.present());
+    EXPECT_EQ(f.pastLog.bytes, old.past);
+    EXPECT_EQ(f.historyFolder, old.history);
+    ASSERT_EQ(f.dayFiles.count("131026t.txt"), 1u);
+    EXPECT_EQ(f.dayFiles.at("131026t.txt").bytes, old.day);
+    EXPECT_EQ(f.dayFiles.count("131026e.txt"), 1u);
+    EXPECT_EQ(f.reports.count("LOSTP99.txt"), 1u);
+    EXPECT_EQ(f.leftAlone, std::vector<fs::path>{"ReadMe.txt"});
+
+    // The data folder's own history folder is the UTF-8 one only.
+    EXPECT_TRUE(readRecordFolder(old.dir.path(), false).historyFolder.empty());
+}
+
+TEST(ImportSource, NamesOfDayFilesAndReports) {
+    const std::pair<const char*, const char*> days[] = {{"131026t.txt", "131026t.txt"},
+                                                        {"131026E.TXT", "131026e.txt"},
+                                                        {"13102t.txt", ""},
+                                                        {"13102xt.txt", ""},
+                                                        {"131026x.txt", ""},
+                                                        {"heavy0.dat", ""}};
+    for (auto [name, expected] : days) EXPECT_EQ(dayFileName(name), expected) << name;
+    const std::pair<const char*, const char*> reports[] = {
+        {"lostp99.txt", "LOSTP99.txt"}, {"NUM131026.TXT", "NUM131026.txt"}, {"XYZTP99.txt", ""}, {"ALL1310.txt", ""}};
+    for (auto [name, expected] : reports) EXPECT_EQ(reportFileName(name), expected) << name;
+}
+
+TEST(ImportCommit, IntoAFreshFolderTheOldFilesArriveByteForByte) {
+    OldFolder old;
+    TempDir data;
+    put(data / "ComKF.kfn", formatSettings(Settings{}));
+    put(data / "TimeLorS.log", "");
+    put(data / "DtldLorS.log", "");
+    fs::create_directories(data / kHistoryFolderName);
+
+    const ImportPlan plan = planImport(data.path(), old.dir.path(), "20240501-120000");
+    EXPECT_EQ(plan.preview.imported[0].runs, 5);
+    EXPECT_EQ(plan.preview.imported[0].best, 31.5f);
+    EXPECT_EQ(plan.preview.current[0].runs, 0);
+    EXPECT_EQ(plan.preview.importedDays, 1);
+    EXPECT_TRUE(plan.preview.damaged.empty());
+    EXPECT_TRUE(plan.preview.blocked.empty());
+    EXPECT_TRUE(plan.settingsReplaced);
+
+    const auto before = snapshot(data.path());
+    const ImportOutcome done = commitImport(plan);
+    ASSERT_TRUE(done.written) << describe(done.failure);
+    EXPECT_EQ(done.backup, data / "backup-20240501-120000");
+    EXPECT_EQ(snapshot(done.backup), before);
+
+    EXPECT_EQ(get(data / "TimeLorS.log"), old.table);
+    EXPECT_EQ(get(data / "DtldAll.log"), old.details);
+    EXPECT_EQ(get(data / "KFPast.Log"), old.past);
+    EXPECT_EQ(get(data / kHistoryFolderName / "131026t.txt"), old.day);
+    EXPECT_EQ(get(data / "KFTOP99" / "LOSTP99.txt"), "report");
+    EXPECT_FALSE(fs::exists(data / "ReadMe.txt"));
+    const Settings s = LoadSettings(data.path());
+    EXPECT_EQ(s.startMode, 3);
+    EXPECT_EQ(s.windowTop, 1200);
+    EXPECT_FALSE(fs::exists(data / kImportJournalName));
+}
+
+TEST(ImportCommit, WithRunsOnBothSidesBothAreKept) {
+    OldFolder old;
+    TempDir data;
+    Settings mine;
+    mine.startMode = 4;
+    const std::string mySettings = formatSettings(mine);
+    const std::string myDay = historyLine(12, 29.0f);
+    put(data / "ComKF.kfn", mySettings);
+    put(data / "TimeLorS.log", tableBytes({{"new", 29.0f}}, 2, "24.05.01"));
+    put(data / "KFPast.Log", pastBytes("13.10.26", 2));
+    put(data / kHistoryFolderName / "131026t.txt", myDay);
+
+    const ImportPlan plan = planImport(data.path(), old.dir.path(), "20240501-120000");
+    EXPECT_EQ(plan.preview.current[0].runs, 2);
+    EXPECT_EQ(plan.preview.current[0].best, 29.0f);
+    EXPECT_FALSE(plan.settingsReplaced);
+    const auto before = snapshot(data.path());
+    const ImportOutcome done = commitImport(plan);
+    ASSERT_TRUE(done.written) << describe(done.failure);
+    EXPECT_EQ(snapshot(done.backup), before);
+
+    const TopTable t = LoadTopTable(data.path(), PracticeMode::LettersOnly);
+    EXPECT_EQ(t[0].name, "new");
+    EXPECT_EQ(t[1].name, "old");
+    EXPECT_EQ(t[2].time, 33.0f);
+    EXPECT_EQ(t.runCounter(), 7);
+    EXPECT_EQ(LoadPastLog(data.path())[0].modes[0].runs, 7);
+    EXPECT_EQ(get(data / kHistoryFolderName / "131026t.txt"), historyLine(9, 31.5f) + myDay + historyLine(21, 33.0f));
+    EXPECT_EQ(get(data / "ComKF.kfn"), mySettings);
+
+    // The same folder once more adds no run twice.
+    const ImportPlan again = planImport(data.path(), old.dir.path(), "20240501-120100");
+    ASSERT_TRUE(commitImport(again).written);
+    EXPECT_EQ(get(data / kHistoryFolderName / "131026t.txt"), historyLine(9, 31.5f) + myDay + historyLine(21, 33.0f));
+}
+
+TEST(ImportCommit, DamagedFilesAreTakenAsTheirReaderReadsThemAndKeptAside) {
+    OldFolder old;
+    put(old.dir / "TIMELORS.LOG", old.table.substr(0, 300));
+    put(old.history / "131026T.TXT", old.day + "torn");
+    TempDir data;
+    const ImportPlan plan = planImport(data.path(), old.dir.path(), "20240501-120000");
+    EXPECT_EQ(plan.preview.damaged.size(), 2u);
+    ASSERT_TRUE(commitImport(plan).written);
+    EXPECT_EQ(get(data / "TimeLorS.log.damaged-import-20240501-120000"), old.table.substr(0, 300));
+    EXPECT_TRUE(topTableBytesWhole(get(data / "TimeLorS.log")));
+    EXPECT_EQ(LoadTopTable(data.path(), PracticeMode::LettersOnly)[0].name, "old");
+    EXPECT_EQ(get(data / kHistoryFolderName / "131026t.txt"), old.day);
+}
+
+TEST(ImportCommit, ADataFileThatCannotBeReadBlocksTheImport) {
+    OldFolder old;
+    TempDir data;
+    fs::create_directories(data / "TimeLorS.log");  // a folder where the file should be
+    const ImportPlan plan = planImport(data.path(), old.dir.path(), "20240501-120000");
+    EXPECT_NE(plan.preview.blocked.find("TimeLorS.log"), std::string::npos);
+    EXPECT_TRUE(plan.writes.empty());
+}
+
+// A kill at any step leaves the folder as before or as after, once the next
+// start has looked at it.
+TEST(ImportCommit, AKillAtAnyStepLeavesTheFolderBeforeOrAfter) {
+    OldFolder old;
+    auto prepare = [](const fs::path& data) {
+        put(data / "ComKF.kfn", formatSettings(Settings{}));
+        put(data / "TimeLorS.log", tableBytes({{"new", 29.0f}}, 2, "24.05.01"));
+        put(data / kHistoryFolderName / "131026t.txt", historyLine(12, 29.0f));
+    };
+    std::vector<int> steps;
+    std::map<std::string, std::string> before, after;
+    {
+        TempDir data;
+        prepare(data.path());
+        before = snapshot(data.path());
+        setImportStepHookForTesting([&](int s) { steps.push_back(s); });
+        ASSERT_TRUE(commitImport(planImport(data.path(), old.dir.path(), "20240501-120000")).written);
+        setImportStepHookForTesting({});
+        after = snapshot(data.path());
+    }
+    ASSERT_NE(before, after);
+    ASSERT_GE(steps.size(), 10u);
+    int sawBefore = 0, sawAfter = 0;
+    for (int kill : steps) {
+        SCOPED_TRACE("killed before step " + std::to_string(kill));
+        TempDir data;
+        prepare(data.path());
+        const ImportPlan plan = planImport(data.path(), old.dir.path(), "20240501-120000");
+        std::cout.flush();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setImportStepHookForTesting([kill](int s) {
+                if (s == kill) ::raise(SIGKILL);
+            });
+            (void)commitImport(plan);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ran past the step";
+        finishInterruptedImport(data.path());
+        const auto now = snapshot(data.path());
+        if (now == before) {
+            ++sawBefore;
+        } else {
+            EXPECT_EQ(now, after);
+            ++sawAfter;
+        }
+        for (const auto& e : fs::directory_iterator(data.path()))
+            EXPECT_EQ(e.path().filename().string().find("unfinished"), std::string::npos);
+    }
+    EXPECT_GT(sawBefore, 0);
+    EXPECT_GT(sawAfter, 0);
+}
+
+}  // namespace
+}  // namespace kf
