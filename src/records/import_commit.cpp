@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "records/settings.h"
 #include "records/startup.h"
+#include "records/top_table.h"
 
 namespace kf {
 namespace fs = std::filesystem;
@@ -136,29 +139,47 @@ FileResult copyTree(const fs::path& from, const fs::path& to, bool top, Steps& s
 
 fs::path stagedPath(const fs::path& target) { return fs::path(target.string() + kImportStagedSuffix); }
 
-// The journal lists the targets, one a line, between a header and "end", so
-// a torn journal is never taken for a whole one.
-std::vector<fs::path> readJournal(const fs::path& file) {
+struct Journal {
+    std::vector<fs::path> writes;
+    std::vector<fs::path> removals;
+};
+
+// The journal lists the files to put in place ("write PATH") and to remove
+// ("remove PATH"), one a line, between a header and "end", so a torn journal
+// is never taken for a whole one.
+std::string formatJournal(const Journal& j) {
+    std::string text = std::string(kJournalHeader) + "\n";
+    for (const fs::path& t : j.writes) text += "write " + t.string() + "\n";
+    for (const fs::path& t : j.removals) text += "remove " + t.string() + "\n";
+    return text + "end\n";
+}
+
+std::optional<Journal> readJournal(const fs::path& file) {
     auto bytes = readFile(file);
-    if (!bytes) return {};
-    std::vector<fs::path> targets;
+    if (!bytes) return std::nullopt;
+    Journal j;
     std::string_view rest(*bytes);
     bool header = true;
     while (!rest.empty()) {
         const auto nl = rest.find('\n');
-        if (nl == std::string_view::npos) return {};
+        if (nl == std::string_view::npos) return std::nullopt;
         const std::string_view line = rest.substr(0, nl);
         rest.remove_prefix(nl + 1);
         if (header) {
-            if (line != kJournalHeader) return {};
+            if (line != kJournalHeader) return std::nullopt;
             header = false;
         } else if (line == "end") {
-            return rest.empty() ? targets : std::vector<fs::path>{};
+            if (!rest.empty()) return std::nullopt;
+            return j;
+        } else if (line.substr(0, 6) == "write ") {
+            j.writes.emplace_back(std::string(line.substr(6)));
+        } else if (line.substr(0, 7) == "remove ") {
+            j.removals.emplace_back(std::string(line.substr(7)));
         } else {
-            targets.emplace_back(std::string(line));
+            return std::nullopt;
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 void removeStagedIn(const fs::path& dir) {
@@ -227,9 +248,7 @@ ImportOutcome commitImport(const ImportPlan& plan) {
         }
         targets.push_back(target);
     }
-    std::string journal = std::string(kJournalHeader) + "\n";
-    for (const fs::path& t : targets) journal += t.string() + "\n";
-    journal += "end\n";
+    const std::string journal = formatJournal({targets, plan.removals});
     const fs::path journalFile = folder / kImportJournalName;
     const fs::path journalTemp = fs::path(journalFile.string() + ".tmp");
     for (const fs::path& t : targets) syncFolder(t.parent_path());
@@ -257,6 +276,10 @@ ImportOutcome commitImport(const ImportPlan& plan) {
             return out;
         }
     }
+    for (const fs::path& r : plan.removals) {
+        step();
+        fs::remove(r, ec);
+    }
     for (const fs::path& t : targets) syncFolder(t.parent_path());
     step();
     fs::remove(journalFile, ec);
@@ -265,17 +288,46 @@ ImportOutcome commitImport(const ImportPlan& plan) {
     return out;
 }
 
+void adoptImport(ProgramState& state, const ImportPlan& plan) {
+    if (plan.settingsReplaced) {
+        Settings s = LoadSettings(state.dataFolder);
+        s.windowTop = state.settings.windowTop;
+        s.windowLeft = state.settings.windowLeft;
+        s.applyDisplayDefaults();
+        if (s.settingsInitialised == 0) {
+            s.settingsInitialised = -1;
+            s.numberSlots[slot::MissLimit] = 49;
+        }
+        state.settings = std::move(s);
+    }
+    if (plan.lettersTableTaken) {
+        const TopTable letters = LoadTopTable(state.dataFolder, PracticeMode::LettersOnly);
+        state.letterCase = letters.letterCase();
+        state.recordEntry.handle = letters[BestLapsSlot1].name;
+        state.recordEntry.entryType = letters[BestLapsSlot1].misses;
+        state.recordEntry.mailerChoice = letters[BestLapsSlot2].misses;
+    }
+    // StartMode 1 of the oldest versions: letters only with small letters.
+    if (plan.settingsReplaced && state.settings.startMode == 1) {
+        state.letterCase = LetterCase::Small;
+        state.settings.startMode = 0;
+    }
+}
+
 bool finishInterruptedImport(const fs::path& dataFolder) {
     std::error_code ec;
     const fs::path journalFile = dataFolder / kImportJournalName;
     bool finished = false;
     if (fs::exists(fs::symlink_status(journalFile, ec))) {
-        for (const fs::path& t : readJournal(journalFile)) {
-            const fs::path staged = stagedPath(t);
-            if (fs::exists(fs::symlink_status(staged, ec)) && ::rename(staged.c_str(), t.c_str()) == 0) {
-                syncFolder(t.parent_path());
-                finished = true;
+        if (const auto journal = readJournal(journalFile)) {
+            for (const fs::path& t : journal->writes) {
+                const fs::path staged = stagedPath(t);
+                if (fs::exists(fs::symlink_status(staged, ec)) && ::rename(staged.c_str(), t.c_str()) == 0) {
+                    syncFolder(t.parent_path());
+                    finished = true;
+                }
             }
+            for (const fs::path& r : journal->removals) fs::remove(r, ec);
         }
         fs::remove(journalFile, ec);
         syncFolder(dataFolder);

@@ -11,6 +11,7 @@
 
 #include "core/file_io.h"
 #include "records/import_plan.h"
+#include "records/program_state.h"
 
 namespace kf {
 
@@ -33,6 +34,12 @@ FileResult backupDataFolder(const std::filesystem::path& dataFolder, const std::
 
 // The backup, then the plan's files through the journal.
 ImportOutcome commitImport(const ImportPlan& plan);
+
+// What the running program takes over from a written import: the settings
+// when the old folder's were taken (the window stays where it is), and the
+// letter case and record entry values of an old letters-only table taken
+// whole. Merged records keep this side's values, which memory holds already.
+void adoptImport(ProgramState& state, const ImportPlan& plan);
 
 // At start-up, before anything reads: completes an import whose journal is
 // there, removes the staged files and unfinished backup of one that was not.

@@ -267,6 +267,35 @@ PastLog mergePastLogs(const PastLog& current, const PastLog& imported) {
     return out;
 }
 
+bool tableHoldsAll(const TopTable& current, const TopTable& imported) {
+    if (current.runCounter() < imported.runCounter()) return false;
+    const float last = current[kRankedEntries - 1].time;
+    for (int i = 0; i < kRankedEntries; ++i) {
+        const TopRecord& e = imported[i];
+        if (!isRankedRun(e) || (isRankedRun(current[kRankedEntries - 1]) && e.time >= last)) continue;
+        bool found = false;
+        for (int k = 0; k < kRankedEntries && !found; ++k) found = current[k] == e;
+        if (!found) return false;
+    }
+    return true;
+}
+
+bool pastLogHoldsAll(const PastLog& current, const PastLog& imported) {
+    for (int i = 0; i < kPastTotalsRecord; ++i) {
+        const PastDay& d = imported[i];
+        if (d.date.empty()) continue;
+        bool found = false;
+        for (int k = 0; k < kPastTotalsRecord && !found; ++k) {
+            const PastDay& c = current[k];
+            if (c.date != d.date) continue;
+            found = true;
+            for (std::size_t m = 0; m < c.modes.size(); ++m) found = found && c.modes[m].runs >= d.modes[m].runs;
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+
 JoinedDay joinDayFiles(std::string_view current, std::string_view imported) {
     JoinedDay out;
     std::vector<DayLine> cur = dayLines(current, out.cutTails);

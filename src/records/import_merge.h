@@ -38,6 +38,15 @@ DetailRecords mergeDetails(const DetailRecords& current, const DetailRecords& im
 // out; the two totals records are added.
 PastLog mergePastLogs(const PastLog& current, const PastLog& imported);
 
+// Whether the current side already holds everything of the imported one (a
+// folder imported before, or an older copy of it): each imported ranked
+// entry stands in the current table as it is or would no longer rank, and
+// the current run counter is not smaller. Such a mode is left as it is.
+bool tableHoldsAll(const TopTable& current, const TopTable& imported);
+// The same for the past-run log: each imported day is there with at least as
+// many runs in every mode.
+bool pastLogHoldsAll(const PastLog& current, const PastLog& imported);
+
 // Two history files of the same day (code page 932 bytes, CR LF lines)
 // joined in the order of their time-of-day column; an imported line that the
 // current file already holds is left out. A last line without its CR LF is

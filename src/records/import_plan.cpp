@@ -126,7 +126,12 @@ public:
             m_anyTaken = true;
             step(mode + "取り込むフォルダの記録をそのまま使います。");
             if (tableOk) write(tablePath, asRead(it, formatTopTable(impTable)), ct, &it);
+            if (tableOk && m == 0) m_plan.lettersTableTaken = true;
             if (detailsOk) write(detailPath, asRead(id, formatDetails(impDetails)), cd, &id);
+            return;
+        }
+        if (tableHoldsAll(curTable, impTable)) {
+            step(mode + "取り込み済みです（今の記録のまま）。");
             return;
         }
         m_anyTaken = true;
@@ -140,11 +145,13 @@ public:
         if (!takeable(i)) return;
         const PastLog cur = parsePastLog(c.bytes), imp = parsePastLog(i.bytes);
         if (!holdsDays(imp)) return;
-        m_anyTaken = true;
         const fs::path t = target(c, kPastLogFileName);
+        m_anyTaken = m_anyTaken || !holdsDays(cur) || !pastLogHoldsAll(cur, imp);
         if (!holdsDays(cur)) {
             step("練習実績 (KFPast.Log): 取り込むフォルダのものをそのまま使います。");
             write(t, asRead(i, formatPastLog(imp)), c, &i);
+        } else if (pastLogHoldsAll(cur, imp)) {
+            step("練習実績 (KFPast.Log): 取り込み済みです（今のまま）。");
         } else {
             step("練習実績 (KFPast.Log): 日付ごとにまとめます。");
             write(t, formatPastLog(mergePastLogs(cur, imp)), c, &i);
@@ -173,6 +180,7 @@ public:
         }
         if (added + joined == 0) return;
         m_anyTaken = true;
+        m_plan.removals = m_cur.historyCaches;
         std::string text = "履歴 (" + std::string(kHistoryFolderName) + "): ";
         if (added) text += std::to_string(added) + " ファイルを加え";
         if (added && joined) text += "、";
@@ -260,6 +268,15 @@ ImportPlan planImport(const fs::path& dataFolder, const fs::path& importFolder, 
     plan.dataFolder = dataFolder;
     plan.importFolder = importFolder;
     plan.stamp = stamp;
+    std::error_code ec;
+    if (fs::equivalent(dataFolder, importFolder, ec)) {
+        plan.preview.blocked = "取り込むフォルダが今のデータフォルダと同じです。Windows 版のフォルダを選んでください。";
+        return plan;
+    }
+    if (!fs::is_directory(importFolder, ec)) {
+        plan.preview.blocked = "フォルダ " + shown(importFolder) + " が見つかりません。";
+        return plan;
+    }
     const RecordFolder cur = readRecordFolder(dataFolder, false);
     const RecordFolder imp = readRecordFolder(importFolder, true);
 
@@ -276,7 +293,10 @@ ImportPlan planImport(const fs::path& dataFolder, const fs::path& importFolder, 
     plan.preview.currentDays = dayCount(cur);
     plan.preview.importedDays = dayCount(imp);
     plan.preview.nothingToImport = !planner.anyTaken();
-    if (!plan.preview.blocked.empty()) plan.writes.clear();
+    if (!plan.preview.blocked.empty()) {
+        plan.writes.clear();
+        plan.removals.clear();
+    }
     return plan;
 }
 

@@ -43,7 +43,11 @@ struct ImportPlan {
     std::string stamp;  // "YYYYMMDD-HHMMSS": the backup folder and the kept copies
     ImportPreview preview;
     std::vector<PlannedWrite> writes;
-    bool settingsReplaced = false;  // the old folder's settings are taken
+    // Files that the new records make stale: the caches of the heavy-user
+    // statistics, which would not see the days brought over.
+    std::vector<std::filesystem::path> removals;
+    bool settingsReplaced = false;   // the old folder's settings are taken
+    bool lettersTableTaken = false;  // the letters-only table is the old folder's
 };
 
 inline constexpr const char* kBackupPrefix = "backup-";

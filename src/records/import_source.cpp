@@ -96,6 +96,7 @@ void readHistory(RecordFolder& out, const fs::path& dir) {
         const fs::path relative = dir.filename() / p.filename();
         std::error_code tec;
         if (name.empty() || !it->is_regular_file(tec) || out.dayFiles.count(name)) {
+            if (isHistoryCacheName(p.filename().string()) && it->is_regular_file(tec)) out.historyCaches.push_back(p);
             out.leftAlone.push_back(relative);
             continue;
         }
@@ -130,6 +131,13 @@ std::string dayFileName(std::string_view name) {
     const std::string rest = lowerAscii(name.substr(6));
     if (rest != "t.txt" && rest != "e.txt") return {};
     return std::string(name.substr(0, 6)) + rest;
+}
+
+bool isHistoryCacheName(std::string_view name) {
+    if (name.size() != 11 || lowerAscii(name.substr(7)) != ".kfn" || name[6] < '0' || name[6] > '3') return false;
+    for (int i = 0; i < 6; ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
 }
 
 std::string reportFileName(std::string_view name) {

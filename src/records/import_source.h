@@ -37,13 +37,14 @@ struct RecordFolder {
     std::array<FoundFile, 4> tables;   // by modeIndex
     std::array<FoundFile, 4> details;  // DtldX.log, or the legacy DetailX.kfn when that is missing
     FoundFile pastLog;
-    std::filesystem::path historyFolder;           // empty when there is none
-    std::map<std::string, FoundFile> dayFiles;     // by the program's name, "131026t.txt"
-    FoundFile rankingList;                         // KFlkg.csv
-    FoundFile memo;                                // KFmemo.txt
-    std::filesystem::path reportFolder;            // KFTOP99, empty when there is none
-    std::map<std::string, FoundFile> reports;      // by the program's spelling, "LOSTP99.txt"
-    std::vector<std::filesystem::path> leftAlone;  // relative to the folder: what is not taken
+    std::filesystem::path historyFolder;               // empty when there is none
+    std::map<std::string, FoundFile> dayFiles;         // by the program's name, "131026t.txt"
+    std::vector<std::filesystem::path> historyCaches;  // the heavy-user statistics' "1310260.kfn"
+    FoundFile rankingList;                             // KFlkg.csv
+    FoundFile memo;                                    // KFmemo.txt
+    std::filesystem::path reportFolder;                // KFTOP99, empty when there is none
+    std::map<std::string, FoundFile> reports;          // by the program's spelling, "LOSTP99.txt"
+    std::vector<std::filesystem::path> leftAlone;      // relative to the folder: what is not taken
 };
 
 // Reads every record file of the folder; a record or day file that its
@@ -55,6 +56,9 @@ RecordFolder readRecordFolder(const std::filesystem::path& folder, bool anyHisto
 // A day file's name in the program's spelling ("131026t.txt"), or empty when
 // the name is not one.
 std::string dayFileName(std::string_view name);
+// True for the name of a cache that the heavy-user statistics keep beside
+// the day files ("yymmdd", the mode digit 0–3, ".kfn").
+bool isHistoryCacheName(std::string_view name);
 // A top-99 report's name in the program's spelling, or empty.
 std::string reportFileName(std::string_view name);
 // True when the folder name is KF全履歴 in UTF-8 or in code page 932 bytes

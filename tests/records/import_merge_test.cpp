@@ -130,6 +130,40 @@ TEST(ImportMergeTopTable, StateSlotsOfTheCurrentSideAndTheBestsMarksOfItsOwner) 
     EXPECT_EQ(m2[LastPlacesSlot].time, 19.0f);
 }
 
+PastDay day(const std::string& date, PastModeDay letters, PastModeDay digits = {}) {
+    PastDay d;
+    d.date = date;
+    d.modes[0] = letters;
+    d.modes[3] = digits;
+    return d;
+}
+
+TEST(ImportMergeTopTable, ATableThatHoldsTheImportedOneAlreadyIsLeftAsItIs) {
+    const TopTable imp = table({entry("i1", 18.0f, "13.01.01"), entry("i2", 22.0f, "13.01.01")}, 5);
+    const TopTable cur = table({entry("c", 20.0f, "24.01.01")}, 2);
+    const TopTable merged = mergeTopTables(cur, imp);
+    std::vector<TopRecord> full;
+    for (int i = 0; i < kRankedEntries; ++i) full.push_back(entry("f", 10.0f + i * 0.05f, "24.01.01"));
+    struct Case {
+        const char* what;
+        TopTable current;
+        bool holds;
+    } cases[] = {
+        {"merged before", merged, true},
+        {"no imported entry", cur, false},
+        {"entries there, fewer runs counted", table({imp[0], imp[1]}, 4), false},
+        {"the imported entries would no longer rank", table(full, 500), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tableHoldsAll(c.current, imp), c.holds) << c.what;
+
+    PastLog impLog{}, curLog{};
+    impLog[0] = day("13.10.26", {31.0f, -1, 5});
+    curLog[0] = day("24.05.02", {30.0f, 0, 4});
+    EXPECT_FALSE(pastLogHoldsAll(curLog, impLog));
+    const PastLog mergedLog = mergePastLogs(curLog, impLog);
+    EXPECT_TRUE(pastLogHoldsAll(mergedLog, impLog));
+}
+
 DetailRecord detail(float time, int misses, const std::string& date) {
     DetailRecord r;
     r.time = time;
@@ -164,14 +198,6 @@ TEST(ImportMergeDetails, RecentRunsNewestFirstAndTheFasterBestRecords) {
     const DetailRecords m2 = mergeDetails(few, DetailRecords{});
     EXPECT_EQ(m2[0], few[0]);
     EXPECT_TRUE(m2[1].isEmpty());
-}
-
-PastDay day(const std::string& date, PastModeDay letters, PastModeDay digits = {}) {
-    PastDay d;
-    d.date = date;
-    d.modes[0] = letters;
-    d.modes[3] = digits;
-    return d;
 }
 
 TEST(ImportMergePastLog, DaysByDateWithCountsAddedAndBestsJoined) {

@@ -20,99 +20,21 @@
 #include "records/past_log.h"
 #include "records/settings.h"
 #include "records/top_table.h"
+#include "records/fixtures/import_fixture.h"
 #include "support/temp_dir.h"
 
 namespace kf {
 namespace {
 
 namespace fs = std::filesystem;
+using test::filesOutsideBackups;
+using test::get;
+using test::historyLine;
+using test::OldFolder;
+using test::pastBytes;
+using test::put;
+using test::tableBytes;
 using test::TempDir;
-
-void put(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string get(const fs::path& file) { return readFile(file).value_or("<missing>"); }
-
-// Every file under the folder by relative name, the backups left out.
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> out;
-    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string rel = it->path().lexically_relative(folder).string();
-        if (rel.rfind(kBackupPrefix, 0) == 0) {
-            if (it->is_directory()) it.disable_recursion_pending();
-            continue;
-        }
-        if (it->is_regular_file()) out[rel] = get(it->path());
-    }
-    return out;
-}
-
-std::string tableBytes(std::vector<std::pair<std::string, float>> entries, int runs, const std::string& date) {
-    TopTable t;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        t[static_cast<int>(i)].name = entries[i].first;
-        t[static_cast<int>(i)].time = entries[i].second;
-        t[static_cast<int>(i)].date = date;
-    }
-    t.setRunCounter(runs);
-    prepareEmptyValues(t);
-    return formatTopTable(t);
-}
-
-std::string detailBytes(float time, const std::string& date) {
-    DetailRecords d{};
-    d[0].time = time;
-    d[0].date = date;
-    d[0].chars.fill("#");
-    d[BestRunRecord] = d[0];
-    return formatDetails(d);
-}
-
-std::string pastBytes(const std::string& date, int runs) {
-    PastLog log{};
-    log[0].date = date;
-    log[0].modes[0] = {30.0f, -1, runs};
-    return formatPastLog(log);
-}
-
-std::string historyLine(int hour, float time) {
-    TopRecord run;
-    run.time = time;
-    run.laps = {time / 5, time / 5, time / 5, time / 5, time / 5};
-    return toCp932(finishedRunLine(PracticeMode::LettersOnly, run, "A1", 100, 0, {{2013, 10, 26}, hour, 0, 0, 0})) +
-           "\r\n";
-}
-
-// A folder as the Windows version left it, copied without converting names.
-struct OldFolder {
-    TempDir dir;
-    std::string table = tableBytes({{"old", 31.5f}, {"", 33.0f}}, 5, "13.10.26") + "trailing bytes stay";
-    std::string details = detailBytes(40.0f, "13.10.26");
-    std::string past = pastBytes("13.10.26", 5);
-    std::string day = historyLine(9, 31.5f) + historyLine(21, 33.0f);
-    std::string legacySettings;
-    fs::path history = dir.path() / toCp932(kHistoryFolderName);
-
-    OldFolder() {
-        Settings s;
-        s.startMode = 3;
-        s.windowTop = 1200;
-        const std::string all = formatSettings(s);
-        std::size_t at = 0;
-        for (int i = 0; i < kLegacySettingsLines; ++i) at = all.find("\r\n", at) + 2;
-        legacySettings = all.substr(0, at);
-        put(dir / "TIMELORS.LOG", table);
-        put(dir / "DETAILALL.KFN", details);
-        put(dir / "KFPAST.LOG", past);
-        put(dir / "COM.KFN", legacySettings);
-        put(history / "131026T.TXT", day);
-        put(history / "131026e.txt", "");
-        put(dir / "KFTOP99" / "LOSTP99.TXT", "report");
-        put(dir / "ReadMe.txt", "readme");
-    }
-};
 
 TEST(ImportSource, FindsOldNamesInAnyCaseAndAHistoryFolderInCodePage932) {
     OldFolder old;
@@ -146,6 +68,9 @@ TEST(ImportSource, NamesOfDayFilesAndReports) {
     const std::pair<const char*, const char*> reports[] = {
         {"lostp99.txt", "LOSTP99.txt"}, {"NUM131026.TXT", "NUM131026.txt"}, {"XYZTP99.txt", ""}, {"ALL1310.txt", ""}};
     for (auto [name, expected] : reports) EXPECT_EQ(reportFileName(name), expected) << name;
+    EXPECT_TRUE(isHistoryCacheName("1310263.kfn"));
+    EXPECT_FALSE(isHistoryCacheName("1310264.kfn"));
+    EXPECT_FALSE(isHistoryCacheName("131026t.txt"));
 }
 
 TEST(ImportCommit, IntoAFreshFolderTheOldFilesArriveByteForByte) {
@@ -165,11 +90,11 @@ TEST(ImportCommit, IntoAFreshFolderTheOldFilesArriveByteForByte) {
     EXPECT_TRUE(plan.preview.blocked.empty());
     EXPECT_TRUE(plan.settingsReplaced);
 
-    const auto before = snapshot(data.path());
+    const auto before = filesOutsideBackups(data.path());
     const ImportOutcome done = commitImport(plan);
     ASSERT_TRUE(done.written) << describe(done.failure);
     EXPECT_EQ(done.backup, data / "backup-20240501-120000");
-    EXPECT_EQ(snapshot(done.backup), before);
+    EXPECT_EQ(filesOutsideBackups(done.backup), before);
 
     EXPECT_EQ(get(data / "TimeLorS.log"), old.table);
     EXPECT_EQ(get(data / "DtldAll.log"), old.details);
@@ -194,15 +119,16 @@ TEST(ImportCommit, WithRunsOnBothSidesBothAreKept) {
     put(data / "TimeLorS.log", tableBytes({{"new", 29.0f}}, 2, "24.05.01"));
     put(data / "KFPast.Log", pastBytes("13.10.26", 2));
     put(data / kHistoryFolderName / "131026t.txt", myDay);
+    put(data / kHistoryFolderName / "2405010.kfn", "heavy-user cache");  // stale once old days arrive
 
     const ImportPlan plan = planImport(data.path(), old.dir.path(), "20240501-120000");
     EXPECT_EQ(plan.preview.current[0].runs, 2);
     EXPECT_EQ(plan.preview.current[0].best, 29.0f);
     EXPECT_FALSE(plan.settingsReplaced);
-    const auto before = snapshot(data.path());
+    const auto before = filesOutsideBackups(data.path());
     const ImportOutcome done = commitImport(plan);
     ASSERT_TRUE(done.written) << describe(done.failure);
-    EXPECT_EQ(snapshot(done.backup), before);
+    EXPECT_EQ(filesOutsideBackups(done.backup), before);
 
     const TopTable t = LoadTopTable(data.path(), PracticeMode::LettersOnly);
     EXPECT_EQ(t[0].name, "new");
@@ -212,11 +138,14 @@ TEST(ImportCommit, WithRunsOnBothSidesBothAreKept) {
     EXPECT_EQ(LoadPastLog(data.path())[0].modes[0].runs, 7);
     EXPECT_EQ(get(data / kHistoryFolderName / "131026t.txt"), historyLine(9, 31.5f) + myDay + historyLine(21, 33.0f));
     EXPECT_EQ(get(data / "ComKF.kfn"), mySettings);
+    EXPECT_FALSE(fs::exists(data / kHistoryFolderName / "2405010.kfn"));
 
-    // The same folder once more adds no run twice.
+    // The same folder once more adds no run twice: there is nothing to do.
+    const auto merged = filesOutsideBackups(data.path());
     const ImportPlan again = planImport(data.path(), old.dir.path(), "20240501-120100");
-    ASSERT_TRUE(commitImport(again).written);
-    EXPECT_EQ(get(data / kHistoryFolderName / "131026t.txt"), historyLine(9, 31.5f) + myDay + historyLine(21, 33.0f));
+    EXPECT_TRUE(again.preview.nothingToImport);
+    EXPECT_TRUE(again.writes.empty());
+    EXPECT_EQ(filesOutsideBackups(data.path()), merged);
 }
 
 TEST(ImportCommit, DamagedFilesAreTakenAsTheirReaderReadsThemAndKeptAside) {
@@ -231,6 +160,13 @@ TEST(ImportCommit, DamagedFilesAreTakenAsTheirReaderReadsThemAndKeptAside) {
     EXPECT_TRUE(topTableBytesWhole(get(data / "TimeLorS.log")));
     EXPECT_EQ(LoadTopTable(data.path(), PracticeMode::LettersOnly)[0].name, "old");
     EXPECT_EQ(get(data / kHistoryFolderName / "131026t.txt"), old.day);
+}
+
+TEST(ImportCommit, TheDataFolderItselfOrAMissingFolderIsRefused) {
+    TempDir data;
+    put(data / "TimeLorS.log", tableBytes({{"new", 29.0f}}, 2, "24.05.01"));
+    EXPECT_NE(planImport(data.path(), data.path(), "20240501-120000").preview.blocked, "");
+    EXPECT_NE(planImport(data.path(), data / "nowhere", "20240501-120000").preview.blocked, "");
 }
 
 TEST(ImportCommit, ADataFileThatCannotBeReadBlocksTheImport) {
@@ -250,17 +186,18 @@ TEST(ImportCommit, AKillAtAnyStepLeavesTheFolderBeforeOrAfter) {
         put(data / "ComKF.kfn", formatSettings(Settings{}));
         put(data / "TimeLorS.log", tableBytes({{"new", 29.0f}}, 2, "24.05.01"));
         put(data / kHistoryFolderName / "131026t.txt", historyLine(12, 29.0f));
+        put(data / kHistoryFolderName / "2405013.kfn", "cache");
     };
     std::vector<int> steps;
     std::map<std::string, std::string> before, after;
     {
         TempDir data;
         prepare(data.path());
-        before = snapshot(data.path());
+        before = filesOutsideBackups(data.path());
         setImportStepHookForTesting([&](int s) { steps.push_back(s); });
         ASSERT_TRUE(commitImport(planImport(data.path(), old.dir.path(), "20240501-120000")).written);
         setImportStepHookForTesting({});
-        after = snapshot(data.path());
+        after = filesOutsideBackups(data.path());
     }
     ASSERT_NE(before, after);
     ASSERT_GE(steps.size(), 10u);
@@ -284,7 +221,7 @@ TEST(ImportCommit, AKillAtAnyStepLeavesTheFolderBeforeOrAfter) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ran past the step";
         finishInterruptedImport(data.path());
-        const auto now = snapshot(data.path());
+        const auto now = filesOutsideBackups(data.path());
         if (now == before) {
             ++sawBefore;
         } else {
