@@ -178,6 +178,20 @@ TEST(ImportCommit, ADataFileThatCannotBeReadBlocksTheImport) {
     EXPECT_TRUE(plan.writes.empty());
 }
 
+TEST(ImportCommit, AWriteThatFailsLeavesTheFolderAsBefore) {
+    OldFolder old;
+    TempDir data;
+    put(data / "TimeLorS.log", tableBytes({{"new", 29.0f}}, 2, "24.05.01"));
+    put(data / "KFTOP99", "a file where the reports' folder should be");
+    const ImportPlan plan = planImport(data.path(), old.dir.path(), "20240501-120000");
+    const auto before = filesOutsideBackups(data.path());
+    const ImportOutcome done = commitImport(plan);
+    EXPECT_FALSE(done.written);
+    EXPECT_TRUE(done.leftAsBefore);
+    EXPECT_FALSE(done.backup.empty());
+    EXPECT_EQ(filesOutsideBackups(data.path()), before);
+}
+
 // A kill at any step leaves the folder as before or as after, once the next
 // start has looked at it.
 TEST(ImportCommit, AKillAtAnyStepLeavesTheFolderBeforeOrAfter) {
