@@ -2,6 +2,7 @@
 
 #include "app/import_commands.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
@@ -33,7 +34,10 @@ bool runImport(PracticeScreen* screen, const std::filesystem::path& folder) {
     ProgramState& st = screen->state();
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    // Reading years of history takes a moment.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     ImportWindow window(st.dataFolder, ec ? folder : absolute, stampOf(st.clock->localNow()), screen);
+    QApplication::restoreOverrideCursor();
     window.adjustSize();
     ui::place(&window, screen, ui::Placing::Centred);
     window.exec();

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -53,11 +54,26 @@ bool writeAll(int fd, const char* p, std::size_t n) {
     return true;
 }
 
-// A new file with `bytes`, flushed; errno on failure (and no file left).
-bool writeNew(const fs::path& file, std::string_view bytes, mode_t mode) {
+// Flushes every file written under the folders at once: thousands of day
+// files take one flush instead of one each.
+bool syncFileSystems(const std::set<fs::path>& folders) {
+    for (const fs::path& dir : folders) {
+        int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool ok = ::syncfs(fd) == 0;
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// A new file with `bytes`, flushed when `flush`; errno on failure (and no file left).
+bool writeNew(const fs::path& file, std::string_view bytes, mode_t mode, bool flush = true) {
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes.data(), bytes.size()) && (!flush || ::fsync(fd) == 0);
     int saved = errno;
     if (::close(fd) != 0 && ok) {
         saved = errno;
@@ -68,7 +84,8 @@ bool writeNew(const fs::path& file, std::string_view bytes, mode_t mode) {
     return ok;
 }
 
-// Copies a regular file in pieces, so a large one costs no memory.
+// Copies a regular file in pieces, so a large one costs no memory; the
+// caller flushes.
 bool copyFile(const fs::path& from, const fs::path& to, mode_t mode) {
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) return false;
@@ -91,10 +108,12 @@ bool copyFile(const fs::path& from, const fs::path& to, mode_t mode) {
             break;
         }
     }
-    ok = ok && ::fsync(out) == 0;
     int saved = errno;
     ::close(in);
-    ::close(out);
+    if (::close(out) != 0 && ok) {
+        saved = errno;
+        ok = false;
+    }
     errno = saved;
     return ok;
 }
@@ -206,6 +225,7 @@ FileResult backupDataFolder(const fs::path& dataFolder, const fs::path& backup) 
     std::error_code ec;
     fs::remove_all(partial, ec);
     FileResult r = copyTree(dataFolder, partial, true, step);
+    if (r && !syncFileSystems({partial})) r = FileResult::failure(backup, errno);
     if (!r) {
         fs::remove_all(partial, ec);
         return r;
@@ -241,17 +261,24 @@ ImportOutcome commitImport(const ImportPlan& plan) {
         const fs::path target = resolveLinks(w.target);
         fs::create_directories(target.parent_path(), ec);
         step();
-        if (!writeNew(stagedPath(target), w.bytes, 0600)) {
+        if (!writeNew(stagedPath(target), w.bytes, 0600, false)) {
             out.failure = FileResult::failure(w.target, errno);
             dropStaged();
             return out;
         }
         targets.push_back(target);
     }
+    std::set<fs::path> folders;
+    for (const fs::path& t : targets) folders.insert(t.parent_path());
+    if (!syncFileSystems(folders)) {
+        out.failure = FileResult::failure(folder, errno);
+        dropStaged();
+        return out;
+    }
     const std::string journal = formatJournal({targets, plan.removals});
     const fs::path journalFile = folder / kImportJournalName;
     const fs::path journalTemp = fs::path(journalFile.string() + ".tmp");
-    for (const fs::path& t : targets) syncFolder(t.parent_path());
+    for (const fs::path& dir : folders) syncFolder(dir);
     step();
     if (!writeNew(journalTemp, journal, 0600)) {
         out.failure = FileResult::failure(journalFile, errno);
@@ -280,7 +307,7 @@ ImportOutcome commitImport(const ImportPlan& plan) {
         step();
         fs::remove(r, ec);
     }
-    for (const fs::path& t : targets) syncFolder(t.parent_path());
+    for (const fs::path& dir : folders) syncFolder(dir);
     step();
     fs::remove(journalFile, ec);
     syncFolder(folder);

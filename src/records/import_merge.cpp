@@ -319,6 +319,15 @@ JoinedDay joinDayFiles(std::string_view current, std::string_view imported) {
     return out;
 }
 
+bool dayFileTornTail(std::string_view bytes) {
+    if (bytes.empty() || bytes.ends_with("\r\n")) return false;
+    const auto end = bytes.rfind("\r\n");
+    const std::size_t width =
+        utf8Length(fromCp932KeepingBytes(end == std::string_view::npos ? bytes : bytes.substr(end + 2)));
+    return width != static_cast<std::size_t>(kFinishedLineWidth) &&
+           width != static_cast<std::size_t>(kAbortedLineWidth);
+}
+
 JoinedDay wholeDayLines(std::string_view bytes) {
     JoinedDay out;
     out.bytes = joinLines(dayLines(bytes, out.cutTails));

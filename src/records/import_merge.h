@@ -57,6 +57,9 @@ struct JoinedDay {
 };
 JoinedDay joinDayFiles(std::string_view current, std::string_view imported);
 
+// True when the day file ends in bytes that cannot be a line (a write cut off).
+bool dayFileTornTail(std::string_view bytes);
+
 // The history lines of a day file with a torn tail cut: what joinDayFiles
 // would keep of a file joined with nothing.
 JoinedDay wholeDayLines(std::string_view bytes);

@@ -169,7 +169,7 @@ public:
             const FoundFile& cur = found == m_cur.dayFiles.end() ? none : found->second;
             const fs::path t = target(cur, folder / name);
             if (!cur.present()) {
-                write(t, asRead(imp, wholeDayLines(imp.bytes).bytes), cur, &imp);
+                write(t, imp.state == ReadState::Whole ? imp.bytes : wholeDayLines(imp.bytes).bytes, cur, &imp);
                 ++added;
                 continue;
             }

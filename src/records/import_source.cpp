@@ -101,7 +101,7 @@ void readHistory(RecordFolder& out, const fs::path& dir) {
             continue;
         }
         FoundFile f = readBounded(p, kTextFileBound);
-        if (f.state == ReadState::Whole && wholeDayLines(f.bytes).cutTails > 0) f.state = ReadState::Damaged;
+        if (f.state == ReadState::Whole && dayFileTornTail(f.bytes)) f.state = ReadState::Damaged;
         out.dayFiles.emplace(name, std::move(f));
     }
 }

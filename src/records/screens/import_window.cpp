@@ -1,5 +1,6 @@
 #include "records/screens/import_window.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -147,7 +148,9 @@ void ImportWindow::runImport() {
     m_done = true;
     m_ok->setEnabled(false);
     m_cancel->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_outcome = commitImport(m_plan);
+    QApplication::restoreOverrideCursor();
     m_result->setText(qs(importResultText(m_outcome)));
     if (!m_outcome.written) m_result->setStyleSheet(QStringLiteral("color: #c00000;"));
     m_result->setVisible(true);
