@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
 
+#include "records/history.h"
 #include "records/settings.h"
 #include "records/startup.h"
 #include "records/top_table.h"
@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kUnfinishedSuffix = ".unfinished";
-constexpr std::string_view kJournalHeader = "keyforn import journal 1";
 
 std::function<void(int)>& hook() {
     static std::function<void(int)> h;
@@ -69,21 +68,6 @@ bool syncFileSystems(const std::set<fs::path>& folders) {
     return true;
 }
 
-// A new file with `bytes`, flushed when `flush`; errno on failure (and no file left).
-bool writeNew(const fs::path& file, std::string_view bytes, mode_t mode, bool flush = true) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes.data(), bytes.size()) && (!flush || ::fsync(fd) == 0);
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        saved = errno;
-        ok = false;
-    }
-    if (!ok) ::unlink(file.c_str());
-    errno = saved;
-    return ok;
-}
-
 // Copies a regular file in pieces, so a large one costs no memory; the
 // caller flushes.
 bool copyFile(const fs::path& from, const fs::path& to, mode_t mode) {
@@ -118,10 +102,7 @@ bool copyFile(const fs::path& from, const fs::path& to, mode_t mode) {
     return ok;
 }
 
-bool isOurs(const std::string& name) {
-    return name.rfind(kBackupPrefix, 0) == 0 || name == kImportJournalName ||
-           name == std::string(kImportJournalName) + ".tmp" || name == kLockFileName;
-}
+bool isOurs(const std::string& name) { return name.rfind(kBackupPrefix, 0) == 0 || name == kLockFileName; }
 
 bool endsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
@@ -135,7 +116,7 @@ FileResult copyTree(const fs::path& from, const fs::path& to, bool top, Steps& s
     for (; it != end; it.increment(ec)) {
         const fs::path p = it->path();
         const std::string name = p.filename().string();
-        if ((top && isOurs(name)) || endsWith(name, kImportStagedSuffix)) continue;
+        if (top && isOurs(name)) continue;
         struct stat st {};
         if (::lstat(p.c_str(), &st) != 0) return FileResult::failure(p, errno);
         step();
@@ -154,65 +135,6 @@ FileResult copyTree(const fs::path& from, const fs::path& to, bool top, Steps& s
     if (ec) return FileResult::failure(from, ec.value());
     syncFolder(to);
     return {};
-}
-
-fs::path stagedPath(const fs::path& target) { return fs::path(target.string() + kImportStagedSuffix); }
-
-struct Journal {
-    std::vector<fs::path> writes;
-    std::vector<fs::path> removals;
-};
-
-// The journal lists the files to put in place ("write PATH") and to remove
-// ("remove PATH"), one a line, between a header and "end", so a torn journal
-// is never taken for a whole one.
-std::string formatJournal(const Journal& j) {
-    std::string text = std::string(kJournalHeader) + "\n";
-    for (const fs::path& t : j.writes) text += "write " + t.string() + "\n";
-    for (const fs::path& t : j.removals) text += "remove " + t.string() + "\n";
-    return text + "end\n";
-}
-
-std::optional<Journal> readJournal(const fs::path& file) {
-    auto bytes = readFile(file);
-    if (!bytes) return std::nullopt;
-    Journal j;
-    std::string_view rest(*bytes);
-    bool header = true;
-    while (!rest.empty()) {
-        const auto nl = rest.find('\n');
-        if (nl == std::string_view::npos) return std::nullopt;
-        const std::string_view line = rest.substr(0, nl);
-        rest.remove_prefix(nl + 1);
-        if (header) {
-            if (line != kJournalHeader) return std::nullopt;
-            header = false;
-        } else if (line == "end") {
-            if (!rest.empty()) return std::nullopt;
-            return j;
-        } else if (line.substr(0, 6) == "write ") {
-            j.writes.emplace_back(std::string(line.substr(6)));
-        } else if (line.substr(0, 7) == "remove ") {
-            j.removals.emplace_back(std::string(line.substr(7)));
-        } else {
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-void removeStagedIn(const fs::path& dir) {
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec), end;
-    std::vector<fs::path> doomed;
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::error_code tec;
-        if (endsWith(name, kImportStagedSuffix) && it->is_regular_file(tec)) doomed.push_back(it->path());
-        if (it->is_directory(tec) && !it->is_symlink(tec) && name.rfind(kBackupPrefix, 0) != 0)
-            removeStagedIn(it->path());
-    }
-    for (const fs::path& p : doomed) fs::remove(p, ec);
 }
 
 }  // namespace
@@ -251,66 +173,21 @@ ImportOutcome commitImport(const ImportPlan& plan) {
     if (!out.failure) return out;
     out.backup = backup;
 
-    Steps step;
-    step.next = 100000;  // after the backup's steps
-    std::vector<fs::path> targets;
-    auto dropStaged = [&] {
-        for (const fs::path& t : targets) fs::remove(stagedPath(t), ec);
-    };
-    for (const PlannedWrite& w : plan.writes) {
-        const fs::path target = resolveLinks(w.target);
-        fs::create_directories(target.parent_path(), ec);
-        step();
-        if (!writeNew(stagedPath(target), w.bytes, 0600, false)) {
-            out.failure = FileResult::failure(w.target, errno);
-            dropStaged();
-            return out;
-        }
-        targets.push_back(target);
-    }
-    std::set<fs::path> folders;
-    for (const fs::path& t : targets) folders.insert(t.parent_path());
-    if (!syncFileSystems(folders)) {
-        out.failure = FileResult::failure(folder, errno);
-        dropStaged();
-        return out;
-    }
-    const std::string journal = formatJournal({targets, plan.removals});
-    const fs::path journalFile = folder / kImportJournalName;
-    const fs::path journalTemp = fs::path(journalFile.string() + ".tmp");
-    for (const fs::path& dir : folders) syncFolder(dir);
-    step();
-    if (!writeNew(journalTemp, journal, 0600)) {
-        out.failure = FileResult::failure(journalFile, errno);
-        dropStaged();
-        return out;
-    }
-    step();
-    if (::rename(journalTemp.c_str(), journalFile.c_str()) != 0) {
-        out.failure = FileResult::failure(journalFile, errno);
-        fs::remove(journalTemp, ec);
-        dropStaged();
-        return out;
-    }
-    syncFolder(folder);
+    // A cache of the heavy-user statistics is only a shortcut that is built
+    // again from the day files: gone first, it never outlives days it misses.
+    for (const fs::path& r : plan.removals) fs::remove(r, ec);
 
-    // From here on the import happens: what fails now, the next start finishes.
-    for (const fs::path& t : targets) {
-        step();
-        if (::rename(stagedPath(t).c_str(), t.c_str()) != 0) {
-            out.failure = FileResult::failure(t, errno);
-            out.leftAsBefore = false;
-            return out;
-        }
+    FileBatch batch;
+    batch.journalIn(folder);
+    for (const PlannedWrite& w : plan.writes) {
+        out.failure = batch.stage(w.target, w.bytes);
+        if (!out.failure) return out;
     }
-    for (const fs::path& r : plan.removals) {
-        step();
-        fs::remove(r, ec);
+    out.failure = batch.commit();
+    if (!out.failure) {
+        out.leftAsBefore = !batch.partlyDone();
+        return out;
     }
-    for (const fs::path& dir : folders) syncFolder(dir);
-    step();
-    fs::remove(journalFile, ec);
-    syncFolder(folder);
     out.written = true;
     return out;
 }
@@ -341,26 +218,9 @@ void adoptImport(ProgramState& state, const ImportPlan& plan) {
     }
 }
 
-bool finishInterruptedImport(const fs::path& dataFolder) {
+void removeUnfinishedImport(const fs::path& dataFolder) {
     std::error_code ec;
-    const fs::path journalFile = dataFolder / kImportJournalName;
-    bool finished = false;
-    if (fs::exists(fs::symlink_status(journalFile, ec))) {
-        if (const auto journal = readJournal(journalFile)) {
-            for (const fs::path& t : journal->writes) {
-                const fs::path staged = stagedPath(t);
-                if (fs::exists(fs::symlink_status(staged, ec)) && ::rename(staged.c_str(), t.c_str()) == 0) {
-                    syncFolder(t.parent_path());
-                    finished = true;
-                }
-            }
-            for (const fs::path& r : journal->removals) fs::remove(r, ec);
-        }
-        fs::remove(journalFile, ec);
-        syncFolder(dataFolder);
-    }
-    fs::remove(fs::path(journalFile.string() + ".tmp"), ec);
-    removeStagedIn(dataFolder);
+    for (const char* sub : {kHistoryFolderName, "KFTOP99"}) removeInterruptedWrites(dataFolder / sub);
     fs::directory_iterator it(dataFolder, ec), end;
     std::vector<fs::path> unfinished;
     for (; !ec && it != end; it.increment(ec)) {
@@ -368,7 +228,6 @@ bool finishInterruptedImport(const fs::path& dataFolder) {
         if (name.rfind(kBackupPrefix, 0) == 0 && endsWith(name, kUnfinishedSuffix)) unfinished.push_back(it->path());
     }
     for (const fs::path& p : unfinished) fs::remove_all(p, ec);
-    return finished;
 }
 
 }  // namespace kf

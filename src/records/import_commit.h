@@ -1,10 +1,8 @@
 #pragma once
 // Writing an import all or nothing. The whole data folder is first copied
-// into its backup folder; then every file is staged beside its target and
-// flushed, the list of targets goes into a journal, and the staged files are
-// renamed into place. A start that finds the journal finishes the renames
-// before anything reads; one that finds staged files without a journal drops
-// them. So a kill at any moment leaves the folder as before or as after.
+// into its backup folder; then every file goes through one journaled
+// FileBatch, which a start finishes or drops before anything reads. So a kill
+// at any moment leaves the folder as before or as after.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,9 +12,6 @@
 #include "records/program_state.h"
 
 namespace kf {
-
-inline constexpr const char* kImportJournalName = "import-journal";
-inline constexpr const char* kImportStagedSuffix = ".import-staged";
 
 struct ImportOutcome {
     bool written = false;          // every file is in place
@@ -41,13 +36,14 @@ ImportOutcome commitImport(const ImportPlan& plan);
 // whole. Merged records keep this side's values, which memory holds already.
 void adoptImport(ProgramState& state, const ImportPlan& plan);
 
-// At start-up, before anything reads: completes an import whose journal is
-// there, removes the staged files and unfinished backup of one that was not.
-// True when an import was completed.
-bool finishInterruptedImport(const std::filesystem::path& dataFolder);
+// At start-up, once no commit journal is left: removes what a killed import
+// leaves that no journal covers (an unfinished backup, files staged in the
+// history and report folders).
+void removeUnfinishedImport(const std::filesystem::path& dataFolder);
 
-// Test hook, called with a running number before every step that changes a
-// file; the crash test ends the process from it. Not for production code.
+// Test hook, called with a running number before every step of the backup;
+// the crash test ends the process from it (the commit has the write-step
+// hook of core/file_io.h). Not for production code.
 void setImportStepHookForTesting(std::function<void(int step)> hook);
 
 }  // namespace kf

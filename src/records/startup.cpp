@@ -148,14 +148,15 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
     StartUpResult result;
     const fs::path& folder = state.dataFolder;
 
-    // An import killed half-way is finished (or dropped) before anything reads.
-    finishInterruptedImport(folder);
-    // A run whose storing was cut short by a kill is finished or dropped
-    // whole before anything reads the files.
+    // A run (or an import) whose storing was cut short by a kill is finished
+    // or dropped whole before anything reads the files.
     result.failures.add(finishInterruptedCommit(folder).report);
     // A copy killed while replacing a record file left its temporary file;
     // a journal that could not be finished still needs its own.
-    if (!fileExists(folder / kCommitJournalName)) removeInterruptedWrites(folder);
+    if (!fileExists(folder / kCommitJournalName)) {
+        removeInterruptedWrites(folder);
+        removeUnfinishedImport(folder);
+    }
 
     for (const char* name : {"ComKF.kfn", "TimeLorS.log", "TimeLandS.log", "TimeAll.log", "TimeNum.log"})
         makeWritableIfReadOnly(folder, name);

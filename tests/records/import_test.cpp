@@ -105,7 +105,7 @@ TEST(ImportCommit, IntoAFreshFolderTheOldFilesArriveByteForByte) {
     const Settings s = LoadSettings(data.path());
     EXPECT_EQ(s.startMode, 3);
     EXPECT_EQ(s.windowTop, 1200);
-    EXPECT_FALSE(fs::exists(data / kImportJournalName));
+    EXPECT_FALSE(fs::exists(data / kCommitJournalName));
 }
 
 TEST(ImportCommit, WithRunsOnBothSidesBothAreKept) {
@@ -200,23 +200,25 @@ TEST(ImportCommit, AKillAtAnyStepLeavesTheFolderBeforeOrAfter) {
         put(data / "ComKF.kfn", formatSettings(Settings{}));
         put(data / "TimeLorS.log", tableBytes({{"new", 29.0f}}, 2, "24.05.01"));
         put(data / kHistoryFolderName / "131026t.txt", historyLine(12, 29.0f));
-        put(data / kHistoryFolderName / "2405013.kfn", "cache");
     };
-    std::vector<int> steps;
+    int backupSteps = 0, commitSteps = 0;
     std::map<std::string, std::string> before, after;
     {
         TempDir data;
         prepare(data.path());
         before = filesOutsideBackups(data.path());
-        setImportStepHookForTesting([&](int s) { steps.push_back(s); });
+        setImportStepHookForTesting([&](int) { ++backupSteps; });
+        setWriteStepHookForTesting([&](WriteStep, const fs::path&) { return ++commitSteps, 0; });
         ASSERT_TRUE(commitImport(planImport(data.path(), old.dir.path(), "20240501-120000")).written);
         setImportStepHookForTesting({});
+        setWriteStepHookForTesting({});
         after = filesOutsideBackups(data.path());
     }
     ASSERT_NE(before, after);
-    ASSERT_GE(steps.size(), 10u);
+    ASSERT_GE(backupSteps, 3);
+    ASSERT_GE(commitSteps, 10);
     int sawBefore = 0, sawAfter = 0;
-    for (int kill : steps) {
+    for (int kill = 0; kill < backupSteps + commitSteps; ++kill) {
         SCOPED_TRACE("killed before step " + std::to_string(kill));
         TempDir data;
         prepare(data.path());
@@ -225,8 +227,13 @@ TEST(ImportCommit, AKillAtAnyStepLeavesTheFolderBeforeOrAfter) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            int seen = backupSteps;
             setImportStepHookForTesting([kill](int s) {
                 if (s == kill) ::raise(SIGKILL);
+            });
+            setWriteStepHookForTesting([&seen, kill](WriteStep, const fs::path&) {
+                if (seen++ == kill) ::raise(SIGKILL);
+                return 0;
             });
             (void)commitImport(plan);
             ::_exit(0);
@@ -234,7 +241,12 @@ TEST(ImportCommit, AKillAtAnyStepLeavesTheFolderBeforeOrAfter) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ran past the step";
-        finishInterruptedImport(data.path());
+        // What the next start does first.
+        (void)finishInterruptedCommit(data.path());
+        if (!fs::exists(data / kCommitJournalName)) {
+            removeInterruptedWrites(data.path());
+            removeUnfinishedImport(data.path());
+        }
         const auto now = filesOutsideBackups(data.path());
         if (now == before) {
             ++sawBefore;
