@@ -16,6 +16,7 @@
 #include "records/past_log.h"
 #include "records/settings.h"
 #include "records/startup.h"
+#include "records/store/record_file.h"
 #include "records/top_table.h"
 
 namespace kf {
@@ -70,9 +71,13 @@ FoundFile readBounded(const fs::path& path, std::size_t bound) {
     return f;
 }
 
-FoundFile readRecord(const fs::path& path, bool (*whole)(std::string_view)) {
-    FoundFile f = readBounded(path, kRecordFileBound);
-    if (f.state == ReadState::Whole && !whole(f.bytes)) f.state = ReadState::Damaged;
+// As the record store reads its files: at most what the format can hold
+// (bytes beyond are no records and no damage), judged by the format's reader.
+template <class Codec>
+FoundFile readRecord(const fs::path& path) {
+    FoundFile f = readBounded(path, Codec::kMaxBytes);
+    if (f.state == ReadState::Damaged) f.state = ReadState::Whole;  // only longer than its records
+    if (f.state == ReadState::Whole && !RecordFile<Codec>::whole(f.bytes)) f.state = ReadState::Damaged;
     return f;
 }
 
@@ -197,7 +202,7 @@ RecordFolder readRecordFolder(const fs::path& folder, bool anyHistoryName) {
         } else if (name == lowerAscii(kLegacySettingsFileName)) {
             claim(out.legacySettings, kLegacySettingsFileName, readBounded(p, kRecordFileBound));
         } else if (name == lowerAscii(kPastLogFileName)) {
-            claim(out.pastLog, kPastLogFileName, readRecord(p, pastLogBytesWhole));
+            claim(out.pastLog, kPastLogFileName, readRecord<PastLogCodec>(p));
         } else if (name == lowerAscii(kRankingListFileName)) {
             claim(out.rankingList, kRankingListFileName, readBounded(p, kTextFileBound));
         } else if (name == "kfmemo.txt") {
@@ -206,17 +211,17 @@ RecordFolder readRecordFolder(const fs::path& folder, bool anyHistoryName) {
             taken = false;
             for (const Named& n : kTables)
                 if (name == lowerAscii(n.name)) {
-                    claim(out.tables[n.mode], n.name, readRecord(p, topTableBytesWhole));
+                    claim(out.tables[n.mode], n.name, readRecord<TopTableCodec>(p));
                     taken = true;
                 }
             for (const Named& n : kDetails)
                 if (name == lowerAscii(n.name)) {
-                    claim(out.details[n.mode], n.name, readRecord(p, detailBytesWhole));
+                    claim(out.details[n.mode], n.name, readRecord<DetailCodec>(p));
                     taken = true;
                 }
             for (const Named& n : kLegacyDetails)
                 if (name == lowerAscii(n.name)) {
-                    claim(legacyDetails[n.mode], n.name, readRecord(p, detailBytesWhole));
+                    claim(legacyDetails[n.mode], n.name, readRecord<DetailCodec>(p));
                     taken = true;
                 }
         }

@@ -25,8 +25,9 @@ struct FoundFile {
     bool usable() const { return state == ReadState::Whole || state == ReadState::Damaged; }
 };
 
-// Largest files read; beyond these a file counts as damaged and only its
-// beginning is taken.
+// Largest settings and text files read; beyond these a file counts as
+// damaged and only its beginning is taken. Record files are read as far as
+// their format can hold records.
 constexpr std::size_t kRecordFileBound = 4u << 20;
 constexpr std::size_t kTextFileBound = 64u << 20;
 
