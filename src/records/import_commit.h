@@ -22,9 +22,9 @@ struct ImportOutcome {
     bool leftAsBefore = true;
 };
 
-// Copies the data folder as it is (without earlier backups, an import in
-// progress and the lock file) into `backup`, which must not exist; the copy
-// appears under its name only once it is complete.
+// Copies the data folder as it is (without earlier backups and the lock
+// file) into `backup`, which must not exist; the copy appears under its name
+// only once it is complete.
 FileResult backupDataFolder(const std::filesystem::path& dataFolder, const std::filesystem::path& backup);
 
 // The backup, then the plan's files through the journal.
