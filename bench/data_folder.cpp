@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     for (PracticeMode mode : kAllModes) {
         ok = ok && write(topTablePath(dir, mode), formatTopTable(table(best)));
         DetailRecords d;
-        for (int i = 0; i < kDetailRecords; ++i) d[static_cast<std::size_t>(i)] = detail(best / 200 + 0.01f * static_cast<float>(i), i % 3, i);
+        for (int i = 0; i < kDetailRecords; ++i)
+            d[static_cast<std::size_t>(i)] = detail(best / 200 + 0.01f * static_cast<float>(i), i % 3, i);
         ok = ok && write(detailFilePath(dir, mode), formatDetails(d));
         best += 4.0f;
     }
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
     for (int day = 0; day < kPastTotalsRecord; ++day) {
         log[static_cast<std::size_t>(day)].date = dateOf(day);
         for (int m = 0; m < 4; ++m)
-            log[static_cast<std::size_t>(day)].modes[static_cast<std::size_t>(m)] = {25.0f + static_cast<float>(m), 0, 12};
+            log[static_cast<std::size_t>(day)].modes[static_cast<std::size_t>(m)] = {25.0f + static_cast<float>(m), 0,
+                                                                                     12};
     }
     log[kPastTotalsRecord].date = "2000";
     ok = ok && write(pastLogPath(dir), formatPastLog(log));
@@ -121,8 +123,9 @@ int main(int argc, char** argv) {
         std::string lines;
         for (int r = 0; r < 20; ++r) {
             const LocalDateTime at{addDays({2026, 12, 13}, -day), 20, r, 0, 0};
-            lines += toCp932(finishedRunLine(kAllModes[static_cast<std::size_t>(r % 4)], run(30.0f + 0.1f * r, r % 3, dateOf(day)),
-                                             "SA", 100, 0, at)) + "\r\n";
+            lines += toCp932(finishedRunLine(kAllModes[static_cast<std::size_t>(r % 4)],
+                                             run(30.0f + 0.1f * r, r % 3, dateOf(day)), "SA", 100, 0, at)) +
+                     "\r\n";
         }
         ok = ok && write(historyFilePath(dir, addDays({2026, 12, 13}, -day), true), lines);
     }

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#define KF_FUZZ_CHECK(cond)                                                                 \
-    do {                                                                                    \
-        if (!(cond)) {                                                                      \
+#define KF_FUZZ_CHECK(cond)                                                                \
+    do {                                                                                   \
+        if (!(cond)) {                                                                     \
             std::fprintf(stderr, "%s:%d: demand failed: %s\n", __FILE__, __LINE__, #cond); \
-            std::abort();                                                                   \
-        }                                                                                   \
+            std::abort();                                                                  \
+        }                                                                                  \
     } while (0)
 
 namespace kf::fuzz {

@@ -10,8 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kf;
     std::string_view bytes = fuzz::bytesOf(data, size);
     const unsigned char choice = fuzz::takeChoice(bytes);
-    static constexpr const char* kNames[] = {"TimeLorS.log", "DtldAll.log", "KFPast.Log", "DetailNum.kfn",
-                                             "copy.bin"};
+    static constexpr const char* kNames[] = {"TimeLorS.log", "DtldAll.log", "KFPast.Log", "DetailNum.kfn", "copy.bin"};
     const char* name = kNames[(choice >> 1) % 5];
 
     const RecordDump dump = dumpRecordFile(name, bytes, (choice & 1) != 0);

@@ -127,9 +127,19 @@ std::string heavyCacheFile() {
 }
 
 std::string rankingList() {
-    const char* lines[] = {"26.12.01,全国ランキング", "たろう,1176000,ZF", "はなこ,950000,ZA", "jiro,12000,M3", "--",
-                           "たろう,24.5,S1",          "はなこ,28.0,A2",    "jiro,999,-",      "--",  "たろう,30.5,S2",
-                           "はなこ,33.0,A1",          "jiro,60.0,M9",      "--"};
+    const char* lines[] = {"26.12.01,全国ランキング",
+                           "たろう,1176000,ZF",
+                           "はなこ,950000,ZA",
+                           "jiro,12000,M3",
+                           "--",
+                           "たろう,24.5,S1",
+                           "はなこ,28.0,A2",
+                           "jiro,999,-",
+                           "--",
+                           "たろう,30.5,S2",
+                           "はなこ,33.0,A1",
+                           "jiro,60.0,M9",
+                           "--"};
     std::string out;
     for (const char* l : lines) out += toCp932(l) + "\r\n";
     return out;
@@ -156,7 +166,8 @@ int main(int argc, char** argv) {
         {"heavy_cache_fuzz", {heavyCacheFile()}},
         {"ranking_list_fuzz", {rankingList()}},
         {"arguments_fuzz",
-         {"/home/user/DtldLorS.log", "\"/tmp/a DtldNum.log\"", "a.log b.log", std::string("--help\0-platform\0xcb", 21)}},
+         {"/home/user/DtldLorS.log", "\"/tmp/a DtldNum.log\"", "a.log b.log",
+          std::string("--help\0-platform\0xcb", 21)}},
         {"records_tool_fuzz",
          {choice(0, topTableFile()), choice(3, detailFile()), choice(4, pastLogFile()), choice(8, detailFile())}},
     };

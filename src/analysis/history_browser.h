@@ -33,7 +33,7 @@ struct HistoryDay {
     // Why the file could not be read (a folder or a pipe in its place, no
     // permission); None when it was read or is missing.
     FileProblem unreadable = FileProblem::None;
-    std::string titleTag;      // "131026" or "131026(Escape)"
+    std::string titleTag;  // "131026" or "131026(Escape)"
 };
 
 // Files beyond this are read only this far (a day of the program stays far below).

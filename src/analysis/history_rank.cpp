@@ -63,7 +63,9 @@ std::int64_t shownThousandths(std::string_view s) {
 }
 
 HistoryRankTally::HistoryRankTally(PracticeMode mode, std::string_view shownTime)
-    : m_modeBytes(toCp932(modeName(mode))), m_modeChars(codePoints(modeName(mode))), m_time(shownThousandths(shownTime)) {}
+    : m_modeBytes(toCp932(modeName(mode))),
+      m_modeChars(codePoints(modeName(mode))),
+      m_time(shownThousandths(shownTime)) {}
 
 void HistoryRankTally::add(std::string_view timeText) {
     ++m_entries;

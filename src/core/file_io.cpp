@@ -191,112 +191,6 @@ std::size_t wholeLinesLength(const fs::path& file, off_t size, bool& ok) {
     return 0;
 }
 
-// Copies `size` bytes of `from` into the empty `to`, leaving the holes of a
-// sparse file as holes. False with errno (readError when reading failed).
-bool copyContents(int from, int to, off_t size, int& readError) {
-    std::vector<char> buf(1 << 20);
-    off_t at = 0;
-    while (at < size) {
-        off_t data = ::lseek(from, at, SEEK_DATA);
-        if (data < 0) data = errno == ENXIO ? size : at;  // ENXIO: only a hole is left
-        off_t hole = data < size ? ::lseek(from, data, SEEK_HOLE) : size;
-        if (hole < 0 || hole > size) hole = size;
-        for (off_t pos = data; pos < hole;) {
-            const auto want = static_cast<std::size_t>(std::min<off_t>(hole - pos, static_cast<off_t>(buf.size())));
-            if (!readAt(from, buf.data(), want, pos)) {
-                readError = errno;  // EIO: the file shrank while it was copied
-                return false;
-            }
-            std::size_t done = 0;
-            while (done < want) {
-                const ssize_t w = ::pwrite(to, buf.data() + done, want - done, pos + static_cast<off_t>(done));
-                if (w < 0 && errno == EINTR) continue;
-                if (w <= 0) {
-                    if (w == 0) errno = ENOSPC;
-                    return false;
-                }
-                done += static_cast<std::size_t>(w);
-            }
-            pos += static_cast<off_t>(want);
-        }
-        at = hole;
-    }
-    return ::ftruncate(to, size) == 0;
-}
-
-// "…-104501" sorts before "…-104501-2" and that before "…-104501-10".
-bool olderCopy(const std::string& a, const std::string& b) {
-    auto key = [](const std::string& name) {
-        const std::string rest = name.substr(name.rfind(".damaged-") + 9);
-        int n = 1;
-        if (rest.size() > 16) n = std::atoi(rest.c_str() + 16);
-        return std::make_pair(rest.substr(0, 15), n);
-    };
-    return key(a) < key(b);
-}
-
-// Keeps the newest kKeptCopies copies of the file's damaged originals.
-void pruneKeptCopies(const fs::path& path) {
-    const std::string prefix = path.filename().string() + ".damaged-";
-    const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    std::vector<std::string> copies;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.size() >= prefix.size() + 15 && name.compare(0, prefix.size(), prefix) == 0)
-            copies.push_back(std::move(name));
-    }
-    if (ec || copies.size() <= static_cast<std::size_t>(kKeptCopies)) return;
-    std::sort(copies.begin(), copies.end(), olderCopy);
-    for (std::size_t i = 0; i + kKeptCopies < copies.size(); ++i) ::unlink((dir / copies[i]).c_str());
-}
-
-// Opens a regular file for reading without blocking; an invalid descriptor
-// with `read` set when it cannot be had.
-Descriptor openRegular(const fs::path& path, FileRead& read) {
-    read = FileRead{};
-    // Non-blocking: a pipe standing where a file should be must not hang the program.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid()) {
-        read.systemError = errno;
-        read.state = errno == ENOENT ? ReadState::Missing : ReadState::Unreadable;
-        if (read.state == ReadState::Unreadable) read.problem = problemOf(errno);
-        return fd;
-    }
-    struct stat st {};
-    const bool statOk = ::fstat(fd.get(), &st) == 0;
-    if (!statOk || !S_ISREG(st.st_mode)) {
-        read.systemError = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
-        read.problem = !statOk ? problemOf(errno) : S_ISDIR(st.st_mode) ? FileProblem::NotAFile : FileProblem::NotRegular;
-        read.state = ReadState::Unreadable;
-        return Descriptor();
-    }
-    read.size = static_cast<std::uintmax_t>(st.st_size);
-    return fd;
-}
-
-// Reads from `at` until the end or `limit` bytes; false with `read` set on an error.
-bool readFrom(int fd, off_t at, std::size_t limit, std::string& out, FileRead& read) {
-    // The size is only a hint (the file may grow or shrink while it is read).
-    out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(read.size, std::min<std::size_t>(limit, 1u << 26))));
-    char buf[65536];
-    while (out.size() < limit) {
-        const std::size_t want = std::min(sizeof buf, limit - out.size());
-        const ssize_t n = ::pread(fd, buf, want, at + static_cast<off_t>(out.size()));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            read.systemError = errno;
-            read.problem = problemOf(errno);
-            read.state = ReadState::Unreadable;
-            out.clear();
-            return false;
-        }
-        if (n == 0) return true;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 }  // namespace io
 
 using namespace io;
@@ -319,49 +213,15 @@ std::string describe(const FileResult& r) {
     switch (r.problem) {
     case FileProblem::DiskFull: what = "disk full"; break;
     case FileProblem::NoPermission: what = "no permission"; break;
-    case FileProblem::NotAFile: what = r.systemError == ENOTDIR ? "a file stands where a folder should be" : "a folder"; break;
+    case FileProblem::NotAFile:
+        what = r.systemError == ENOTDIR ? "a file stands where a folder should be" : "a folder";
+        break;
     case FileProblem::NotRegular: what = "not a regular file"; break;
     case FileProblem::CannotRead: what = "cannot be read whole, not written over"; break;
     default: what = "failed"; break;
     }
     if (r.systemError) what += std::string(" (") + std::strerror(r.systemError) + ")";
     return r.file.string() + ": " + what;
-}
-
-std::string readFileChecked(const fs::path& path, FileRead& read, std::size_t limit) {
-    Descriptor fd = openRegular(path, read);
-    if (!fd.valid()) return {};
-    std::string out;
-    if (readFrom(fd.get(), 0, limit, out, read)) {
-        if (out.size() >= limit) {
-            char probe = 0;
-            ssize_t n;
-            do n = ::pread(fd.get(), &probe, 1, static_cast<off_t>(out.size()));
-            while (n < 0 && errno == EINTR);
-            read.cut = n > 0;
-        }
-        read.state = ReadState::Whole;
-    }
-    return out;
-}
-
-std::string readFileTail(const fs::path& path, FileRead& read, std::size_t limit) {
-    Descriptor fd = openRegular(path, read);
-    if (!fd.valid()) return {};
-    const std::uintmax_t start = read.size > limit ? read.size - limit : 0;
-    std::string out;
-    if (readFrom(fd.get(), static_cast<off_t>(start), limit, out, read)) {
-        read.cut = start > 0;
-        read.state = ReadState::Whole;
-    }
-    return out;
-}
-
-std::optional<std::string> readFile(const fs::path& path) {
-    FileRead read;
-    std::string bytes = readFileChecked(path, read);
-    if (read.state != ReadState::Whole) return std::nullopt;
-    return bytes;
 }
 
 fs::path resolveLinks(const fs::path& path) {
@@ -511,44 +371,6 @@ FileResult finishAppend(const fs::path& path, std::uint64_t offset, std::string_
     }
     // The file changed otherwise: the line is appended as any line is.
     return appendLine(path, bytes, {});
-}
-
-FileResult keepDamagedCopy(const fs::path& path) {
-    FileRead read;
-    Descriptor from = openRegular(path, read);
-    if (!from.valid()) return FileResult::failure(path, FileProblem::CannotRead, read.systemError);
-    const std::string base = path.filename().string() + ".damaged-" + stamp();
-    for (int n = 1; n < 100; ++n) {
-        const fs::path copy = path.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
-        if (!stepAllowed(WriteStep::KeepCopy, path) || !stepAllowed(WriteStep::Create, copy))
-            return FileResult::failure(path, errno);
-        Descriptor to(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (!to.valid()) {
-            if (errno == EEXIST) continue;
-            return FileResult::failure(path, errno);
-        }
-        int readError = 0;
-        bool ok = stepAllowed(WriteStep::Write, copy) &&
-                  copyContents(from.get(), to.get(), static_cast<off_t>(read.size), readError);
-        ok = ok && stepAllowed(WriteStep::Flush, copy) && ::fsync(to.get()) == 0;
-        int err = errno;
-        if (!to.close() && ok) {
-            ok = false;
-            err = errno;
-        }
-        if (!ok) {
-            ::unlink(copy.c_str());
-            return readError ? FileResult::failure(path, FileProblem::CannotRead, readError)
-                             : FileResult::failure(path, err);
-        }
-        pruneKeptCopies(path);
-        syncFolder(path.parent_path());
-        FileResult r;
-        r.file = path;
-        r.keptCopy = copy;
-        return r;
-    }
-    return FileResult::failure(path, EEXIST);
 }
 
 fs::path findNoCase(const fs::path& dir, std::string_view name) {

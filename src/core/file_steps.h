@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/descriptor.h"
@@ -34,6 +35,11 @@ FileResult prepareTarget(const fs::path& path, const fs::path& target);
 // Writes a new file with O_EXCL and flushes it; false with errno on failure.
 // `meant` is the file the caller writes for (the test hook sees that name).
 bool writeNewFile(const fs::path& file, std::string_view bytes, mode_t mode, const fs::path& meant);
+// "YYYYMMDD-hhmmss" of now, for the names of kept copies.
+std::string stamp();
+// A regular file opened for reading without blocking; an invalid descriptor,
+// with `read` saying Missing or Unreadable and why, when it cannot be had.
+Descriptor openRegular(const fs::path& path, FileRead& read);
 // Length of the bytes up to and including the last CR LF (0 when none).
 std::size_t wholeLinesLength(const fs::path& file, off_t size, bool& ok);
 

@@ -76,8 +76,8 @@ void showFileReport(QWidget* parent, const FileReport& report) {
         g_sink(text);
         return;
     }
-    QMessageBox box(report.failed() ? QMessageBox::Warning : QMessageBox::Information, qs("キーフォルン　　記録ファイル"), qs(text),
-                    QMessageBox::Ok, parent);
+    QMessageBox box(report.failed() ? QMessageBox::Warning : QMessageBox::Information,
+                    qs("キーフォルン　　記録ファイル"), qs(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -327,7 +327,8 @@ TEST(DetailExport, AbsurdMissTimesDoNotWrapTheTotal) {
     r.missTimes[0] = 1e30f;
     r.missTimes[1] = 1e30f;
     const std::string text = detailExportText(PracticeMode::LettersOnly, r);
-    EXPECT_NE(text.find("\r\n       09223372036854775807\r\n"), std::string::npos) << "the largest total, not a negative one";
+    EXPECT_NE(text.find("\r\n       09223372036854775807\r\n"), std::string::npos)
+        << "the largest total, not a negative one";
 }
 
 TEST(DetailExport, WritesCodePage932AndReplacesTheFile) {

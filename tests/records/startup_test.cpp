@@ -481,10 +481,13 @@ TEST(DataFolder, AFullDiskIsToldAsSuchWhenTheLockCannotBeMade) {
     const struct {
         int err;
         const char* message;
-    } cases[] = {{ENOSPC, kDiskFullAtStartMessage}, {EDQUOT, kDiskFullAtStartMessage}, {EACCES, kNoLockMessage},
+    } cases[] = {{ENOSPC, kDiskFullAtStartMessage},
+                 {EDQUOT, kDiskFullAtStartMessage},
+                 {EACCES, kNoLockMessage},
                  {EROFS, kNoLockMessage}};
     for (const auto& c : cases) {
-        setWriteStepHookForTesting([&](WriteStep step, const fs::path&) { return step == WriteStep::Write ? c.err : 0; });
+        setWriteStepHookForTesting(
+            [&](WriteStep step, const fs::path&) { return step == WriteStep::Write ? c.err : 0; });
         EXPECT_STREQ(noLockMessage(dir.path()), c.message) << c.err;
     }
     setWriteStepHookForTesting({});

@@ -173,10 +173,10 @@ frmAllRireki::frmAllRireki(std::filesystem::path dataFolder, const Date& today, 
 void frmAllRireki::loadDay(const std::filesystem::path& file) {
     m_day = loadHistoryDay(file);
     if (m_day.unreadable != FileProblem::None) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        qs(file.filename().string() + " を読み込めません（" + ui::readFailureReason(m_day.unreadable) +
-                           "）。"),
-                        QMessageBox::Ok, this);
+        QMessageBox box(
+            QMessageBox::Warning, windowTitle(),
+            qs(file.filename().string() + " を読み込めません（" + ui::readFailureReason(m_day.unreadable) + "）。"),
+            QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         box.exec();
     } else if (m_day.cut)

@@ -90,11 +90,11 @@ void runNationalRanking(ProgramState& state, PracticeMode mode, QWidget* practic
     std::optional<std::string> bytes = readFileChecked(file, read, national::kMaxRankingFileBytes);
     if (read.state != ReadState::Whole || read.cut) {
         load.close();
-        message(practiceWindow,
-                read.state == ReadState::Missing ? qs("ランキングファイル（KFlkg.csv）が見つかりません。")
-                : read.cut ? qs("ランキングファイル（KFlkg.csv）が大きすぎて読み込めません。")
-                           : qs("ランキングファイル（KFlkg.csv）を読み込めません（" +
-                                ui::readFailureReason(read.problem) + "）。"));
+        message(practiceWindow, read.state == ReadState::Missing
+                                    ? qs("ランキングファイル（KFlkg.csv）が見つかりません。")
+                                : read.cut ? qs("ランキングファイル（KFlkg.csv）が大きすぎて読み込めません。")
+                                           : qs("ランキングファイル（KFlkg.csv）を読み込めません（" +
+                                                ui::readFailureReason(read.problem) + "）。"));
         return;
     }
     national::RankingFile list = national::parseRankingFile(*bytes);

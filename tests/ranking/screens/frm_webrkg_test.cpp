@@ -231,7 +231,8 @@ TEST_F(FrmWebrkgTest, MissingOrEmptyListIsSaidAndNothingOpens) {
          "ランキングファイル（KFlkg.csv）に参加者が見つかりません。"},
         {"folder", std::string("folder"),
          "ランキングファイル（KFlkg.csv）を読み込めません（同じ名前のフォルダがあります）。"},
-        {"pipe", std::string("pipe"), "ランキングファイル（KFlkg.csv）を読み込めません（通常のファイルではありません）。"},
+        {"pipe", std::string("pipe"),
+         "ランキングファイル（KFlkg.csv）を読み込めません（通常のファイルではありません）。"},
     };
     PracticeScreen* practice = openPracticeScreen(state, M::LettersOnly, 1500, 1200);
     for (const Case& c : cases) {
