@@ -41,6 +41,7 @@ public:
         auto* view = new QPlainTextEdit(this);
         view->setObjectName(QStringLiteral("Text"));
         view->setReadOnly(true);
+        view->setAccessibleName(title);
         view->setLineWrapMode(QPlainTextEdit::NoWrap);
         // The reports line their columns up in half- and full-width characters.
         view->setFont(makeFont(QStringLiteral("ＭＳ ゴシック"), 10.5));
@@ -61,7 +62,7 @@ public:
         const QString path = QString::fromStdString(file.string());
         connect(external, &QPushButton::clicked, this, [this, path] {
             if (!openWithDesktop(QUrl::fromLocalFile(path)))
-                QMessageBox::warning(this, qs("キーフォルン"), qs("ファイルを開くアプリが見つかりません。"));
+                QMessageBox::warning(this, windowTitle(), qs("ファイルを開くアプリが見つかりません。"));
         });
         connect(close, &QPushButton::clicked, this, &QDialog::close);
 

@@ -164,6 +164,7 @@ void FormSoufu::build(int screenSize) {
     Label7->setGeometry(at(240, 1395, 2160, 285));
     Text2 = new QLineEdit(this);
     Text2->setGeometry(at(2400, 1350, 2580, 375));
+    Text2->setAccessibleName(qs("掲載名（ハンドル名）"));
 
     Frame2 = new QGroupBox(this);
     Frame2->setGeometry(at(5160, 1230, 2040, 540));
@@ -178,6 +179,7 @@ void FormSoufu::build(int screenSize) {
     Text1->setGeometry(at(240, 1920, 6720, 2640));
     Text1->setFont(font);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->setAccessibleName(qs("エントリーの文面"));
     Text1->setEnabled(false);
 
     Frame1 = new QGroupBox(this);
