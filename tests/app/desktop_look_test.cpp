@@ -77,14 +77,19 @@ std::vector<Text> textsOf(QWidget* window) {
     const QString screen = window->objectName() + '/';
     std::vector<QWidget*> order;
     paintOrder(window, window, order);
-    for (std::size_t i = 0; i < order.size(); ++i)
-        if (auto* l = qobject_cast<QLabel*>(order[i]); l && !l->text().trimmed().isEmpty())
-            texts.push_back({screen + l->objectName(), l->text(), l->palette().color(l->foregroundRole()),
-                             backgroundOf(order, i)});
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(window) && !b->text().isEmpty())
-            texts.push_back({screen + b->objectName(), b->text(), b->palette().color(QPalette::ButtonText),
-                             b->palette().color(QPalette::Button)});
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        QWidget* w = order[i];
+        const QString where = screen + w->objectName();
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().trimmed().isEmpty()) {
+            texts.push_back({where, l->text(), l->palette().color(l->foregroundRole()), backgroundOf(order, i)});
+        } else if (auto* b = qobject_cast<QPushButton*>(w); b && !b->text().isEmpty()) {
+            // The face as the style paints it, beside the caption.
+            const QColor face = b->grab().toImage().pixelColor(5, b->height() / 2);
+            texts.push_back({where, b->text(), b->palette().color(QPalette::ButtonText), face});
+        } else if (auto* o = qobject_cast<QAbstractButton*>(w); o && !o->text().isEmpty()) {
+            texts.push_back({where, o->text(), o->palette().color(QPalette::WindowText), backgroundOf(order, i)});
+        }
+    }
     for (ui::CellArray* cells : window->findChildren<ui::CellArray*>()) {
         if (!cells->isVisibleTo(window)) continue;
         for (int i = 0; i < cells->count(); ++i) {
