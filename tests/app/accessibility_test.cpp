@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "analysis/detail_fixture.h"
+#include "app/app_fixture.h"
 #include "analysis/screens/frm_all_rireki.h"
 #include "analysis/screens/frm_heavy.h"
 #include "analysis/screens/frm_sougou.h"
@@ -33,7 +33,6 @@
 #include "records/screens/frm_dialog2.h"
 #include "records/screens/frm_keikoku.h"
 #include "records/screens/frm_rireki.h"
-#include "support/temp_dir.h"
 #include "ui/accessibility.h"
 #include "ui/cell_array.h"
 #include "ui/qt_bridge.h"
@@ -57,25 +56,14 @@ QStringList unnamedControls(QWidget* window) {
     return unnamed;
 }
 
-class AccessibilityTest : public ::testing::Test {
+class AccessibilityTest : public ::testing::Test, protected test::AppFolder {
 protected:
     static void SetUpTestSuite() {
         ui::installFontSubstitutions();
         ui::installAccessibility();
     }
     void SetUp() override {
-        state.dataFolder = dir.path();
-        state.clock = &clock;
-        state.settings.numberSlots[slot::MissLimit] = 49;
-        state.settings.numberSlots[slot::ScreenSize] = 3;
-        state.settings.countdownAndDotSize = 33;  // start at once
-        state.quit = [] {};
-        DetailRecords records{};
-        for (int slot : {0, 1, BestRunRecord}) records[slot] = test::variedRun();
-        ASSERT_TRUE(writeDetails(dir.path(), PracticeMode::LettersOnly, records));
-        table = test::tableOf(20, 30.0f, 0.5f);
-        for (int i = 0; i < 20; ++i) table[i].name = "name" + std::to_string(i);
-        ASSERT_TRUE(WriteTopTable(dir.path(), PracticeMode::LettersOnly, table));
+        writeRecords(PracticeMode::LettersOnly);
         practice = openPracticeScreen(state, PracticeMode::LettersOnly, 1500, 1200);
     }
     void TearDown() override {
@@ -83,10 +71,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    test::TempDir dir;
-    FakeClock clock{5000, {{2026, 12, 13}, 12, 30, 0, 0}};
-    ProgramState state;
-    TopTable table;
     PracticeScreen* practice = nullptr;
 };
 

@@ -18,12 +18,11 @@
 #include <functional>
 #include <memory>
 
-#include "analysis/detail_fixture.h"
+#include "app/app_fixture.h"
 #include "practice/run_engine.h"
 #include "practice/screens/practice_screen.h"
 #include "records/screens/form_10.h"
 #include "records/screens/form_t.h"
-#include "support/temp_dir.h"
 #include "ui/cell_array.h"
 #include "ui/desktop_look.h"
 #include "ui/qt_bridge.h"
@@ -115,25 +114,14 @@ QPalette darkPalette() {
     return p;
 }
 
-class DesktopLookTest : public ::testing::Test {
+class DesktopLookTest : public ::testing::Test, protected test::AppFolder {
 protected:
     static void SetUpTestSuite() { ui::installFontSubstitutions(); }
 
     void SetUp() override {
         savedStyle = QApplication::style()->name();
         savedPalette = QApplication::palette();
-        state.dataFolder = dir.path();
-        state.clock = &clock;
-        state.settings.numberSlots[slot::MissLimit] = 49;
-        state.settings.numberSlots[slot::ScreenSize] = 3;
-        state.settings.countdownAndDotSize = 33;  // start at once
-        state.quit = [] {};
-        DetailRecords records{};
-        for (int slot : {0, 1, BestRunRecord}) records[slot] = test::variedRun();
-        ASSERT_TRUE(writeDetails(dir.path(), PracticeMode::MixedCase, records));
-        TopTable table = test::tableOf(20, 30.0f, 0.5f);
-        for (int i = 0; i < 20; ++i) table[i].name = "name";
-        ASSERT_TRUE(WriteTopTable(dir.path(), PracticeMode::MixedCase, table));
+        writeRecords(PracticeMode::MixedCase);
     }
     void TearDown() override {
         QApplication::setStyle(savedStyle);
@@ -177,9 +165,6 @@ protected:
 
     QString savedStyle;
     QPalette savedPalette;
-    test::TempDir dir;
-    FakeClock clock{5000, {{2026, 12, 13}, 12, 30, 0, 0}};
-    ProgramState state;
 };
 
 TEST_F(DesktopLookTest, DarkDesktopsChangeNoInkNorBackground) {

@@ -17,6 +17,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "app/app_fixture.h"
 #include "app/hand_over.h"
 #include "practice/run_engine.h"
 #include "practice/screens/practice_screen.h"
@@ -142,16 +143,10 @@ TEST(HandOver, MalformedMessagesAreDroppedUnanswered) {
     EXPECT_EQ(calls, 0);
 }
 
-class AnswerTest : public ::testing::Test {
+class AnswerTest : public ::testing::Test, protected test::AppFolder {
 protected:
     static void SetUpTestSuite() { ui::installFontSubstitutions(); }
     void SetUp() override {
-        state.dataFolder = dir.path();
-        state.clock = &clock;
-        state.settings.numberSlots[slot::MissLimit] = 49;
-        state.settings.numberSlots[slot::ScreenSize] = 3;
-        state.settings.countdownAndDotSize = 33;  // start at once
-        state.quit = [] {};
         setHandOverHooksForTesting([this](QWidget* parent, const QString& text) { notices.push_back({parent, text}); },
                                    [this](const std::filesystem::path& file, PracticeMode mode) {
                                        opened.push_back({file.string(), mode});
@@ -168,9 +163,6 @@ protected:
         return answerHandOver(state, {"/home/u/dl", std::move(argument)});
     }
 
-    test::TempDir dir;
-    FakeClock clock{5000, {{2026, 12, 13}, 12, 30, 0, 0}};
-    ProgramState state;
     PracticeScreen* window = nullptr;
     std::vector<std::pair<QWidget*, QString>> notices;
     std::vector<std::pair<std::string, PracticeMode>> opened;
