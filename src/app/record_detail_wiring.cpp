@@ -53,7 +53,22 @@ PracticeScreen* practiceWindow() {
     return nullptr;
 }
 
-// FormD on a detail file outside the data folder; false when it cannot be read.
+// FormD, modal; a record that cannot be read is said instead (false then).
+bool execDetail(const DetailScreenSetup& setup, QWidget* parent, std::optional<QPoint> topLeft, ui::Placing placing) {
+    FormD form(setup, parent);
+    if (form.failed()) {
+        showUnreadable(parent);
+        return false;
+    }
+    if (topLeft)
+        form.move(*topLeft);
+    else if (parent)
+        ui::place(&form, parent->window(), placing);
+    form.exec();
+    return true;
+}
+
+// FormD on a detail file outside the data folder.
 bool showDetailFile(ProgramState& state, const std::filesystem::path& file, PracticeMode mode, QWidget* window) {
     DetailScreenSetup setup;
     setup.state = &state;
@@ -61,14 +76,7 @@ bool showDetailFile(ProgramState& state, const std::filesystem::path& file, Prac
     setup.slot = BestRunRecord;
     setup.externalFile = file;
     setup.clock = state.clock;
-    FormD form(setup, window);
-    if (form.failed()) {
-        showUnreadable(window);
-        return false;
-    }
-    if (window) ui::place(&form, window, ui::Placing::AtWindow);
-    form.exec();
-    return true;
+    return execDetail(setup, window, std::nullopt, ui::Placing::AtWindow);
 }
 
 }  // namespace
@@ -84,17 +92,7 @@ bool openRecordDetail(ProgramState& state, PracticeMode mode, int slot, DetailSo
     setup.source = source;
     setup.past10Index = past10Index;
     setup.clock = state.clock;
-    FormD form(setup, parent);
-    if (form.failed()) {
-        showUnreadable(parent);
-        return false;
-    }
-    if (topLeft)
-        form.move(*topLeft);
-    else if (parent)
-        ui::place(&form, parent->window(), placing);
-    form.exec();
-    return true;
+    return execDetail(setup, parent, topLeft, placing);
 }
 
 void installRecordDetailCommands() {

@@ -42,8 +42,6 @@ void PracticeScreenPrivate::buildControls() {
     board = new ui::CellArray(kDrillLength, form);
     board->setObjectName(QStringLiteral("Gyou"));
     board->setAttribute(Qt::WA_TransparentForMouseEvents);
-    board->setAccessibleName(qs("練習文字列"));
-    form->setAccessibleName(qs("練習文字列の入力"));
 
     auto makeLabel = [&](const char* name, const char* text = "") {
         auto* l = new QLabel(qs(text), form);
@@ -93,7 +91,6 @@ void PracticeScreenPrivate::buildControls() {
     picture2 = new ui::CellArray(kDrillLength + 1, picture1);
     picture2->setObjectName(QStringLiteral("Picture2"));
     picture2->setAttribute(Qt::WA_TransparentForMouseEvents);
-    picture2->setAccessibleName(qs("練習文字列"));
     picture2->setOwnFont(kDrillLength, ui::makeFont(qs(kLabelFont), 14));
     picture1->hide();
 

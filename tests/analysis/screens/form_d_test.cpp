@@ -188,6 +188,26 @@ TEST_F(FormDTest, ExternalFileEndsTheProgramWithItsStatus) {
     }
 }
 
+TEST_F(FormDTest, HandedOverFileOpensOverThePracticeWindowAndTheProgramGoesOn) {
+    const auto file = dir.path() / "copy of DtldNum.log";
+    std::filesystem::copy_file(detailFilePath(dir.path(), PracticeMode::LettersOnly), file);
+    PracticeScreen* practice = openPracticeScreen(state, PracticeMode::LettersOnly, 1500, 1200);
+    QString caption;
+    QWidget* parent = nullptr;
+    whenModal([&](QWidget* w) {
+        caption = w->windowTitle();
+        parent = w->parentWidget();
+    });
+    openHandedOverDetail(state, file, PracticeMode::Digits);
+    for (int n = 0; n < 200 && caption.isEmpty(); ++n) QTest::qWait(5);
+    QTest::qWait(20);
+    EXPECT_EQ(caption, qs("最高記録詳細 〔 数字 〕 - 外部リプレイファイル"));
+    EXPECT_EQ(parent, practice);
+    EXPECT_FALSE(ended.has_value());
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(practice->isVisible());
+}
+
 TEST_F(FormDTest, ReplayFollowsTheClockAndCancelRestoresEverything) {
     FormD form(setup(0));
     ASSERT_FALSE(form.failed());
