@@ -35,6 +35,7 @@ using ui::qs;
 // Runs `check` on the next modal dialog once it is shown, then closes it.
 void whenModal(std::function<void(QWidget*)> check) {
     auto* poll = new QTimer(qApp);
+    poll->setObjectName(QStringLiteral("whenModal"));
     QObject::connect(poll, &QTimer::timeout, poll, [poll, check] {
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible()) return;
@@ -79,6 +80,8 @@ protected:
         ASSERT_TRUE(WriteTopTable(dir.path(), PracticeMode::LettersOnly, table));
     }
     void TearDown() override {
+        // A check whose dialog never came would fire in a later test.
+        for (QTimer* t : qApp->findChildren<QTimer*>(QStringLiteral("whenModal"), Qt::FindDirectChildrenOnly)) delete t;
         setDetailHooksForTesting({}, {});
         screen_links::setHeavyOpener({});
         for (QWidget* w : QApplication::topLevelWidgets())
