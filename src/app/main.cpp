@@ -18,6 +18,7 @@
 #include "practice/screens/readme_location.h"
 #include "ui/accessibility.h"
 #include "ui/desktop_look.h"
+#include "ui/memory_give_back.h"
 #include "ui/qt_bridge.h"
 
 #ifndef KEYFORN_VERSION
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
     kf::ui::applyDesignedLook(app);
     kf::ui::installAccessibility();
     kf::ui::installFontSubstitutions();
+    // Result screens free what they built when they close; the pages go back.
+    kf::ui::MemoryGiveBack memoryGiveBack;
     if (!start.start(kf::argumentText(qtArgc, qtArgs.data()))) return start.exitCode();
     kf::TerminationSignals termination;
 
