@@ -48,6 +48,16 @@ private:
     std::array<double, kDrillLength> m_colX{};
 };
 
+// Tops of the three rows of figures at the right of the graph, twips. The
+// average's row follows the average line; the top and worst speed rows keep
+// to the top line and the baseline, and step aside, above or below, where the
+// average's row would cover them.
+struct GraphLabelRows {
+    double average = 0, top = 0, worst = 0;
+    double height = 0;  // of each row
+};
+GraphLabelRows graphLabelRows(const GraphGeometry& geometry, double averageFraction);
+
 // Where the level marker stays and how wide the bars are, twips of the scale.
 double barWidth(double scaleWidth, double speed, double worstSpeed, double spread);
 

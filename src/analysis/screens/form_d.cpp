@@ -462,9 +462,10 @@ void FormD::placeAverageMarker() {
     Label28[3]->move(ui::px(m_averageX - 420), Label28[3]->y());
     Label32->move(ui::px(m_averageX - 255), Label32->y());
     Label29[2]->move(ui::px(m_averageX - 90), Label29[2]->y());
-    const double top = 1410 * m_s - 1350 * m_s * std::clamp(m_figures.averageFraction, 0.0, 1.0);
-    Label37->move(Label37->x(), ui::px(top));
-    Label25[2]->move(Label25[2]->x(), ui::px(top));
+    const GraphLabelRows rows = graphLabelRows(m_graph->geometry(), m_figures.averageFraction);
+    for (QLabel* l : {Label37, Label25[2]}) l->move(l->x(), ui::px(rows.average));
+    for (QLabel* l : {Label18, Label25[1], Label14}) l->move(l->x(), ui::px(rows.top));
+    for (QLabel* l : {Label8, Label25[0], Label19}) l->move(l->x(), ui::px(rows.worst));
 }
 
 void FormD::restoreGrid() {
