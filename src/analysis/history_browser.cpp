@@ -50,6 +50,12 @@ bool endsWithNoCase(std::string_view s, std::string_view ending) {
     return s.size() >= ending.size() && startsWithNoCase(s, ending, s.size() - ending.size());
 }
 
+// The seventh character of the name tells an aborted-run file.
+bool isAbortedRunName(std::string_view name) {
+    const std::string seventh = utf8Mid(name, 7, 1);
+    return seventh == "e" || seventh == "E";
+}
+
 // "#0.000" of a Single value.
 std::string threeDecimals(float v) { return formatNumber(v, "#0.000"); }
 
@@ -74,7 +80,7 @@ HistoryDay parseHistoryDay(std::string_view bytes, bool finished, std::size_t fi
 
 HistoryDay loadHistoryDay(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
-    const bool finished = !(name.size() >= 7 && (name[6] == 'e' || name[6] == 'E'));
+    const bool finished = !isAbortedRunName(name);
     std::string bytes;
     std::size_t size = 0;
     if (std::ifstream in{file, std::ios::binary}) {
@@ -86,20 +92,25 @@ HistoryDay loadHistoryDay(const std::filesystem::path& file) {
         bytes.resize(static_cast<std::size_t>(in.gcount()));
     }
     HistoryDay day = parseHistoryDay(bytes, finished, size);
-    day.titleTag = name.substr(0, std::min<std::size_t>(6, name.size())) + (finished ? "" : "(Escape)");
+    day.titleTag = utf8Mid(name, 1, 6) + (finished ? "" : "(Escape)");
     return day;
 }
 
 std::vector<DayFile> listDayFiles(const std::filesystem::path& folder) {
     std::vector<DayFile> files;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = e.path().filename().string();
-        if (!endsWithNoCase(name, ".txt") || !e.is_regular_file(ec)) continue;
-        const bool escape = name.size() >= 7 && (name[6] == 'e' || name[6] == 'E');
-        files.push_back({name.substr(0, std::min<std::size_t>(6, name.size())) + (escape ? "Escape" : "Record"), name});
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!endsWithNoCase(name, ".txt") || !it->is_regular_file(ec)) continue;
+        files.push_back({utf8Mid(name, 1, 6) + (isAbortedRunName(name) ? "Escape" : "Record"), name});
     }
-    std::sort(files.begin(), files.end(), [](const DayFile& a, const DayFile& b) { return a.fileName > b.fileName; });
+    // Days newest name first; files not named as a day after them.
+    std::sort(files.begin(), files.end(), [](const DayFile& a, const DayFile& b) {
+        const bool aDay = parseHistoryFileName(a.fileName).has_value();
+        const bool bDay = parseHistoryFileName(b.fileName).has_value();
+        if (aDay != bDay) return aDay;
+        return a.fileName > b.fileName;
+    });
     return files;
 }
 
