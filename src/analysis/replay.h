@@ -39,7 +39,7 @@ public:
     double joinX9() const { return 480 * m_s; }  // the join from keystroke 9 to 10
     // Graph size that holds every point and label.
     double width() const { return 7350 * m_s; }
-    double height() const { return 1650 * m_s; }
+    double height() const { return 1710 * m_s; }  // the lap marks stand below the baseline
     // The keystroke under the pointer, or none.
     std::optional<int> pointed(double xTwips, double yTwips) const;
 
