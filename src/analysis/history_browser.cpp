@@ -99,9 +99,11 @@ HistoryDay loadHistoryDay(const std::filesystem::path& file) {
 std::vector<DayFile> listDayFiles(const std::filesystem::path& folder) {
     std::vector<DayFile> files;
     std::error_code ec;
+    // increment(ec): the throwing ++ would end the program on an I/O error.
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!endsWithNoCase(name, ".txt") || !it->is_regular_file(ec)) continue;
+        std::error_code typeEc;
+        if (!endsWithNoCase(name, ".txt") || !it->is_regular_file(typeEc)) continue;
         files.push_back({utf8Mid(name, 1, 6) + (isAbortedRunName(name) ? "Escape" : "Record"), name});
     }
     // Days newest name first; files not named as a day after them.
