@@ -15,8 +15,8 @@ constexpr int kWidthTw = 9840, kHeightTw = 4335;
 constexpr int kRowTopTw = 690, kRowHeightTw = 225;
 
 // Left and width of the eleven row cells: rank, name, time, level, laps 1–5,
-// misses, date. A name takes 15 half-width characters; the time and the last
-// lap three integer digits, laps 1–4 two (their limit).
+// misses, date. A name takes 15 half-width characters, apart from the rank;
+// the time and the last lap three integer digits, laps 1–4 two (their limit).
 constexpr std::array<std::array<int, 2>, kAnimatedCells> kColumns = {{
     {60, 300},
     {450, 1560},
@@ -30,9 +30,6 @@ constexpr std::array<std::array<int, 2>, kAnimatedCells> kColumns = {{
     {6360, 300},
     {6720, 1170},
 }};
-// Numbers in the fixed-pitch face, whose digits are narrower.
-constexpr double kNumberPoints = 9;
-const std::string kNumberFace(kGothicFont);
 constexpr const char* kCellNames[kAnimatedCells] = {"lblJuni", "lblName", "lblTime", "lblLebel", "lblLap1", "lblLap2",
                                                     "lblLap3", "lblLap4", "lblLap5", "lblMiss",  "lblDate"};
 constexpr const char* kHeadings[10] = {"Rk", "Name etc.", "Lv", "1", "2", "3", "4", "5", "Ms", "Date"};
@@ -94,10 +91,8 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
         if (c == 1 || c == 10) align = Qt::AlignLeft | Qt::AlignVCenter;
         if (c == 3) align = Qt::AlignCenter;
         for (int r = 0; r < kTop15Rows; ++r) {
-            const bool number = c == 2 || (c >= 4 && c <= 9);
             QLabel* l = addLabel(indexed(kCellNames[c], r), col[0], kRowTopTw + r * kRowHeightTw, col[1], kRowHeightTw,
-                                 {}, align, number ? kNumberPoints : 10,
-                                 c == 1 || c == 10 || number ? "ＭＳ ゴシック" : "ＭＳ Ｐゴシック");
+                                 {}, align, 10, c == 1 || c == 10 ? "ＭＳ ゴシック" : "ＭＳ Ｐゴシック");
             setInk(l, m_colour);
             m_cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = l;
         }
@@ -177,13 +172,11 @@ void FormT::showRows() {
             l->setText(ui::qs(row.laps[uk]));
             l->setToolTip(ui::qs(row.lapTips[uk]));
             l->setAlignment(m_speedView ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
-            if (row.lapFonts[uk].empty())
-                setFontFace(l, kNumberFace, kNumberPoints, scale(), row.lapUnderlined[uk]);
-            else
-                setFontFace(l, row.lapFonts[uk], 10, scale(), row.lapUnderlined[uk]);
+            const std::string face = row.lapFonts[uk].empty() ? std::string(kProportionalGothicFont) : row.lapFonts[uk];
+            setFontFace(l, face, 10, scale(), row.lapUnderlined[uk]);
         }
         rowCell(9, r)->setText(ui::qs(row.misses));
-        setFontFace(rowCell(9, r), kNumberFace, kNumberPoints, scale(), row.missUnderlined);
+        setFontFace(rowCell(9, r), std::string(kProportionalGothicFont), 10, scale(), row.missUnderlined);
         rowCell(10, r)->setText(ui::qs(row.date));
     }
 }
