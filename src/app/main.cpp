@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/import_commands.h"
 #include "app/termination.h"
 #include "core/program_options.h"
 #include "practice/screens/readme_location.h"
@@ -54,10 +55,14 @@ int printInfo(kf::InfoRequest request, const std::filesystem::path& exe) {
     const QString readMe = kf::findReadMe(QString(), QString::fromLocal8Bit(exe.parent_path().c_str()));
     std::printf(
         "使い方: keyforn [詳細ファイル]\n"
+        "        keyforn --import フォルダ\n"
         "キーフォルン: 日本語キーボードのタイピング練習\n"
         "\n"
         "  詳細ファイル  DtldLorS.log、DtldLanS.log、DtldAll.log、DtldNum.log のどれか\n"
         "                （大文字だけの名前も可）。その記録を詳細画面で再生します。\n"
+        "  --import フォルダ\n"
+        "                Windows 版のフォルダの記録を取り込みます。取り込む前に\n"
+        "                両方の記録と行うことを示し、OK で取り込みます。\n"
         "  -h, --help    この使い方を表示して終了します。\n"
         "  --version     版を表示して終了します。\n"
         "\n"
@@ -77,9 +82,15 @@ int main(int argc, char** argv) {
     if (const kf::InfoRequest request = kf::infoRequest(argc, argv); request != kf::InfoRequest::None)
         return printInfo(request, exe);
 
+    const kf::ImportOption import = kf::importOption(argc, argv);
+    if (import.given && import.folder.empty()) {
+        std::fprintf(stderr, "keyforn: --import には取り込むフォルダを指定してください。\n");
+        return 2;
+    }
+
     // The platform goes to Qt as an argument rather than through the
     // environment, so programs of the launch list make their own choice.
-    std::vector<char*> qtArgs(argv, argv + argc);
+    std::vector<char*> qtArgs = kf::withoutImportOption(argc, argv);
     static std::string platform =
         kf::choosePlatform({std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                             kf::hasPlatformArgument(argc, argv)});
@@ -104,6 +115,7 @@ int main(int argc, char** argv) {
     kf::ui::MemoryGiveBack memoryGiveBack;
     if (!start.start(kf::argumentText(qtArgc, qtArgs.data()))) return start.exitCode();
     kf::TerminationSignals termination;
+    if (import.given) kf::importAtStart(start.firstScreen(), import.folder);
 
     ShownReporter reporter;
     if (std::getenv("KEYFORN_REPORT_SHOWN") && start.firstScreen()) {

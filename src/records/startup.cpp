@@ -1,5 +1,7 @@
 #include "records/startup.h"
 
+#include "records/import_commit.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -147,12 +149,15 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
     StartUpResult result;
     const fs::path& folder = state.dataFolder;
 
-    // A run whose storing was cut short by a kill is finished or dropped
-    // whole before anything reads the files.
+    // A run (or an import) whose storing was cut short by a kill is finished
+    // or dropped whole before anything reads the files.
     result.failures.add(finishInterruptedCommit(folder).report);
     // A copy killed while replacing a record file left its temporary file;
     // a journal that could not be finished still needs its own.
-    if (!fileExists(folder / kCommitJournalName)) removeInterruptedWrites(folder);
+    if (!fileExists(folder / kCommitJournalName)) {
+        removeInterruptedWrites(folder);
+        removeUnfinishedImport(folder);
+    }
 
     for (const char* name : {"ComKF.kfn", "TimeLorS.log", "TimeLandS.log", "TimeAll.log", "TimeNum.log"})
         makeWritableIfReadOnly(folder, name);
@@ -207,19 +212,7 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
             // them to the new-file values.
             Settings old = LoadSettingsFile(legacy, kLegacySettingsLines);
             Settings s = fileExists(current) ? LoadSettings(folder) : Settings{};
-            s.reservedText = old.reservedText;
-            s.reservedInt1 = old.reservedInt1;
-            s.startMode = old.startMode;
-            s.windowTop = old.windowTop;
-            s.windowLeft = old.windowLeft;
-            s.keyboardLayout = old.keyboardLayout;
-            s.countdownAndDotSize = old.countdownAndDotSize;
-            s.noDetailsEachRun = old.noDetailsEachRun;
-            s.reservedInt2 = old.reservedInt2;
-            s.guideMissedOnly = old.guideMissedOnly;
-            s.missSoundOff = old.missSoundOff;
-            if (s.rawTextLines.empty()) s.rawTextLines.assign(kSettingsLines, std::string());
-            s.rawTextLines[0] = old.rawTextLines.empty() ? std::string() : old.rawTextLines[0];
+            takeLegacySettings(s, old);
             state.settings = std::move(s);
             // The old file goes only once the new one is safely written.
             FileResult written = WriteSettings(folder, state.settings);

@@ -100,6 +100,8 @@ public:
         auto it = m_rawTexts.find(text);
         return it == m_rawTexts.end() ? nullptr : &it->second;
     }
+    // The raw bytes of the other table's texts too (entries taken from it).
+    void adoptRawTexts(const TopTable& other) { m_rawTexts.insert(other.m_rawTexts.begin(), other.m_rawTexts.end()); }
 
 private:
     PlaceList list(int first, int second) const;

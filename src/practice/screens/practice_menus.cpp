@@ -92,7 +92,7 @@ void PracticeScreenPrivate::addCommandItems(QMenu* menu, const char* owner, bool
             item(menu, c.popup, c.popupCaption);
         } else {
             if (c.separatorBefore) separator(menu, c.separatorBefore);
-            item(menu, c.name, c.caption, QKeySequence(c.key));
+            item(menu, c.name, c.caption, c.key.key() == Qt::Key_unknown ? QKeySequence() : QKeySequence(c.key));
         }
     }
 }
@@ -111,6 +111,7 @@ void PracticeScreenPrivate::buildMenus() {
 
     QMenu* file = top("mnuFile", "ファイル(&F)");
     item(file, "mnuYarinaoshi", "やり直し     Esc");
+    addCommandItems(file, "mnuFile", false);
     separator(file, "mnuKugiriC");
     item(file, "mnuEnd", "終了(&X)");
 

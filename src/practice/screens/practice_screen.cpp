@@ -143,6 +143,17 @@ void PracticeScreen::setLetterCase(LetterCase letterCase) {
     d->engine->PrepareIdle();
 }
 
+void PracticeScreen::reloadRecords() {
+    if (d->closed || d->engine->state() != RunState::Idle) return;
+    d->loadRecords();
+    d->engine->setOptions(d->engineOptions());
+    d->applySettingsToMenus();
+    d->updateModeTexts();
+    d->updateCommandStates();
+    d->applyLayout();
+    d->engine->PrepareIdle();
+}
+
 QString PracticeScreen::practiceTimeCaption(bool fromBackground) const {
     double seconds = d->st.clock->secondsSinceMidnight() - d->st.practiceStartTime;
     if (seconds < 0) seconds += 86400;
