@@ -17,6 +17,8 @@
 #include "app/termination.h"
 #include "core/program_options.h"
 #include "practice/screens/readme_location.h"
+#include "ui/accessibility.h"
+#include "ui/desktop_look.h"
 #include "ui/memory_give_back.h"
 #include "ui/qt_bridge.h"
 
@@ -109,7 +111,9 @@ int main(int argc, char** argv) {
 
     QApplication app(qtArgc, qtArgs.data());
     // Desktops match the windows to the installed entry and its icon by this.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.keyforn.Keyforn"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kf::ui::kAppId));
+    kf::ui::applyDesignedLook(app);
+    kf::ui::installAccessibility();
     kf::ui::installFontSubstitutions();
     // Result screens free what they built when they close; the pages go back.
     kf::ui::MemoryGiveBack memoryGiveBack;

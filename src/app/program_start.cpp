@@ -1,4 +1,5 @@
 #include "app/program_start.h"
+#include "app/hand_over_wiring.h"
 #include "app/record_detail_wiring.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@ namespace kf {
 
 namespace {
 
-const char* const kWindowTitle = "キーフォルン";
+const char* const kWindowTitle = "キーフォルン　　起動";
 
 QWidget* openFirstPracticeScreen(ProgramState& state, PracticeMode mode) { return openPracticeScreen(state, mode); }
 
@@ -32,6 +33,9 @@ ProgramStart::ProgramStart(StartHooks hooks) : m_hooks(std::move(hooks)) {
     }
     if (!m_hooks.openScreen) m_hooks.openScreen = openFirstPracticeScreen;
     if (!m_hooks.openExternalDetail) m_hooks.openExternalDetail = openExternalRecordDetail;
+    if (!m_hooks.handOver)
+        m_hooks.handOver = [this](const HandOver& h) { return handOver(ui::qs(m_state.dataFolder.string()), h); };
+    if (!m_hooks.answerHandOver) m_hooks.answerHandOver = [this](const HandOver& h) { return answerHandOver(m_state, h); };
 }
 
 ProgramStart::~ProgramStart() {
@@ -92,8 +96,9 @@ bool ProgramStart::start(const std::optional<std::string>& argument) {
         return false;
     }
     if (m_phase == Phase::Refused) {
-        message(ui::qs(kAlreadyRunningMessage));
         m_exitCode = 0;
+        // A file is shown by the running copy, which tells what went wrong itself.
+        if (!handedOver(argument)) message(ui::qs(kAlreadyRunningMessage));
         return false;
     }
     if (m_phase == Phase::NoLock) {
@@ -101,6 +106,10 @@ bool ProgramStart::start(const std::optional<std::string>& argument) {
         m_exitCode = 1;
         return false;
     }
+
+    // Up before the first screen: a second start may come at any moment.
+    m_handOverServer = std::make_unique<HandOverServer>(ui::qs(m_state.dataFolder.string()), m_hooks.answerHandOver);
+    m_handOverServer->listen();
 
     StartUpInput input;
     const QSize window = designedWindowTwips();
@@ -137,6 +146,12 @@ bool ProgramStart::start(const std::optional<std::string>& argument) {
     if (m_result.externalDetail && m_hooks.openExternalDetail)
         m_hooks.openExternalDetail(m_state, *m_result.externalDetail);
     return true;
+}
+
+bool ProgramStart::handedOver(const std::optional<std::string>& argument) {
+    const std::optional<HandOverReply> reply =
+        m_hooks.handOver(HandOver{ui::us(QDir::currentPath()), argument});
+    return reply && *reply != HandOverReply::Raised;
 }
 
 std::optional<std::string> argumentText(int argc, char** argv) {

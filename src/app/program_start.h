@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "app/hand_over.h"
 #include "app/launch.h"
 #include "app/single_instance.h"
 
@@ -32,6 +33,11 @@ struct StartHooks {
     // Opens the record detail screen on a detail file named on the command line.
     std::function<void(ProgramState&, const ArgumentResult&)> openExternalDetail;
     Clock* clock = nullptr;  // default: the system clock
+    // A second start hands its command line to the running copy (default:
+    // through the socket in the data folder); nullopt: no copy answered.
+    std::function<std::optional<HandOverReply>(const HandOver&)> handOver;
+    // The running copy's answer to a second start (default: answerHandOver).
+    HandOverServer::Handler answerHandOver;
 };
 
 class ProgramStart {
@@ -62,6 +68,7 @@ private:
     enum class Phase { NotPrepared, Prepared, NoFolder, Refused, NoLock };
     void prepare();
     void message(const QString& text);
+    bool handedOver(const std::optional<std::string>& argument);
 
     Phase m_phase = Phase::NotPrepared;
     std::string m_folderError;
@@ -71,6 +78,7 @@ private:
     ProgramState m_state;
     StartUpResult m_result;
     std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<HandOverServer> m_handOverServer;
     std::unique_ptr<Launcher> m_ownLauncher;
     QWidget* m_firstScreen = nullptr;
     int m_exitCode = 0;

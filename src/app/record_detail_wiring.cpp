@@ -31,7 +31,7 @@ void showUnreadable(QWidget* parent) {
         messageForTesting()(ui::qs(kDetailUnreadableMessage));
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, ui::qs("キーフォルン"), ui::qs(kDetailUnreadableMessage), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, ui::qs("キーフォルン　　記録詳細"), ui::qs(kDetailUnreadableMessage), QMessageBox::Ok,
                     parent);
     box.exec();
 }
@@ -53,17 +53,8 @@ PracticeScreen* practiceWindow() {
     return nullptr;
 }
 
-}  // namespace
-
-bool openRecordDetail(ProgramState& state, PracticeMode mode, int slot, DetailSource source, int past10Index,
-                      QWidget* parent, std::optional<QPoint> topLeft, ui::Placing placing) {
-    DetailScreenSetup setup;
-    setup.state = &state;
-    setup.mode = mode;
-    setup.slot = slot;
-    setup.source = source;
-    setup.past10Index = past10Index;
-    setup.clock = state.clock;
+// FormD, modal; a record that cannot be read is said instead (false then).
+bool execDetail(const DetailScreenSetup& setup, QWidget* parent, std::optional<QPoint> topLeft, ui::Placing placing) {
     FormD form(setup, parent);
     if (form.failed()) {
         showUnreadable(parent);
@@ -75,6 +66,33 @@ bool openRecordDetail(ProgramState& state, PracticeMode mode, int slot, DetailSo
         ui::place(&form, parent->window(), placing);
     form.exec();
     return true;
+}
+
+// FormD on a detail file outside the data folder.
+bool showDetailFile(ProgramState& state, const std::filesystem::path& file, PracticeMode mode, QWidget* window) {
+    DetailScreenSetup setup;
+    setup.state = &state;
+    setup.mode = mode;
+    setup.slot = BestRunRecord;
+    setup.externalFile = file;
+    setup.clock = state.clock;
+    return execDetail(setup, window, std::nullopt, ui::Placing::AtWindow);
+}
+
+}  // namespace
+
+QWidget* visiblePracticeScreen() { return practiceWindow(); }
+
+bool openRecordDetail(ProgramState& state, PracticeMode mode, int slot, DetailSource source, int past10Index,
+                      QWidget* parent, std::optional<QPoint> topLeft, ui::Placing placing) {
+    DetailScreenSetup setup;
+    setup.state = &state;
+    setup.mode = mode;
+    setup.slot = slot;
+    setup.source = source;
+    setup.past10Index = past10Index;
+    setup.clock = state.clock;
+    return execDetail(setup, parent, topLeft, placing);
 }
 
 void installRecordDetailCommands() {
@@ -116,23 +134,7 @@ void openExternalRecordDetail(ProgramState& state, const ArgumentResult& argumen
     const PracticeMode mode = argument.mode;
     QTimer::singleShot(0, qApp, [&state, file, mode] {
         PracticeScreen* window = practiceWindow();
-        DetailScreenSetup setup;
-        setup.state = &state;
-        setup.mode = mode;
-        setup.slot = BestRunRecord;
-        setup.externalFile = file;
-        setup.clock = state.clock;
-        bool failed = false;
-        {
-            FormD form(setup, window);
-            failed = form.failed();
-            if (failed) {
-                showUnreadable(window);
-            } else {
-                if (window) ui::place(&form, window, ui::Placing::AtWindow);
-                form.exec();
-            }
-        }
+        const bool failed = !showDetailFile(state, file, mode, window);
         // The program was started only to show this file.
         if (window) window->close();
         if (endForTesting())
@@ -140,6 +142,10 @@ void openExternalRecordDetail(ProgramState& state, const ArgumentResult& argumen
         else
             QCoreApplication::exit(failed ? 1 : 0);
     });
+}
+
+void openHandedOverDetail(ProgramState& state, const std::filesystem::path& file, PracticeMode mode) {
+    QTimer::singleShot(0, qApp, [&state, file, mode] { showDetailFile(state, file, mode, practiceWindow()); });
 }
 
 }  // namespace kf

@@ -31,6 +31,13 @@ bool openRecordDetail(ProgramState& state, PracticeMode mode, int slot, DetailSo
 // and ends it with exit status 1.
 void openExternalRecordDetail(ProgramState& state, const ArgumentResult& argument);
 
+// A detail file handed over by a second start: the record detail screen on
+// the practice window; the program goes on when it closes.
+void openHandedOverDetail(ProgramState& state, const std::filesystem::path& file, PracticeMode mode);
+
+// The practice screen on show, if any.
+QWidget* visiblePracticeScreen();
+
 // Replace the message box of an unreadable record and the end of the program
 // after an external file (tests record them); empty: the real ones.
 void setDetailHooksForTesting(std::function<void(const QString&)> message, std::function<void(int)> endProgram);

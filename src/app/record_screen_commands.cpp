@@ -61,7 +61,7 @@ void writeReport(const Context& c) {
     else if (!ui::showTextFile(&w, file, QStringLiteral("キーフォルン　トップ99")))
         failure = QStringLiteral("トップ99のファイルを開けませんでした。\n") + ui::qs(file.string());
     if (failure.isEmpty()) return;
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("キーフォルン"), failure, QMessageBox::Ok, &w);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("キーフォルン　　トップ99"), failure, QMessageBox::Ok, &w);
     box.exec();
 }
 

@@ -66,7 +66,7 @@ void showFileReport(QWidget* parent, const FileReport& report) {
         g_sink(text);
         return;
     }
-    QMessageBox box(report.failed() ? QMessageBox::Warning : QMessageBox::Information, qs("キーフォルン"), qs(text),
+    QMessageBox box(report.failed() ? QMessageBox::Warning : QMessageBox::Information, qs("キーフォルン　　記録ファイル"), qs(text),
                     QMessageBox::Ok, parent);
     box.exec();
 }

@@ -50,6 +50,7 @@ public:
         m_view = new QPlainTextEdit(this);
         m_view->setObjectName(QStringLiteral("Text"));
         m_view->setReadOnly(true);
+        m_view->setAccessibleName(title);
         m_view->setLineWrapMode(QPlainTextEdit::NoWrap);
         // The reports line their columns up in half- and full-width characters.
         m_view->setFont(makeFont(QStringLiteral("ＭＳ ゴシック"), 10.5));

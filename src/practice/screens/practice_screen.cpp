@@ -26,6 +26,10 @@ PracticeScreen::PracticeScreen(ProgramState& state, PracticeMode mode, QWidget* 
     setAttribute(Qt::WA_InputMethodEnabled, false);
     d->families = QFontDatabase::families();
     d->buildControls();
+    // Screen readers: the drill (text once it is shown) and where its keys go.
+    for (QWidget* drill : {static_cast<QWidget*>(d->board), static_cast<QWidget*>(d->picture2)})
+        drill->setAccessibleName(qs("練習文字列"));
+    d->form->setAccessibleName(qs("練習文字列の入力"));
     d->buildMenus();
     d->loadRecords();
     d->connectCommands();

@@ -178,6 +178,7 @@ void FormSoufu::build(int screenSize) {
     // The box stops where the notice says. An edit past the limit is taken
     // back; a longer handle stored by an earlier version can still be shortened.
     Text2->setValidator(new HandleValidator(Text2));
+    Text2->setAccessibleName(qs("掲載名（ハンドル名）"));
 
     Frame2 = new QGroupBox(this);
     Frame2->setGeometry(at(5160, 1230, 2040, 540));
@@ -192,6 +193,7 @@ void FormSoufu::build(int screenSize) {
     Text1->setGeometry(at(240, 1920, 6720, 2640));
     Text1->setFont(font);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->setAccessibleName(qs("エントリーの文面"));
     Text1->setEnabled(false);
 
     Frame1 = new QGroupBox(this);

@@ -171,6 +171,8 @@ void frmWebrkg::build() {
     };
     List1 = makeList(kList1Left, "List1");
     List2 = makeList(kList2Left, "List2");
+    List1->setAccessibleName(qs("総合ランキング"));
+    List2->setAccessibleName(qs("種目別ランキング"));
     connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_selecting && !m_busy) clickList1(row);
     });

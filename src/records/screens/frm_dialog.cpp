@@ -57,7 +57,7 @@ Bgr paletteColour(int index) {
 
 frmDialog::frmDialog(QWidget* parent, int screenSize)
     : QDialog(parent), m_scale(size_scale::kDialog.at(screenSize)), m_sparkle(screenSize == 4 ? 180 : 240) {
-    setWindowTitle(QStringLiteral("キーフォルン"));
+    setWindowTitle(QStringLiteral("キーフォルン　　ランクイン記録の名前"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
@@ -115,6 +115,7 @@ frmDialog::frmDialog(QWidget* parent, int screenSize)
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("名前（メモ）"));
     Text1->setGeometry(rect(120, 1425, 3240, 330));
     Text1->setFont(ui::makeFont(QStringLiteral("ＭＳ ゴシック"), 11 * s));
     Text1->installEventFilter(this);

@@ -17,7 +17,7 @@ constexpr int kTopBelowPracticeTw = 1770;
 }  // namespace
 
 frmKeikoku::frmKeikoku(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("キーフォルン"));
+    setWindowTitle(QStringLiteral("キーフォルン　　警告"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
     setModal(true);

@@ -35,6 +35,7 @@ using ui::qs;
 // Runs `check` on the next modal dialog once it is shown, then closes it.
 void whenModal(std::function<void(QWidget*)> check) {
     auto* poll = new QTimer(qApp);
+    poll->setObjectName(QStringLiteral("whenModal"));
     QObject::connect(poll, &QTimer::timeout, poll, [poll, check] {
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible()) return;
@@ -79,6 +80,8 @@ protected:
         ASSERT_TRUE(WriteTopTable(dir.path(), PracticeMode::LettersOnly, table));
     }
     void TearDown() override {
+        // A check whose dialog never came would fire in a later test.
+        for (QTimer* t : qApp->findChildren<QTimer*>(QStringLiteral("whenModal"), Qt::FindDirectChildrenOnly)) delete t;
         setDetailHooksForTesting({}, {});
         screen_links::setHeavyOpener({});
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -186,6 +189,26 @@ TEST_F(FormDTest, ExternalFileEndsTheProgramWithItsStatus) {
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_FALSE(qobject_cast<PracticeScreen*>(w) && w->isVisible()) << "practice window left open";
     }
+}
+
+TEST_F(FormDTest, HandedOverFileOpensOverThePracticeWindowAndTheProgramGoesOn) {
+    const auto file = dir.path() / "copy of DtldNum.log";
+    std::filesystem::copy_file(detailFilePath(dir.path(), PracticeMode::LettersOnly), file);
+    PracticeScreen* practice = openPracticeScreen(state, PracticeMode::LettersOnly, 1500, 1200);
+    QString caption;
+    QWidget* parent = nullptr;
+    whenModal([&](QWidget* w) {
+        caption = w->windowTitle();
+        parent = w->parentWidget();
+    });
+    openHandedOverDetail(state, file, PracticeMode::Digits);
+    for (int n = 0; n < 200 && caption.isEmpty(); ++n) QTest::qWait(5);
+    QTest::qWait(20);
+    EXPECT_EQ(caption, qs("最高記録詳細 〔 数字 〕 - 外部リプレイファイル"));
+    EXPECT_EQ(parent, practice);
+    EXPECT_FALSE(ended.has_value());
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(practice->isVisible());
 }
 
 TEST_F(FormDTest, ReplayFollowsTheClockAndCancelRestoresEverything) {
