@@ -117,7 +117,7 @@ QKeyEvent* keyFor(kf::PracticeMode mode, const std::string& cell) {
     return new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(c)));
 }
 
-// One run typed at 150 ms a key on the fake clock, through the real end of run.
+// One run typed at about 150 ms a key on the fake clock, through the real end of run.
 void typeRun(kf::PracticeScreen* screen, kf::FakeClock& clock) {
     screen->readyButton()->click();
     // The countdown's timer reads the fake clock: GO once it has moved on.
@@ -130,8 +130,9 @@ void typeRun(kf::PracticeScreen* screen, kf::FakeClock& clock) {
         std::fprintf(stderr, "the run did not start\n");
         std::exit(1);
     }
-    while (screen->engine().state() == kf::RunState::Running) {
-        clock.advance(150);
+    for (int key = 0; screen->engine().state() == kf::RunState::Running; ++key) {
+        // Uneven, as a hand types: a run of one pace has no fastest stretch.
+        clock.advance(static_cast<std::uint32_t>(110 + (key * 37) % 80));
         const int position = screen->engine().position();
         QCoreApplication::postEvent(target, keyFor(screen->mode(), screen->engine().drill()[position]));
         QCoreApplication::processEvents();
@@ -174,7 +175,7 @@ int main(int argc, char** argv) {
     if (!start.start(std::nullopt)) return 1;
     start.state().quit = [] {};
     settle();
-    const long atStart = statusKb("VmRSS");
+    const long atStart = statusKb("VmRSS"), anonAtStart = statusKb("RssAnon"), fileAtStart = statusKb("RssFile");
     std::printf("idle RSS at start:            %7.1f MB\n", atStart / 1024.0);
 
     Closer closer;
@@ -208,8 +209,16 @@ int main(int argc, char** argv) {
     const long after = statusKb("VmRSS");
     std::printf("idle RSS after every screen:  %7.1f MB  (%+.1f MB; peak %.1f MB; given back %d times)\n",
                 after / 1024.0, (after - atStart) / 1024.0, statusKb("VmHWM") / 1024.0, giveBack.timesGiven());
+    // Qt lets go of the fonts and glyphs of closed screens on a timer of its own.
+    settle(20000);
     kf::ui::giveMemoryBack();
-    std::printf("after one more give-back:     %7.1f MB\n", statusKb("VmRSS") / 1024.0);
+    std::printf("after 20 s more idle:         %7.1f MB  (%+.1f MB)\n", statusKb("VmRSS") / 1024.0,
+                (statusKb("VmRSS") - atStart) / 1024.0);
+    // Heap and other private pages, against pages of the program's and Qt's
+    // code and data files first used by the screens.
+    std::printf("  of which anonymous:         %7.1f MB  (%+.1f MB), file-backed %.1f MB (%+.1f MB)\n",
+                statusKb("RssAnon") / 1024.0, (statusKb("RssAnon") - anonAtStart) / 1024.0,
+                statusKb("RssFile") / 1024.0, (statusKb("RssFile") - fileAtStart) / 1024.0);
     QStringList seen(closer.seen.begin(), closer.seen.end());
     seen.sort();
     std::printf("modal screens visited (%lld): %s\n", static_cast<long long>(seen.size()),
