@@ -1,5 +1,6 @@
 // What a screen reader finds: a name on every control that takes the focus, a
-// title that says what each dialog is, and the drill as text once it is shown.
+// title that says what each dialog is, the drill as text once it is shown, and
+// the top-15 table row by row.
 #include "analysis/screens/form_d.h"  // first: records headers before Qt's "slots"
 #include "records/program_state.h"
 #include "records/settings.h"
@@ -9,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -26,6 +28,7 @@
 #include "ranking/screens/form_soufu.h"
 #include "ranking/screens/frm_mokuhyou.h"
 #include "records/screens/form_10.h"
+#include "records/screens/form_t.h"
 #include "records/screens/frm_dialog.h"
 #include "records/screens/frm_dialog2.h"
 #include "records/screens/frm_keikoku.h"
@@ -77,6 +80,7 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndEveryDialogATitleOfItsOwn) {
     detail.clock = &clock;
     const Target noTarget{};
     const std::vector<std::function<QDialog*()>> dialogs = {
+        [&] { return new FormT(practice, dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals, 3); },
         [&] { return new Form10(practice, dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals, 3); },
         [&] { return new frmRireki(practice, dir.path(), 3); },
         [&] { return new FormD(detail, practice); },
@@ -144,6 +148,31 @@ TEST_F(AccessibilityTest, DrillIsTextOnlyOnceShown) {
     QTest::keyClick(practice->focusWidget(), first == kSpaceCell ? ' ' : first == kAmpersandCell ? '&' : first[0]);
     ASSERT_EQ(practice->engine().position(), 1);
     EXPECT_EQ(a->text(QAccessible::Value), expected.mid(1));
+}
+
+TEST_F(AccessibilityTest, TopFifteenReadsRowByRow) {
+    FormT top(practice, dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals, 3);
+    QList<ui::LabelRow*> rows = top.findChildren<ui::LabelRow*>();
+    std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+    ASSERT_EQ(rows.size(), 1 + kTop15Rows);
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&top);
+    for (int r = 0; r <= kTop15Rows; ++r) {
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(rows[r]);
+        EXPECT_EQ(row->childCount(), 0) << "cells are not read one by one";
+        EXPECT_GE(dialog->indexOfChild(row), 0);
+        if (r == 0) continue;
+        const QString name = row->text(QAccessible::Name);
+        EXPECT_TRUE(name.startsWith(QString::number(r) + ' ')) << name.toStdString();
+        EXPECT_TRUE(name.contains(qs(table[r - 1].name))) << name.toStdString();
+        EXPECT_TRUE(name.contains(top.labelNamed(QString("lblTime(%1)").arg(r - 1))->text())) << name.toStdString();
+    }
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(rows[0])->text(QAccessible::Name).startsWith("Rk Name"));
+    // The table's cells are not among the dialog's own parts.
+    const QRegularExpression cell(QStringLiteral("^lbl(Juni|Name|Time|Lebel|Lap\\d|Miss|Date)\\("));
+    for (int i = 0; i < dialog->childCount(); ++i) {
+        const QString name = dialog->child(i)->object()->objectName();
+        EXPECT_FALSE(cell.match(name).hasMatch()) << name.toStdString();
+    }
 }
 
 }  // namespace

@@ -152,6 +152,7 @@ Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, Practic
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
+        if (!tip.isEmpty()) b->setAccessibleName(tip + QStringLiteral(" [") + text + ']');
         b->setGeometry(scaled(9150, top, 630, 390));
         b->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
         return b;

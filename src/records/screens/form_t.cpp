@@ -48,6 +48,7 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
              int screenSize, int afterRunPlace)
     : RecordScreen(parent, screenSize, kWidthTw, kHeightTw), m_mode(mode) {
     setObjectName(QStringLiteral("FormT"));
+    setWindowTitle(QStringLiteral("キーフォルン　　TOP 15 ランキング"));
     // Only reads: a missing file shows an empty table and is not created.
     m_table = readTopTableFile(topTablePath(dataFolder, mode));
     prepareEmptyValues(m_table);
@@ -71,19 +72,25 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(scaled(kPanelLeftTw - 900, 75, 270, 270));
     Command2->setToolTip(QStringLiteral("表示切替"));
+    Command2->setAccessibleName(QStringLiteral("表示切替 [F1]"));
     Command2->setFocusPolicy(Qt::NoFocus);
     connect(Command2, &QPushButton::clicked, this, &FormT::toggleView);
     QLabel* label18 = addLabel(QStringLiteral("Label18"), kPanelLeftTw - 600, 75, 450, 270, QStringLiteral("[F1]"));
     setInk(label18, colours::kWhite);
 
+    // Screen readers read the table row by row.
+    QWidget* headings = addRow(450, 225);
     for (int h = 0; h < 10; ++h) {
         const auto& col = kColumns[static_cast<std::size_t>(kHeadingCell[h])];
         const bool centred = h >= 2;
-        addLabel(indexed("Label17", h), col[0], 450, col[1], 225, QString::fromUtf8(kHeadings[h]),
-                 centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        putInRow(headings, addLabel(indexed("Label17", h), col[0], 450, col[1], 225, QString::fromUtf8(kHeadings[h]),
+                                    centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter));
     }
     m_label15 = addLabel(QStringLiteral("Label15"), kColumns[2][0], 450, kColumns[2][1], 225, QStringLiteral("Time"),
                          Qt::AlignRight | Qt::AlignVCenter);
+    putInRow(headings, m_label15);
+    std::array<QWidget*, kTop15Rows> rows;
+    for (int r = 0; r < kTop15Rows; ++r) rows[static_cast<std::size_t>(r)] = addRow(kRowTopTw + r * kRowHeightTw, kRowHeightTw);
 
     for (int c = 0; c < kAnimatedCells; ++c) {
         const auto& col = kColumns[static_cast<std::size_t>(c)];
@@ -94,6 +101,7 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
             QLabel* l = addLabel(indexed(kCellNames[c], r), col[0], kRowTopTw + r * kRowHeightTw, col[1], kRowHeightTw,
                                  {}, align, 10, c == 1 || c == 10 ? "ＭＳ ゴシック" : "ＭＳ Ｐゴシック");
             setInk(l, m_colour);
+            putInRow(rows[static_cast<std::size_t>(r)], l);
             m_cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = l;
         }
     }

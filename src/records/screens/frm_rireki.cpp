@@ -89,6 +89,7 @@ frmRireki::frmRireki(QWidget* parent, const std::filesystem::path& dataFolder, i
         auto* b = new QPushButton(QString::fromLatin1(arrows[c]), this);
         b->setObjectName(indexed("cmdKuri", c));
         b->setToolTip(QString::fromUtf8(tips[c]));
+        b->setAccessibleName(QString::fromUtf8(tips[c]));
         const int left = c < 2 ? 3600 + c * 540 : 5940 + (c - 2) * 540;
         b->setGeometry(scaled(left, bottomY, 510, 330));
         b->setFont(scaledFont("ＭＳ Ｐゴシック", 9));

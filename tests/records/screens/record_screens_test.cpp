@@ -120,7 +120,7 @@ TEST_F(RecordScreensTest, Top15ShowsTiesViewsAndListsAndWritesNothing) {
     bool seen = false;
     whenShown<FormT>([&](FormT& t) {
         seen = true;
-        EXPECT_EQ(t.windowTitle(), QStringLiteral("キーフォルン"));
+        EXPECT_EQ(t.windowTitle(), QStringLiteral("キーフォルン　　TOP 15 ランキング"));
         EXPECT_EQ(text(t, "lblJuni(1)"), "2");
         EXPECT_EQ(text(t, "lblJuni(2)"), "2");
         EXPECT_EQ(text(t, "lblJuni(3)"), "4");
