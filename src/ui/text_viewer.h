@@ -6,10 +6,8 @@
 #include <QString>
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 
 class QWidget;
-class QUrl;
 
 namespace kf::ui {
 
@@ -17,11 +15,10 @@ namespace kf::ui {
 constexpr std::size_t kTextViewLimit = 2u << 20;
 
 // Opens the viewer on `file`, non-modal, in front of `parent`, and returns at
-// once; the window deletes itself when closed. Returns false (nothing opened)
-// when the file cannot be read; the caller says so in its own words.
+// once; the window deletes itself when closed and gives the keys back to
+// `parent`'s window. A viewer of the same file that is open already shows the
+// text read now and comes forward. Returns false (nothing opened) when the
+// file cannot be read; the caller says so in its own words.
 bool showTextFile(QWidget* parent, const std::filesystem::path& file, const QString& title);
-
-// Test hook: replaces QDesktopServices::openUrl behind the viewer's button.
-void setTextViewerOpenUrlForTesting(std::function<bool(const QUrl&)> open);
 
 }  // namespace kf::ui

@@ -104,11 +104,7 @@ void runNationalRanking(ProgramState& state, PracticeMode mode, QWidget* practic
         message(practiceWindow, qs("ランキングファイル（KFlkg.csv）に参加者が見つかりません。"));
         return;
     }
-    QString notice;
-    if (list.cutAtMaximum)
-        notice = qs("参加者が5000名を超えているため、先頭の5000名だけを表示します。");
-    else if (list.modeSectionShort)
-        notice = qs("ランキングファイルの一部が欠けているため、表示できる分だけを表示します。");
+    const QString notice = qs(national::rankingFileNotice(list));
 
     const UserTimes times = readUserTimes(state.dataFolder);
     frmWebrkg screen(state, national::NationalRanking(std::move(list), times.current, times.reachable), mode, &load,
@@ -475,7 +471,7 @@ void frmWebrkg::writeMemo() {
         if (plan.keepCurrent) texts[slot::RankingMemoCurrent] = *plan.keepCurrent;
         if (plan.keepReachable) texts[slot::RankingMemoReachable] = *plan.keepReachable;
     }
-    if (!ui::showTextFile(this, memo, qs("成績メモ（KFmemo.txt）")))
+    if (!ui::showTextFile(this, memo, qs("キーフォルン　成績メモ")))
         message(this, qs("成績メモ（KFmemo.txt）を開けませんでした。"));
 }
 

@@ -203,7 +203,7 @@ TEST_F(FrmWebrkgTest, F1AppendsTheMemoOnceAndShowsIt) {
         EXPECT_EQ(viewers(), 1);
         key(w, Qt::Key_F1);  // no change: nothing appended, shown again
         EXPECT_EQ(std::filesystem::file_size(memo), once);
-        EXPECT_EQ(viewers(), 2);
+        EXPECT_EQ(viewers(), 1);  // the open viewer comes forward, no second one stacks on it
         std::filesystem::remove(memo);
         key(w, Qt::Key_F1);  // deleted meanwhile: the full block again
         EXPECT_EQ(std::filesystem::file_size(memo), once);
