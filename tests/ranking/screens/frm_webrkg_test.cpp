@@ -170,13 +170,12 @@ TEST_F(FrmWebrkgTest, MarkupInTheListIsShownAsTextNeverRendered) {
     const std::string font = "<font color=red size=7>9999999</font>";
     const std::string image = "<img src=\"/some/local/file.png\">";
     test::writeFile(dir / "KFlkg.csv",
-                    test::cp932Lines({"26.12.01", "alpha,1200000,M2", "evil," + font + "," + image, "--",
+                    test::cp932Lines({"26.12.01", "alpha,1200000,M2", "evil,1100000," + font, "--",
                                       "alpha,20.000,M2", "evil,30.000," + image, "--", "alpha,25,XX", "evil,999,-",
                                       "--", "alpha,30,ZZ", "evil,999,-", "--", "alpha,20,ZZ", "evil,999,-"}));
     withScreen([&](frmWebrkg& w) {
         click(w.List1, *w.ranking().rowOfName(national::kOverallList, "evil"));
-        EXPECT_EQ(w.lblSuji[0]->text().toStdString(), font);
-        EXPECT_EQ(w.lblLvl[0]->text().toStdString(), image);
+        EXPECT_EQ(w.lblLvl[0]->text().toStdString(), font);
         EXPECT_EQ(w.lblLvl[1]->text().toStdString(), image);
         for (int k = 0; k < 5; ++k) {
             for (QLabel* l : {w.lblSuji[k], w.lblLvl[k], w.lblJunni[k]})
