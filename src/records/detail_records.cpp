@@ -112,7 +112,7 @@ const char* exportModeName(PracticeMode mode) {
 
 }  // namespace
 
-bool DetailRecord::isEmpty() const { return !isPlausibleRunTime(time); }
+bool DetailRecord::isEmpty() const { return !isPlausibleRunTime(time) || !detailRecordPossible(*this); }
 
 const char* detailFileName(PracticeMode mode) {
     switch (mode) {
@@ -146,6 +146,21 @@ std::string formatDetails(const DetailRecords& records) {
     RecordWriter out;
     for (const auto& r : records) writeRecord(out, r);
     return out.take();
+}
+
+bool detailRecordPossible(const DetailRecord& r) {
+    if (r.time == 0.0f) return true;
+    if (!isPlausibleRunTime(r.time) || r.misses > kDrillLength) return false;
+    auto seconds = [](float v) { return std::isfinite(v) && v >= 0.0f && v <= kLongestRunTime; };
+    auto allSeconds = [&](const auto& values) { return std::all_of(values.begin(), values.end(), seconds); };
+    if (!allSeconds(r.intervals) || !allSeconds(r.missTimes) || !allSeconds(r.laps)) return false;
+    return std::all_of(r.charStats.begin(), r.charStats.end(), [&](const CharStat& s) {
+        return seconds(s.intervalSum) && seconds(s.missTimeSum) && s.count >= 0 && s.count <= kDrillLength;
+    });
+}
+
+bool detailsPossible(const DetailRecords& records) {
+    return std::all_of(records.begin(), records.end(), detailRecordPossible);
 }
 
 using DetailFile = RecordFile<DetailCodec>;
@@ -204,6 +219,10 @@ StoredDetails StoreRunDetails(const std::filesystem::path& dataFolder, PracticeM
     StoredDetails out;
     DetailRecords& recs = out.records;
     recs = readDetailFile(detailFilePath(dataFolder, mode));
+    // A record no run can leave is dropped from the new file (the damaged
+    // original is kept aside), so the damage is not carried on run after run.
+    for (DetailRecord& r : recs)
+        if (!detailRecordPossible(r)) r = DetailRecord{};
 
     for (int i = 9; i >= 1; --i) recs[i] = std::move(recs[i - 1]);
     recs[LastRunRecord] = buildRunDetail(mode, letterCase, currentRun, log);

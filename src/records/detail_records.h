@@ -47,8 +47,8 @@ struct DetailRecord {
     std::string date;  // "yy.mm.dd"
     std::array<CharStat, kCharStats> charStats{};
 
-    // Empty: time 0. A time that no run can have (damaged bytes, see
-    // isPlausibleRunTime) counts as empty too, so a new run can take its place.
+    // Empty: time 0. A record that no run can leave (damaged bytes, see
+    // detailRecordPossible) counts as empty too, so a new run can take its place.
     bool isEmpty() const;
     friend bool operator==(const DetailRecord&, const DetailRecord&) = default;
 };
@@ -66,6 +66,14 @@ std::string formatDetails(const DetailRecords& records);
 // One record in file form (an empty one takes 2389 bytes).
 std::string formatDetailRecord(const DetailRecord& record);
 
+// False when a record holds what no run leaves: a time that is neither 0
+// (empty) nor a plausible run, key or miss times that are negative, not
+// finite or beyond the run-time limit, more misses than keys, per-character
+// totals out of range. The record detail screen refuses such a record, and a
+// file holding one counts as damaged.
+bool detailRecordPossible(const DetailRecord& record);
+bool detailsPossible(const DetailRecords& records);
+
 // The file format for RecordFile (records/store/record_file.h).
 struct DetailCodec {
     using Value = DetailRecords;
@@ -73,6 +81,7 @@ struct DetailCodec {
     static constexpr std::size_t kMaxBytes = kDetailRecords * (202 * (2 + 0xFFFF) + 1985);
     static DetailRecords parse(std::string_view bytes, bool* truncated) { return parseDetails(bytes, truncated); }
     static std::string format(const DetailRecords& records) { return formatDetails(records); }
+    static bool possible(const DetailRecords& records) { return detailsPossible(records); }
 };
 
 // True when the bytes hold all 13 records (an empty, new file counts as whole).

@@ -78,6 +78,22 @@ std::string formatPastLog(const PastLog& log) {
     return out.take();
 }
 
+void clearImpossiblePastValues(PastLog& log) {
+    for (int i = 0; i < kPastDays; ++i) {
+        for (PastModeDay& m : log[static_cast<std::size_t>(i)].modes) {
+            if (m.runs < 0) m.runs = 0;
+            // The totals record keeps counts only.
+            if (i < kPastTotalsRecord && m.best != 0.0f && !isPlausibleRunTime(m.best)) m.best = 0.0f;
+        }
+    }
+}
+
+bool pastLogPossible(const PastLog& log) {
+    PastLog cleared = log;
+    clearImpossiblePastValues(cleared);
+    return cleared == log;
+}
+
 using PastLogFile = RecordFile<PastLogCodec>;
 
 bool pastLogBytesWhole(std::string_view bytes) { return PastLogFile::whole(bytes); }
@@ -135,6 +151,8 @@ void addRunToPastLog(PastLog& log, PracticeMode mode, const TopRecord& currentRu
 FileResult stagePastLogUpdate(FileBatch& batch, const std::filesystem::path& dataFolder, PracticeMode mode,
                               const TopRecord& currentRun, int place) {
     PastLog log = readPastLogFile(pastLogPath(dataFolder));
+    // Not carried on into the new file (the damaged original is kept aside).
+    clearImpossiblePastValues(log);
     addRunToPastLog(log, mode, currentRun, place);
     return stagePastLog(batch, dataFolder, log);
 }

@@ -44,6 +44,13 @@ PastLog parsePastLog(std::string_view bytes, bool* truncated = nullptr);
 std::string formatPastLog(const PastLog& log);
 std::string formatPastDay(const PastDay& day);  // 42 bytes + the date text
 
+// False when a day holds what no run leaves: a best time that is neither 0
+// (no run) nor a plausible run, or a negative run count. Such a file counts
+// as damaged.
+bool pastLogPossible(const PastLog& log);
+// Those values cleared: the best to "no run", the count to 0.
+void clearImpossiblePastValues(PastLog& log);
+
 // The file format for RecordFile (records/store/record_file.h).
 struct PastLogCodec {
     using Value = PastLog;
@@ -51,6 +58,7 @@ struct PastLogCodec {
     static constexpr std::size_t kMaxBytes = kPastDays * ((2 + 0xFFFF) + 4 * 10);
     static PastLog parse(std::string_view bytes, bool* truncated) { return parsePastLog(bytes, truncated); }
     static std::string format(const PastLog& log) { return formatPastLog(log); }
+    static bool possible(const PastLog& log) { return pastLogPossible(log); }
 };
 
 // True when the bytes hold all 361 records (an empty, new file counts as whole).

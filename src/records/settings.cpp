@@ -257,4 +257,11 @@ FileResult WriteSettings(const std::filesystem::path& folder, const Settings& se
     });
 }
 
+FileResult WriteSettingsIfChanged(const std::filesystem::path& folder, const Settings& settings) {
+    SettingsLoadReport report;
+    const Settings stored = LoadSettings(folder, &report);
+    if (report.fileFound && !report.unreadable && stored == settings) return {};
+    return WriteSettings(folder, settings);
+}
+
 }  // namespace kf

@@ -140,5 +140,7 @@ bool settingsBytesWhole(std::string_view bytes);
 // disk that cannot be read is left as it is (CannotRead); one that is not
 // whole is kept aside first (keptCopy).
 FileResult WriteSettings(const std::filesystem::path& folder, const Settings& settings);
+// The same, but a file that already reads as `settings` is left as it is.
+FileResult WriteSettingsIfChanged(const std::filesystem::path& folder, const Settings& settings);
 
 }  // namespace kf

@@ -348,8 +348,9 @@ void applyModeState(ProgramState& state, PracticeMode mode, TopTable& table, con
 FileReport SaveModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values) {
     applyModeState(state, mode, table, values);
     FileReport report;
-    report.add(ModeStore(state.dataFolder, mode).writeTable(table));
-    report.add(WriteSettings(state.dataFolder, state.settings));
+    // Nothing the user left unchanged is rewritten (a damaged file stays as it is).
+    report.add(ModeStore(state.dataFolder, mode).writeTableIfChanged(table));
+    report.add(WriteSettingsIfChanged(state.dataFolder, state.settings));
     return report;
 }
 

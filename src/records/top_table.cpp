@@ -6,6 +6,7 @@
 #include "core/cp932.h"
 #include "core/file_io.h"
 #include "core/record_io.h"
+#include "ranking/targets.h"
 #include "records/detail_records.h"
 #include "records/store/record_file.h"
 
@@ -154,6 +155,40 @@ void prepareEmptyValues(TopTable& table) {
     table.setTopSpeedList(clean(table.topSpeedList()));
     table.setSlowSpeedList(clean(table.slowSpeedList()));
     table.setFirstKeyList(clean(table.firstKeyList()));
+}
+
+bool topTablePossible(const TopTable& t) {
+    auto seconds = [](float v) { return std::isfinite(v) && v >= 0.0f && v <= kLongestRunTime; };
+    // Empty entries (999.9, or 0 in a table never prepared) only follow the real ones.
+    bool emptySeen = false;
+    for (int i = 0; i < kRankedEntries; ++i) {
+        const TopRecord& e = t[i];
+        if (e.time == kEmptyEntryTime || e.time == 0.0f) {
+            emptySeen = true;
+            continue;
+        }
+        if (emptySeen || !isPlausibleRunTime(e.time) || e.misses < 0 || e.misses > kDrillLength) return false;
+        if (!std::all_of(e.laps.begin(), e.laps.end(), seconds)) return false;
+    }
+    if (t.runCounter() < 0) return false;
+    TopRecord target = t.modeState();
+    storeTarget(targetFromRecord(target), target);
+    if (target.laps != t.modeState().laps) return false;
+
+    auto placesClean = [](const PlaceList& l) {
+        return std::all_of(l.begin(), l.end(), [](float v) { return std::isfinite(v) && v >= 0.0f; });
+    };
+    if (!placesClean(t.topSpeedList()) || !placesClean(t.slowSpeedList()) || !placesClean(t.firstKeyList()))
+        return false;
+    for (int s : {BestLapsSlot1, BestLapsSlot2}) {
+        const auto& laps = t[s].laps;
+        if (laps[0] == 0.0f) continue;  // not used yet: reads as empty places
+        for (float v : laps)
+            if (v != kEmptyBestLap && !isPlausibleLap(v)) return false;
+    }
+    for (float count : t[KeyUseSlot].laps)
+        if (!(count >= 0.0f && count <= static_cast<float>(kDrillLength))) return false;
+    return true;
 }
 
 using TopTableFile = RecordFile<TopTableCodec>;

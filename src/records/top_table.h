@@ -122,6 +122,14 @@ std::string formatTopTable(const TopTable& table);
 // empty (0 in the speed lists, 999 in FirstKeyList, 99.999 in BestLaps).
 void prepareEmptyValues(TopTable& table);
 
+// False when the table holds a value that no run and no version of the
+// program leaves there: a ranked time that is not 999.9 or 0 and not a
+// plausible run (or a real time after an empty entry), laps out of
+// range, misses below 0 or above the 200 keys, a negative run counter, an
+// unreadable target, list places prepareEmptyValues would have to clear.
+// Such a file counts as damaged: it is kept aside before it is written over.
+bool topTablePossible(const TopTable& table);
+
 // The file format for RecordFile (records/store/record_file.h).
 struct TopTableCodec {
     using Value = TopTable;
@@ -129,6 +137,7 @@ struct TopTableCodec {
     static constexpr std::size_t kMaxBytes = kTopTableSlots * (3 * (2 + 0xFFFF) + 7 * 4);
     static TopTable parse(std::string_view bytes, bool* truncated) { return parseTopTable(bytes, truncated); }
     static std::string format(const TopTable& table) { return formatTopTable(table); }
+    static bool possible(const TopTable& table) { return topTablePossible(table); }
 };
 
 // True when the bytes hold all 111 records (an empty, new file counts as whole).

@@ -246,6 +246,12 @@ TEST(DetailFigures, DamagedRecordsFailTheOpeningInsteadOfShowingGarbage) {
         {"interval past the clock", [](DetailRecord& r) { r.intervals[5] = 3.0e6f; }},
         {"all intervals 0", [](DetailRecord& r) { r.intervals.fill(0.0f); }},
         {"all windows equal", [](DetailRecord& r) { r.intervals.fill(0.15f); }},
+        {"negative interval", [](DetailRecord& r) { r.intervals[50] = -2.0f; }},
+        {"NaN miss time", [](DetailRecord& r) { r.missTimes[9] = std::numeric_limits<float>::quiet_NaN(); }},
+        {"negative miss time", [](DetailRecord& r) { r.missTimes[9] = -3.0e9f; }},
+        {"infinite lap", [](DetailRecord& r) { r.laps[2] = std::numeric_limits<float>::infinity(); }},
+        {"more misses than keys", [](DetailRecord& r) { r.misses = 201; }},
+        {"negative character count", [](DetailRecord& r) { r.charStats[3].count = -1; }},
     };
     TopTable table = tableOf(100);
     for (const Case& c : cases) {
@@ -260,13 +266,6 @@ TEST(DetailFigures, DamagedRecordsFailTheOpeningInsteadOfShowingGarbage) {
         late.time = time;
         EXPECT_FALSE(figuresOf(late, &table, 0, mode).failed) << time;
     }
-    // Negative intervals and NaN miss times are shown, not refused.
-    DetailRecord odd = variedRun();
-    odd.intervals[50] = -2.0f;
-    odd.missTimes[9] = std::numeric_limits<float>::quiet_NaN();
-    const DetailFigures f = figuresOf(odd, &table);
-    EXPECT_FALSE(f.failed);
-    EXPECT_LT(f.cm[50], f.cm[49]);
 }
 
 TEST(DetailFigures, Captions) {

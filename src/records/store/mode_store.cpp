@@ -17,6 +17,13 @@ PastLog ModeStore::loadPastLog(FileRead* read) const { return LoadPastLog(m_fold
 
 FileResult ModeStore::writeTable(const TopTable& table) const { return WriteTopTable(m_folder, m_mode, table); }
 
+FileResult ModeStore::writeTableIfChanged(const TopTable& table) const {
+    FileRead read;
+    const TopTable stored = loadTable(&read);
+    if ((read.state == ReadState::Whole || read.state == ReadState::Damaged) && stored == table) return {};
+    return writeTable(table);
+}
+
 ModeStore::RunCommit::RunCommit(const ModeStore& store) : m_store(store) { m_batch.journalIn(store.m_folder); }
 
 FileResult ModeStore::RunCommit::stageDetails(const DetailRecords& records) {

@@ -43,6 +43,9 @@ public:
     PastLog loadPastLog(FileRead* read = nullptr) const;
     // The table alone, outside a run (the mode's state when its screen closes).
     FileResult writeTable(const TopTable& table) const;
+    // The same, but a file that already reads as `table` is left as it is: a
+    // damaged file the user changed nothing in is not rewritten on a close.
+    FileResult writeTableIfChanged(const TopTable& table) const;
 
     // The files of one finished run, staged and then committed together.
     class RunCommit {
