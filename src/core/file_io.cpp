@@ -207,8 +207,15 @@ FileResult FileResult::failure(const fs::path& file, FileProblem problem, int sy
     return r;
 }
 
+FileResult FileResult::damaged(const fs::path& file) {
+    FileResult r;
+    r.file = file;
+    r.foundDamaged = true;
+    return r;
+}
+
 std::string describe(const FileResult& r) {
-    if (r.ok()) return r.file.string() + ": ok";
+    if (r.ok()) return r.file.string() + (r.foundDamaged ? ": damaged, kept aside before it is written" : ": ok");
     std::string what;
     switch (r.problem) {
     case FileProblem::DiskFull: what = "disk full"; break;

@@ -32,12 +32,16 @@ struct [[nodiscard]] FileResult {
     int systemError = 0;  // errno, for logs and tests
     // A damaged original kept before this write (empty when none was needed).
     fs::path keptCopy;
+    // Found on reading: the file is not whole (cut, bad lengths, values no
+    // run can have). Its original is kept aside before it is written over.
+    bool foundDamaged = false;
 
     bool ok() const { return problem == FileProblem::None; }
     explicit operator bool() const { return ok(); }
 
     static FileResult failure(const fs::path& file, int systemError);
     static FileResult failure(const fs::path& file, FileProblem problem, int systemError = 0);
+    static FileResult damaged(const fs::path& file);
 };
 
 // What the user must hear of one or more file operations: the failures and
@@ -49,7 +53,7 @@ struct [[nodiscard]] FileReport {
 
     // Keeps only what is worth telling.
     void add(FileResult r) {
-        if (!r.ok() || !r.keptCopy.empty()) items.push_back(std::move(r));
+        if (!r.ok() || !r.keptCopy.empty() || r.foundDamaged) items.push_back(std::move(r));
     }
     void add(const FileReport& other) { items.insert(items.end(), other.items.begin(), other.items.end()); }
     bool failed() const {

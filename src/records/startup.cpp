@@ -45,6 +45,28 @@ void checkReadable(const fs::path& p, FileReport& failures) {
     failures.add(FileResult::failure(p, blocked ? read.problem : FileProblem::CannotRead, read.systemError));
 }
 
+// Record files and settings that did not read whole (cut, bad lengths,
+// values no run can leave): told once at start, before anything is written.
+void tellDamaged(const fs::path& folder, FileReport& report) {
+    auto tell = [&](const fs::path& file, const FileRead& read) {
+        if (read.state == ReadState::Damaged) report.add(FileResult::damaged(file));
+    };
+    FileRead read;
+    for (PracticeMode mode : kAllModes) {
+        const ModeStore store(folder, mode);
+        (void)store.loadTable(&read);
+        tell(store.tablePath(), read);
+        (void)store.loadDetails(&read);
+        tell(store.detailPath(), read);
+    }
+    (void)ModeStore(folder, PracticeMode::LettersOnly).loadPastLog(&read);
+    tell(pastLogPath(folder), read);
+
+    const fs::path settings = findNoCase(folder, kSettingsFileName);
+    const std::string bytes = readFileChecked(settings, read, kMaxSettingsBytes);
+    if (read.state == ReadState::Whole && !settingsBytesWhole(bytes)) report.add(FileResult::damaged(settings));
+}
+
 struct Rename {
     const char* from;
     const char* to;
@@ -194,6 +216,7 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
     for (const char* name : {"TimeLorS.log", "TimeLandS.log", "TimeAll.log", "TimeNum.log", "DtldLorS.log",
                              "DtldLanS.log", "DtldAll.log", "DtldNum.log", "KFPast.Log", kSettingsFileName})
         checkReadable(findNoCase(folder, name), result.failures);
+    if (!state.firstLoadDone) tellDamaged(folder, result.failures);
 
     if (state.clock) state.practiceStartTime = static_cast<float>(state.clock->secondsSinceMidnight());
 

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "ui/qt_bridge.h"
 
@@ -30,11 +32,23 @@ std::string reason(const FileResult& r) {
     return "書き込み中にエラーが起きました";
 }
 
+// Files found damaged on reading, told together.
+std::string damagedText(const std::vector<std::string>& names) {
+    std::string text = names.size() == 1 ? names[0] + " は壊れています" : "次のファイルは壊れています";
+    text +=
+        "（途中で切れているか、ありえない値があります）。読めた部分だけを使います。元のファイルは上書きする前に、"
+        "同じフォルダに「ファイル名.damaged-日時」として残します。";
+    if (names.size() > 1)
+        for (const std::string& n : names) text += "\n　" + n;
+    return text;
+}
+
 }  // namespace
 
 std::string fileProblemSentence(const FileResult& r) {
     const std::string name = shownName(r);
     if (r.ok()) {
+        if (r.foundDamaged) return damagedText({name});
         if (r.keptCopy.empty()) return {};
         return name + " が壊れていたため、元のファイルを " + r.keptCopy.filename().string() +
                " として残し、読めた部分を保存しました。";
@@ -58,7 +72,12 @@ std::string readFailureReason(FileProblem problem) {
 
 std::string fileReportText(const FileReport& report) {
     std::string text;
+    std::vector<std::string> damaged;
+    for (const FileResult& r : report.items)
+        if (r.ok() && r.foundDamaged) damaged.push_back(shownName(r));
+    if (!damaged.empty()) text = damagedText(damaged);
     for (const FileResult& r : report.items) {
+        if (r.ok() && r.foundDamaged) continue;
         const std::string sentence = fileProblemSentence(r);
         if (sentence.empty() || text.find(sentence) != std::string::npos) continue;
         if (!text.empty()) text += "\n";

@@ -52,5 +52,29 @@ TEST(FileMessages, OneJapaneseSentencePerFile) {
     EXPECT_EQ(fileReportText(FileReport{}), "");
 }
 
+// Files found damaged at start are told in one paragraph that names each and
+// says where the original will be kept; failures follow it.
+TEST(FileMessages, DamagedFilesFoundOnReadingAreToldTogether) {
+    const std::filesystem::path dir = "/data";
+    const std::string why =
+        "（途中で切れているか、ありえない値があります）。読めた部分だけを使います。"
+        "元のファイルは上書きする前に、同じフォルダに「ファイル名.damaged-日時」として残します。";
+    EXPECT_EQ(fileProblemSentence(FileResult::damaged(dir / "TimeAll.log")), "TimeAll.log は壊れています" + why);
+
+    FileReport report;
+    report.add(FileResult::damaged(dir / "TimeAll.log"));
+    report.add(FileResult::failure(dir / "KFPast.Log", FileProblem::NotRegular, ENXIO));
+    report.add(FileResult::damaged(dir / "ComKF.kfn"));
+    EXPECT_EQ(fileReportText(report), "次のファイルは壊れています" + why +
+                                          "\n　TimeAll.log\n　ComKF.kfn\n"
+                                          "KFPast.Log を保存できません（通常のファイルではありません）。");
+
+    // Worth telling, but no failure: nothing was lost.
+    FileReport found;
+    found.add(FileResult::damaged(dir / "DtldNum.log"));
+    EXPECT_FALSE(found.empty());
+    EXPECT_FALSE(found.failed());
+}
+
 }  // namespace
 }  // namespace kf::ui

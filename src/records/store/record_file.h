@@ -28,6 +28,8 @@ namespace kf {
 template <class Codec>
 class RecordFile {
 public:
+    static constexpr std::size_t kFirstRead = 256 * 1024;
+
     using Value = typename Codec::Value;
 
     struct Loaded {
@@ -53,8 +55,17 @@ public:
 
     static Loaded read(const std::filesystem::path& file) {
         Loaded out;
-        const std::string bytes = readFileChecked(file, out.read, Codec::kMaxBytes);
-        out.value = Codec::parse(bytes, &out.truncated);
+        // Real records take far less than their longest texts could: read a
+        // little and more only while the records run past it, so a file padded
+        // with gigabytes costs what its records take.
+        std::size_t limit = std::min(kFirstRead, Codec::kMaxBytes);
+        std::string bytes;
+        for (;;) {
+            bytes = readFileChecked(file, out.read, limit);
+            out.value = Codec::parse(bytes, &out.truncated);
+            if (!out.truncated || !out.read.cut || limit >= Codec::kMaxBytes) break;
+            limit = std::min(limit * 8, Codec::kMaxBytes);
+        }
         if (out.read.state == ReadState::Whole && !bytes.empty() && (out.truncated || !possible(out.value)))
             out.read.state = ReadState::Damaged;
         return out;
