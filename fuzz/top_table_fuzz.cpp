@@ -18,7 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TopTable table = fuzz::parseAndReadBack(bytes, parseTopTable, formatTopTable);
 
+    // A table that counts as possible is one the preparation leaves as it is
+    // (but for the 0 of never-used entries): it is never rewritten unasked.
+    const bool possible = topTablePossible(table);
+    const TopTable read = table;
     prepareEmptyValues(table);
+    if (possible) {
+        for (int i = 0; i < kTopTableSlots; ++i)
+            KF_FUZZ_CHECK(table[i] == read[i] || (i < kRankedEntries && read[i].time == 0.0f) ||
+                          ((i == BestLapsSlot1 || i == BestLapsSlot2) && read[i].laps[0] == 0.0f));
+    }
     for (int i = 0; i < kRankedEntries; ++i)
         KF_FUZZ_CHECK(table[i].time == kEmptyEntryTime || isPlausibleRunTime(table[i].time));
 

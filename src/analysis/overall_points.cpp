@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "records/detail_records.h"
 #include "records/top_table.h"
+#include "records/store/mode_store.h"
 
 namespace kf {
 
@@ -91,11 +92,9 @@ std::array<ModeBest, 4> readModeBests(const std::filesystem::path& dataFolder, S
         const PracticeMode mode = kAllModes[m];
         if (variant == SougouVariant::Normal) {
             // Only slot 0 is needed; a missing file reads as an empty table.
-            TopTable table = readTopTableFile(topTablePath(dataFolder, mode));
-            prepareEmptyValues(table);
-            bests[m] = bestOfTopTable(table);
+            bests[m] = bestOfTopTable(ModeStore(dataFolder, mode).loadTable());
         } else {
-            const DetailRecords records = readDetailFile(detailFilePath(dataFolder, mode));
+            const DetailRecords records = ModeStore(dataFolder, mode).loadDetails();
             bests[m] = bestOfDetails(records[FewMissRecord], records[NoMissRecord], variant);
         }
     }

@@ -15,6 +15,7 @@
 #include "core/format.h"
 #include "practice/grading.h"
 #include "records/history.h"
+#include "records/store/mode_store.h"
 
 namespace kf {
 
@@ -187,8 +188,7 @@ std::filesystem::path WriteTop99(const std::filesystem::path& dataFolder, Practi
         return fail(FileResult::failure(folder, ec ? ec.value() : ENOENT));
     }
     const fs::path file = folder / top99FileName(mode, byDate, today);
-    TopTable table = readTopTableFile(topTablePath(dataFolder, mode));
-    prepareEmptyValues(table);
+    const TopTable table = ModeStore(dataFolder, mode).loadTable();
     if (isReadOnly(file)) makeWritable(file);
     // Written aside and renamed over the old report, so a stopped write never
     // leaves half a report; not flushed to disk, as the report can be written

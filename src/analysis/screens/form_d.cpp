@@ -11,6 +11,7 @@
 #include "core/format.h"
 #include "records/program_state.h"
 #include "records/settings.h"
+#include "records/store/mode_store.h"
 #include "ui/cell_array.h"
 #include "core/screen_size.h"
 #include "ui/qt_bridge.h"
@@ -49,14 +50,12 @@ FormD::FormD(const DetailScreenSetup& setup, QWidget* parent)
 
     const bool external = m_setup.externalFile.has_value();
     const std::filesystem::path folder = m_setup.state ? m_setup.state->dataFolder : std::filesystem::path();
-    bool truncated = false;
     if (external) {
-        m_records = readDetailFile(*m_setup.externalFile, &truncated);
+        m_records = ModeStore::readDetailsAt(*m_setup.externalFile);
     } else {
-        m_records = readDetailFile(detailFilePath(folder, m_setup.mode), &truncated);
-        TopTable table = readTopTableFile(topTablePath(folder, m_setup.mode));
-        prepareEmptyValues(table);
-        m_table = std::move(table);
+        const ModeStore store(folder, m_setup.mode);
+        m_records = store.loadDetails();
+        m_table = store.loadTable();
     }
     DetailInput in;
     in.mode = m_setup.mode;

@@ -1,6 +1,7 @@
 #include "ranking/screens/form_soufu.h"  // first: records headers before Qt's "slots"
 
 #include "records/top_table.h"
+#include "records/store/mode_store.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -78,8 +79,7 @@ national::EntryInput readEntryInput(const std::filesystem::path& dataFolder) {
     national::EntryInput in;
     for (std::size_t m = 0; m < 4; ++m) {
         const PracticeMode mode = national::kListModes[m];
-        TopTable table = readTopTableFile(topTablePath(dataFolder, mode));
-        prepareEmptyValues(table);
+        const TopTable table = ModeStore(dataFolder, mode).loadTable();
         in.modes[m].best = table[0];
         in.modes[m].newBestMark = table[LastPlacesSlot].misses;
         if (mode == PracticeMode::Digits) in.keyUse = table[KeyUseSlot].laps;
@@ -90,16 +90,15 @@ national::EntryInput readEntryInput(const std::filesystem::path& dataFolder) {
 bool storeRecordEntry(ProgramState& state, const std::string& handle, std::int32_t entryType) {
     state.recordEntry.handle = handle;
     state.recordEntry.entryType = entryType;
-    const std::filesystem::path file = topTablePath(state.dataFolder, PracticeMode::LettersOnly);
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(file, ec);
-    bool truncated = false;
-    TopTable table = readTopTableFile(file, &truncated);
-    if (exists && truncated) return true;
+    const ModeStore store(state.dataFolder, PracticeMode::LettersOnly);
+    FileRead read;
+    TopTable table = store.readTable(&read);
+    // A file not read whole is left for the practice screen's own save.
+    if (!read.whole()) return true;
     table[BestLapsSlot1].name = handle;
     table[BestLapsSlot1].misses = entryType;
     table[BestLapsSlot2].misses = state.recordEntry.mailerChoice;
-    return WriteTopTable(state.dataFolder, PracticeMode::LettersOnly, table).ok();
+    return store.writeTable(table).ok();
 }
 
 FormSoufu::FormSoufu(ProgramState& state, const EntryAddresses& addresses, QWidget* parent)

@@ -1,6 +1,7 @@
 #include "ranking/screens/frm_webrkg.h"  // first: records headers before Qt's "slots"
 
 #include "records/top_table.h"
+#include "records/store/mode_store.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -73,8 +74,7 @@ QColor inkColour(national::Ink ink) {
 UserTimes readUserTimes(const std::filesystem::path& dataFolder) {
     UserTimes times;
     for (std::size_t m = 0; m < 4; ++m) {
-        TopTable table = readTopTableFile(topTablePath(dataFolder, national::kListModes[m]));
-        prepareEmptyValues(table);
+        const TopTable table = ModeStore(dataFolder, national::kListModes[m]).loadTable();
         times.current[m] = national::currentTime(table[0]);
         times.reachable[m] = national::reachableTime(table[BestLapsSlot1]);
     }

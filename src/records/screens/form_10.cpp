@@ -1,4 +1,5 @@
 #include "records/screens/form_10.h"
+#include "records/store/mode_store.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -48,9 +49,9 @@ Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, Practic
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("キーフォルン　（過去10回の記録・平均、Top10、LapTop10）       [F4] : 表示切替"));
     // Only reads: missing files show empty records and are not created.
-    m_details = readDetailFile(detailFilePath(dataFolder, mode));
-    m_table = readTopTableFile(topTablePath(dataFolder, mode));
-    prepareEmptyValues(m_table);
+    const ModeStore store(dataFolder, mode);
+    m_details = store.loadDetails();
+    m_table = store.loadTable();
     m_colour = recordScreenColour(mode, letterCase);
 
     // Run table.

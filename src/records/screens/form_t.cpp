@@ -1,4 +1,5 @@
 #include "records/screens/form_t.h"
+#include "records/store/mode_store.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -50,8 +51,7 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
     setObjectName(QStringLiteral("FormT"));
     setWindowTitle(QStringLiteral("キーフォルン　　TOP 15 ランキング"));
     // Only reads: a missing file shows an empty table and is not created.
-    m_table = readTopTableFile(topTablePath(dataFolder, mode));
-    prepareEmptyValues(m_table);
+    m_table = ModeStore(dataFolder, mode).loadTable();
     m_colour = recordScreenColour(mode, letterCase);
     m_place = afterRunPlace;
     const int offset = top15CaptionOffset(mode);

@@ -1,4 +1,5 @@
 #include "records/screens/frm_rireki.h"
+#include "records/store/mode_store.h"
 
 #include <QPushButton>
 
@@ -28,7 +29,7 @@ constexpr const char* kTotalNames[4] = {"Label11", "Label13", "Label14", "Label1
 }  // namespace
 
 frmRireki::frmRireki(QWidget* parent, const std::filesystem::path& dataFolder, int screenSize)
-    : RecordScreen(parent, screenSize, kWidthTw, kHeightTw), m_totals(readPastLogFile(pastLogPath(dataFolder))) {
+    : RecordScreen(parent, screenSize, kWidthTw, kHeightTw), m_totals(ModeStore::pastLogOf(dataFolder)) {
     setObjectName(QStringLiteral("frmRireki"));
     setWindowTitle(QStringLiteral("キーフォルン　　練習実績"));
 

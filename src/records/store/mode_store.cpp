@@ -15,6 +15,24 @@ DetailRecords ModeStore::loadDetails(FileRead* read) const { return LoadDetails(
 
 PastLog ModeStore::loadPastLog(FileRead* read) const { return LoadPastLog(m_folder, read); }
 
+PastLog ModeStore::pastLogOf(const std::filesystem::path& dataFolder, FileRead* read) {
+    return LoadPastLog(dataFolder, read);
+}
+
+TopTable ModeStore::readTable(FileRead* read) const {
+    FileRead how;
+    TopTable table = readTopTableFile(tablePath(), how);
+    if (read) *read = how;
+    return table;
+}
+
+DetailRecords ModeStore::readDetailsAt(const std::filesystem::path& file, FileRead* read) {
+    FileRead how;
+    DetailRecords records = readDetailFile(file, how);
+    if (read) *read = how;
+    return records;
+}
+
 FileResult ModeStore::writeTable(const TopTable& table) const { return WriteTopTable(m_folder, m_mode, table); }
 
 FileResult ModeStore::writeTableIfChanged(const TopTable& table) const {

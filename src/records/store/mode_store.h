@@ -41,6 +41,12 @@ public:
     TopTable loadTable(FileRead* read = nullptr) const;
     DetailRecords loadDetails(FileRead* read = nullptr) const;
     PastLog loadPastLog(FileRead* read = nullptr) const;
+    // The table as stored, without the empty values prepared (to be written back as read).
+    TopTable readTable(FileRead* read = nullptr) const;
+    // KFPast.Log of a data folder, the columns of all four modes.
+    static PastLog pastLogOf(const std::filesystem::path& dataFolder, FileRead* read = nullptr);
+    // A detail file named by the user (a replay given on the command line).
+    static DetailRecords readDetailsAt(const std::filesystem::path& file, FileRead* read = nullptr);
     // The table alone, outside a run (the mode's state when its screen closes).
     FileResult writeTable(const TopTable& table) const;
     // The same, but a file that already reads as `table` is left as it is: a
