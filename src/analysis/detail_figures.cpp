@@ -116,7 +116,7 @@ DetailFigures computeDetailFigures(const DetailInput& in) {
         return f;
     }
     const DetailRecord& r = (*in.records)[static_cast<std::size_t>(in.slot)];
-    if (r.isEmpty()) {
+    if (r.isEmpty() || !isPlausibleRunTime(mode, r.time)) {
         f.failed = true;
         return f;
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QExposeEvent>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -46,6 +47,30 @@ public:
 
 private:
     bool m_done = false;
+};
+
+// bench/hostile_files.sh: with KEYFORN_REPORT_WINDOWS set, the first exposure
+// of every window is printed ("window FormD <ns>") and the program runs on.
+class WindowReporter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Expose) return false;
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (!window || !window->isExposed() || m_seen.contains(window)) return false;
+        m_seen.insert(window);
+        QString name = window->objectName();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == window) name = w->objectName();
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::printf("window %s %lld\n", name.toUtf8().constData(),
+                    static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stdout);
+        return false;
+    }
+
+private:
+    QSet<QWindow*> m_seen;
 };
 
 // Printed before anything touches the data folder or the window system.
@@ -117,6 +142,8 @@ int main(int argc, char** argv) {
     kf::ui::installFontSubstitutions();
     // Result screens free what they built when they close; the pages go back.
     kf::ui::MemoryGiveBack memoryGiveBack;
+    WindowReporter windows;
+    if (std::getenv("KEYFORN_REPORT_WINDOWS")) app.installEventFilter(&windows);
     if (!start.start(kf::argumentText(qtArgc, qtArgs.data()))) return start.exitCode();
     kf::TerminationSignals termination;
     if (import.given) kf::importAtStart(start.firstScreen(), import.folder);

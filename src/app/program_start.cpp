@@ -48,6 +48,7 @@ void ProgramStart::message(const QString& text) {
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, ui::qs(kWindowTitle), text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -102,7 +103,7 @@ bool ProgramStart::start(const std::optional<std::string>& argument) {
         return false;
     }
     if (m_phase == Phase::NoLock) {
-        message(ui::qs(kNoLockMessage) + "\n" + ui::qs(m_state.dataFolder.string()));
+        message(ui::qs(noLockMessage(m_state.dataFolder)) + "\n" + ui::qs(m_state.dataFolder.string()));
         m_exitCode = 1;
         return false;
     }

@@ -12,6 +12,7 @@
 #include "records/screens/form_10.h"
 #include "records/screens/form_t.h"
 #include "records/screens/frm_rireki.h"
+#include "ui/file_messages.h"
 #include "ui/qt_bridge.h"
 #include "ui/screen_links.h"
 #include "ui/text_viewer.h"
@@ -51,16 +52,17 @@ void openTotals(const Context& c) {
 void writeReport(const Context& c) {
     PracticeScreen& w = *c.window;
     const ProgramState& st = w.state();
-    std::string error;
+    FileResult result;
     const auto file =
-        WriteTop99(st.dataFolder, w.mode(), letterCaseOf(w), st.settings.top99Dated(), st.clock->today(), &error);
+        WriteTop99(st.dataFolder, w.mode(), letterCaseOf(w), st.settings.top99Dated(), st.clock->today(), &result);
     QString failure;
     if (file.empty())
-        failure = QStringLiteral("トップ99を出力できませんでした。\n") + ui::qs(error);
+        failure = QStringLiteral("トップ99を出力できませんでした。\n") + ui::qs(ui::fileProblemSentence(result));
     else if (!ui::showTextFile(&w, file, QStringLiteral("キーフォルン　トップ99")))
         failure = QStringLiteral("トップ99のファイルを開けませんでした。\n") + ui::qs(file.string());
     if (failure.isEmpty()) return;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("キーフォルン　　トップ99"), failure, QMessageBox::Ok, &w);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -41,8 +41,8 @@ void checkReadable(const fs::path& p, FileReport& failures) {
     FileRead read;
     (void)readFileChecked(p, read, 4096);  // opening and a first read tell it
     if (read.state != ReadState::Unreadable) return;
-    failures.add(FileResult::failure(p, read.systemError == EISDIR ? FileProblem::NotAFile : FileProblem::CannotRead,
-                                     read.systemError));
+    const bool blocked = read.problem == FileProblem::NotAFile || read.problem == FileProblem::NotRegular;
+    failures.add(FileResult::failure(p, blocked ? read.problem : FileProblem::CannotRead, read.systemError));
 }
 
 struct Rename {
@@ -98,6 +98,10 @@ bool ensureDataFolder(const fs::path& folder, std::string* error) {
     }
     if (error) *error = ec ? ec.message() : "not a folder";
     return false;
+}
+
+const char* noLockMessage(const fs::path& folder) {
+    return probeFolderWrite(folder).problem == FileProblem::DiskFull ? kDiskFullAtStartMessage : kNoLockMessage;
 }
 
 Placement placeWindow(std::int32_t savedLeft, std::int32_t savedTop, std::int32_t screenWidth,

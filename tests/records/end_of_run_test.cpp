@@ -622,7 +622,7 @@ TEST(DamagedRecordFiles, AFileThatCannotBeReadIsNeverWrittenOver) {
     const struct {
         const char* what;
         FileProblem problem;
-    } cases[] = {{"pipe", FileProblem::CannotRead}, {"folder", FileProblem::NotAFile}};
+    } cases[] = {{"pipe", FileProblem::NotRegular}, {"folder", FileProblem::NotAFile}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Rig rig;

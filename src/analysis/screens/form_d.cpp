@@ -26,6 +26,7 @@ constexpr double kScaleLeft = 1250;   // x of Line6
 constexpr double kCellWidth = 165, kCellHeight = 270, kGridTop = 1620, kGridLeft = 120;
 constexpr double kFormWidth = 10850, kFormHeight = 6330;
 constexpr double kGraphTop = 4470;
+constexpr int kWorstShown = 8;
 
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
@@ -127,6 +128,8 @@ void FormD::build() {
         auto* label = new QLabel(text, parent);
         label->setObjectName(name);
         label->setAlignment(align);
+        // A replay file named on the command line may hold any text.
+        label->setTextFormat(Qt::PlainText);
         place(label, l, t, w, h);
         return label;
     };
@@ -207,6 +210,11 @@ void FormD::build() {
             l->setMouseTracking(true);
             l->installEventFilter(this);
         }
+        // The worst frame holds eight: the ninth and tenth would stand cut at its edge.
+        if (k >= kWorstShown) {
+            BW[k]->hide();
+            lblBadTime[k]->hide();
+        }
     }
 
     // The speed scale with the average marker and the replay bars.
@@ -218,7 +226,7 @@ void FormD::build() {
     Label9 = make(this, "Label9", {}, 6800, 3690, 600, 240, right);
     Label29[1] = make(this, "Label29(1)", {}, 7430, 3690, 300, 240, centre);
     Label23 = make(this, "Label23", {}, 7730, 3690, 200, 240);
-    Label28[3] = make(this, "Label28(3)", qs("最終ｽﾋﾟｰﾄﾞ"), 0, 3270, 840, 210, centre);
+    Label28[3] = make(this, "Label28(3)", qs("最終ｽﾋﾟｰﾄﾞ"), 0, 3270, 960, 210, centre);
     Label32 = make(this, "Label32", {}, 0, 3480, 510, 210, centre);
     Label29[2] = make(this, "Label29(2)", {}, 0, 3690, 240, 210, centre);
     Label27 = make(this, "Label27", qs("F/S"), 120, 3240, 330, 210);
@@ -308,6 +316,7 @@ void FormD::build() {
     auto graphLabel = [&](const char* name, double l, double t, double w, Qt::Alignment a = Qt::AlignLeft) {
         auto* label = new QLabel(m_graph);
         label->setObjectName(QString::fromLatin1(name));
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(a | Qt::AlignVCenter);
         label->setGeometry(ui::px(l), ui::px(t), ui::px(w), ui::px(210 * m_s));
         return label;
@@ -459,12 +468,14 @@ void FormD::placeAverageMarker() {
     m_averageX = tw(kScaleLeft) + tw(kScaleWidth) * m_figures.averageFraction;
     m_averageX = std::clamp(m_averageX, tw(kScaleLeft), tw(kScaleLeft + kScaleWidth));
     Line7->move(ui::px(m_averageX), Line7->y());
-    Label28[3]->move(ui::px(m_averageX - 420), Label28[3]->y());
+    // Centred over the marker; a little wider than designed, so the caption is whole.
+    Label28[3]->move(ui::px(m_averageX - 480), Label28[3]->y());
     Label32->move(ui::px(m_averageX - 255), Label32->y());
     Label29[2]->move(ui::px(m_averageX - 90), Label29[2]->y());
-    const double top = 1410 * m_s - 1350 * m_s * std::clamp(m_figures.averageFraction, 0.0, 1.0);
-    Label37->move(Label37->x(), ui::px(top));
-    Label25[2]->move(Label25[2]->x(), ui::px(top));
+    const GraphLabelRows rows = graphLabelRows(m_graph->geometry(), m_figures.averageFraction);
+    for (QLabel* l : {Label37, Label25[2]}) l->move(l->x(), ui::px(rows.average));
+    for (QLabel* l : {Label18, Label25[1], Label14}) l->move(l->x(), ui::px(rows.top));
+    for (QLabel* l : {Label8, Label25[0], Label19}) l->move(l->x(), ui::px(rows.worst));
 }
 
 void FormD::restoreGrid() {

@@ -12,6 +12,7 @@
 #include "analysis/screens/label_style.h"
 #include "records/history.h"
 #include "records/settings.h"
+#include "ui/file_messages.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -171,7 +172,14 @@ frmAllRireki::frmAllRireki(std::filesystem::path dataFolder, const Date& today, 
 
 void frmAllRireki::loadDay(const std::filesystem::path& file) {
     m_day = loadHistoryDay(file);
-    if (m_day.cut)
+    if (m_day.unreadable != FileProblem::None) {
+        QMessageBox box(
+            QMessageBox::Warning, windowTitle(),
+            qs(file.filename().string() + " を読み込めません（" + ui::readFailureReason(m_day.unreadable) + "）。"),
+            QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    } else if (m_day.cut)
         QMessageBox::information(this, windowTitle(), qs("ファイルが大きすぎるため、先頭の部分だけを表示します。"));
 }
 

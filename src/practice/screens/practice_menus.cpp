@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +12,7 @@
 #include <QUrl>
 
 #include "practice/screens/practice_menu_table.h"
+#include "ui/desktop_open.h"
 
 namespace kf {
 
@@ -337,7 +337,10 @@ void PracticeScreenPrivate::connectCommands() {
     on("mnuMissJougen", [this] { openMissDialog(); });
     on("mnuWeb", [this] {
         if (menuNamed("mnuSekai")->isEnabled() && act("mnuWeb")->isEnabled())
-            QDesktopServices::openUrl(QUrl(QString::fromUtf8(kRankingPageUrl)));
+            ui::openWithDesktop(QUrl(QString::fromUtf8(kRankingPageUrl)),
+                                ui::tellOpenFailure(q, qs("ランキングのページを開けませんでした。ブラウザーが登録されて"
+                                                          "いない可能性があります。\n") +
+                                                           QString::fromUtf8(kRankingPageUrl)));
     });
     on("mnuReadMe", [this] { openReadMe(); });
     on("mnuConti", [this] { onceMode = false; });

@@ -14,18 +14,20 @@ namespace {
 constexpr int kWidthTw = 9840, kHeightTw = 4335;
 constexpr int kRowTopTw = 690, kRowHeightTw = 225;
 
-// Left and width of the eleven row cells: rank, name, time, level, laps 1–5, misses, date.
+// Left and width of the eleven row cells: rank, name, time, level, laps 1–5,
+// misses, date. A name takes 15 half-width characters, apart from the rank;
+// the time and the last lap three integer digits, laps 1–4 two (their limit).
 constexpr std::array<std::array<int, 2>, kAnimatedCells> kColumns = {{
-    {60, 330},
-    {420, 1500},
-    {1950, 720},
-    {2700, 420},
+    {60, 300},
+    {450, 1560},
+    {2040, 660},
+    {2730, 390},
     {3150, 600},
     {3780, 600},
     {4410, 600},
     {5040, 600},
-    {5670, 600},
-    {6300, 360},
+    {5670, 660},
+    {6360, 300},
     {6720, 1170},
 }};
 constexpr const char* kCellNames[kAnimatedCells] = {"lblJuni", "lblName", "lblTime", "lblLebel", "lblLap1", "lblLap2",

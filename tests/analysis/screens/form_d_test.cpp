@@ -346,6 +346,30 @@ TEST_F(FormDTest, RankInHistoryForARunOutsideTheTable) {
     EXPECT_EQ(text(form, "lblJuni"), qs("3 位"));
 }
 
+TEST_F(FormDTest, SpeedFiguresOnTheGraphNeverCoverEachOther) {
+    // An average close to the top speed, then one close to the worst speed.
+    DetailRecord nearTop = test::uniformRun(0.15f);
+    for (int i = 100; i < 110; ++i) nearTop.intervals[i] = 0.149f;
+    nearTop.intervals[5] = 0.6f;
+    DetailRecord nearWorst = test::uniformRun(0.15f);
+    for (int i = 100; i < 110; ++i) nearWorst.intervals[i] = 0.05f;
+    for (DetailRecord* r : {&nearTop, &nearWorst}) {
+        test::settle(*r);
+        records[0] = *r;
+        ASSERT_TRUE(writeDetails(dir.path(), PracticeMode::LettersOnly, records));
+        for (int size : {2, 3, 4}) {
+            state.settings.numberSlots[slot::ScreenSize] = size;
+            FormD form(setup(0));
+            ASSERT_FALSE(form.failed());
+            const QRect average = form.label("Label37")->geometry().united(form.label("Label25(2)")->geometry());
+            for (const char* name : {"Label18", "Label25(1)", "Label14", "Label8", "Label25(0)", "Label19"})
+                EXPECT_FALSE(form.label(name)->geometry().intersects(average))
+                    << name << " " << size << " " << r->intervals[5];
+            EXPECT_FALSE(form.label("Label18")->geometry().intersects(form.label("Label8")->geometry()));
+        }
+    }
+}
+
 TEST_F(FormDTest, PointerShowsThePointBox) {
     FormD form(setup(0));
     form.show();
