@@ -10,8 +10,9 @@
 // and may give `static bool possible(const Value&)`: false for values that no
 // run can leave, which makes the file count as damaged.
 //
-// Reading never writes and never loads more than kMaxBytes (bytes after the
-// last record are ignored and are no damage); a missing file reads as empty.
+// Reading never writes and loads no more than its records take, at most
+// kMaxBytes (bytes after the last record are ignored and are no damage); a
+// missing file reads as empty.
 // Writing goes through FileBatch::stageRecord: a file on disk that is not
 // whole is kept aside before it is replaced.
 #include <algorithm>
@@ -28,8 +29,6 @@ namespace kf {
 template <class Codec>
 class RecordFile {
 public:
-    static constexpr std::size_t kFirstRead = 256 * 1024;
-
     using Value = typename Codec::Value;
 
     struct Loaded {
@@ -55,17 +54,12 @@ public:
 
     static Loaded read(const std::filesystem::path& file) {
         Loaded out;
-        // Real records take far less than their longest texts could: read a
-        // little and more only while the records run past it, so a file padded
-        // with gigabytes costs what its records take.
-        std::size_t limit = std::min(kFirstRead, Codec::kMaxBytes);
-        std::string bytes;
-        for (;;) {
-            bytes = readFileChecked(file, out.read, limit);
-            out.value = Codec::parse(bytes, &out.truncated);
-            if (!out.truncated || !out.read.cut || limit >= Codec::kMaxBytes) break;
-            limit = std::min(limit * 8, Codec::kMaxBytes);
-        }
+        const std::string bytes = readFileHead(file, out.read, Codec::kMaxBytes, [](std::string_view head) {
+            bool truncated = false;
+            (void)Codec::parse(head, &truncated);
+            return !truncated;
+        });
+        out.value = Codec::parse(bytes, &out.truncated);
         if (out.read.state == ReadState::Whole && !bytes.empty() && (out.truncated || !possible(out.value)))
             out.read.state = ReadState::Damaged;
         return out;
