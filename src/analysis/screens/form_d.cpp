@@ -64,7 +64,7 @@ FormD::FormD(const DetailScreenSetup& setup, QWidget* parent)
     in.slot = external ? BestRunRecord : m_setup.slot;
     m_shownSlot = std::clamp(in.slot, 0, kDetailRecords - 1);
     in.table = m_table ? &*m_table : nullptr;
-    in.strokeFigure = settingSlot(slot::DetailSpeedUnit);
+    in.strokeFigure = settings().detailStrokeUnit();
     m_figures = computeDetailFigures(in);
     if (m_figures.failed) return;
 
@@ -82,11 +82,7 @@ FormD::~FormD() = default;
 
 int FormD::sizeSetting() const { return m_setup.state ? m_setup.state->settings.screenSize() : 3; }
 
-int& FormD::settingSlot(int number) {
-    static int none = 0;
-    if (!m_setup.state) return none = 0;
-    return m_setup.state->settings.numberSlots[static_cast<std::size_t>(number)];
-}
+Settings& FormD::settings() { return m_setup.state ? m_setup.state->settings : m_unsavedSettings; }
 
 QColor FormD::colour(Bgr bgr) const {
     if (bgr == kButtonFace) return palette().color(QPalette::Button);
@@ -293,9 +289,9 @@ void FormD::build() {
         Command1->setFocus();
     });
     connect(Command3, &QPushButton::clicked, this, [this] {
-        int& hidden = settingSlot(slot::DetailGraphHidden);
-        hidden = hidden == 0 ? 1 : 0;
-        m_graph->setVisible(hidden == 0);
+        Settings& s = settings();
+        s.setDetailGraphShown(!s.detailGraphShown());
+        m_graph->setVisible(s.detailGraphShown());
         Command1->setFocus();
     });
 

@@ -27,8 +27,9 @@ const char* const kVersionText = "キーフォルン Ver 0.1.0";
 
 // ---- construction ----
 
-PracticeScreenPrivate::PracticeScreenPrivate(PracticeScreen* q, ProgramState& state, PracticeMode mode)
-    : q(q), st(state), mode(mode) {}
+PracticeScreenPrivate::PracticeScreenPrivate(PracticeScreen* q, ProgramState& state, Navigator& navigator,
+                                             PracticeMode mode)
+    : q(q), st(state), navigator(navigator), mode(mode) {}
 
 void PracticeScreenPrivate::buildControls() {
     form = new QWidget(q);
@@ -131,7 +132,7 @@ EngineOptions PracticeScreenPrivate::engineOptions() const {
     const Settings& s = st.settings;
     EngineOptions o;
     o.letterCase = letterCase();
-    o.missLimit = s.numberSlots[slot::MissLimit];
+    o.missLimit = s.missLimit();
     o.backSpaceOnMiss = s.backSpaceAfterMiss();
     o.missSoundOff = s.missSoundMuted();
     o.countdownChoice = s.countdownChoice();

@@ -49,7 +49,7 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
     // Only reads: a missing file shows an empty table and is not created.
     m_table = readTopTableFile(topTablePath(dataFolder, mode));
     prepareEmptyValues(m_table);
-    m_colour = recordScreenColour(mode, letterCase);
+    m_colour = modeColour(mode, letterCase);
     m_place = afterRunPlace;
     const int offset = top15CaptionOffset(mode);
 
