@@ -323,9 +323,7 @@ void projections(DetailFigures& f, PracticeMode mode, const TopTable* table) {
     };
     f.k1 = bestPace(9, 99, 9);
     f.k2 = bestPace(100, 199, 100);
-    auto projection = [&](int k) {
-        return projectionText(mode, table, static_cast<double>(f.cm[k]) * 0.2 / (k + 1));
-    };
+    auto projection = [&](int k) { return projectionText(mode, table, static_cast<double>(f.cm[k]) * 0.2 / (k + 1)); };
     f.firstHalfText = projection(f.k1);
     f.secondHalfText = projection(f.k2);
 }

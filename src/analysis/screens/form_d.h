@@ -34,7 +34,7 @@ struct DetailScreenSetup {
     int past10Index = 0;
     // A detail file named on the command line: no top table is read.
     std::optional<std::filesystem::path> externalFile;
-    const Clock* clock = nullptr;  // default: the system clock
+    const Clock* clock = nullptr;    // default: the system clock
     Navigator* navigator = nullptr;  // opens the heavy-user screen (F6); none: F6 does nothing
 };
 
@@ -124,6 +124,7 @@ private:
     QLabel *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr;
     QLabel *Label10 = nullptr, *Label13 = nullptr, *Label21 = nullptr;
     QLabel *Label15 = nullptr, *Label16 = nullptr, *Label17 = nullptr;
+    QLabel* lapCaption = nullptr;  // "ラップ" over the lap times
     std::array<QLabel*, 5> Label28{};
     QLabel *Label3 = nullptr, *Label9 = nullptr, *Label32 = nullptr;
     std::array<QLabel*, 3> Label29{};

@@ -18,6 +18,7 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "analysis/screens/form_d_geometry.h"
 #include "analysis/screens/speed_graph.h"
 #include "core/format.h"
 #include "core/units.h"
@@ -27,11 +28,10 @@
 
 namespace kf {
 
+using namespace form_d;
 using ui::qs;
 
 namespace {
-constexpr double kScaleWidth = 5475;
-constexpr double kScaleLeft = 1250;
 constexpr Bgr kPointedCell = 0xC0FFFF;
 const char* const kFirstHalf = "前半最速維持";
 const char* const kSecondHalf = "後半最速維持";

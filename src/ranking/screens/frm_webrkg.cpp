@@ -448,10 +448,9 @@ void frmWebrkg::writeMemo() {
     std::error_code ec;
     const bool exists = std::filesystem::exists(memo, ec);
     Settings& settings = m_state.settings;
-    const national::MemoPlan plan =
-        national::planMemo(m_ranking.summary(false), m_ranking.summary(true), settings.memoCurrent(),
-                           settings.memoReachable(), exists,
-                           m_ranking.memoHeader(m_state.clock ? m_state.clock->today() : Date{}));
+    const national::MemoPlan plan = national::planMemo(
+        m_ranking.summary(false), m_ranking.summary(true), settings.memoCurrent(), settings.memoReachable(), exists,
+        m_ranking.memoHeader(m_state.clock ? m_state.clock->today() : Date{}));
     if (!plan.lines.empty()) {
         std::string bytes;
         // A memo whose last line was cut off still gets whole lines after it.
