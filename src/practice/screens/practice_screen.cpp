@@ -53,7 +53,6 @@ PracticeScreen::~PracticeScreen() {
 
 PracticeMode PracticeScreen::mode() const { return d->mode; }
 ProgramState& PracticeScreen::state() const { return d->st; }
-Navigator& PracticeScreen::navigator() const { return d->navigator; }
 RunEngine& PracticeScreen::engine() const { return *d->engine; }
 
 CellLook PracticeScreen::boardCell(int i) const {

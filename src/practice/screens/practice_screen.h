@@ -57,7 +57,6 @@ public:
 
     PracticeMode mode() const;
     ProgramState& state() const;
-    Navigator& navigator() const;
     RunEngine& engine() const;
 
     // Board cell i is Gyou(i) (0 … 199), strip cell i is Gyou(200 + i).
