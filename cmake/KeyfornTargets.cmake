@@ -1,7 +1,8 @@
 # Sources are picked up by folder so that adding a file needs no edit here.
 
 function(keyforn_logic_library name dir)
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    # A subsystem may keep a part of its logic in one level of subfolders.
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/store/*.cpp)
     if(srcs)
         add_library(${name} STATIC ${srcs})
         target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -93,9 +93,11 @@ HistoryDay loadHistoryDay(const std::filesystem::path& file) {
 std::vector<DayFile> listDayFiles(const std::filesystem::path& folder) {
     std::vector<DayFile> files;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = e.path().filename().string();
-        if (!endsWithNoCase(name, ".txt") || !e.is_regular_file(ec)) continue;
+    // increment(ec): the throwing ++ would end the program on an I/O error.
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeEc;
+        if (!endsWithNoCase(name, ".txt") || !it->is_regular_file(typeEc)) continue;
         const bool escape = name.size() >= 7 && (name[6] == 'e' || name[6] == 'E');
         files.push_back({name.substr(0, std::min<std::size_t>(6, name.size())) + (escape ? "Escape" : "Record"), name});
     }

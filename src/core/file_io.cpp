@@ -1,17 +1,20 @@
 #include "core/file_io.h"
 
+#include "core/file_steps.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <random>
 
 namespace kf {
-namespace {
+namespace io {
 
 WriteStepHook& stepHook() {
     static WriteStepHook hook;
@@ -60,11 +63,41 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 void syncFolder(const fs::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    Descriptor fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) ::fsync(fd.get());
+}
+
+bool readAt(int fd, char* out, std::size_t size, off_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, out + done, size - done, offset + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;  // the file shrank under us
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+std::uint32_t checksum(std::string_view bytes) {
+    // CRC-32 (reflected, polynomial 0xEDB88320).
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (char ch : bytes) c = table[(c ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
 }
 
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -74,6 +107,19 @@ fs::path temporaryBeside(const fs::path& target) {
     fs::path temp = target;
     temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(rng() % 100000);
     return temp;
+}
+
+FileResult prepareTarget(const fs::path& path, const fs::path& target) {
+    const fs::path dir = target.parent_path();
+    std::error_code ec;
+    if (!dir.empty() && !fs::is_directory(dir, ec)) {
+        fs::create_directories(dir, ec);
+        if (ec) return FileResult::failure(path, ec.value());
+    }
+    if (blockedByNonFile(target)) return FileResult::failure(path, FileProblem::NotAFile, EISDIR);
+    FileResult ok;
+    ok.file = path;
+    return ok;
 }
 
 // Something other than a regular file stands at `target` (a folder, a device).
@@ -86,12 +132,12 @@ bool blockedByNonFile(const fs::path& target) {
 // `meant` is the file the caller writes for (the test hook sees that name).
 bool writeNewFile(const fs::path& file, std::string_view bytes, mode_t mode, const fs::path& meant) {
     if (!stepAllowed(WriteStep::Create, meant)) return false;
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    bool ok = stepAllowed(WriteStep::Write, meant) && writeAll(fd, bytes);
-    ok = ok && stepAllowed(WriteStep::Flush, meant) && ::fsync(fd) == 0;
+    Descriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (!fd.valid()) return false;
+    bool ok = stepAllowed(WriteStep::Write, meant) && writeAll(fd.get(), bytes);
+    ok = ok && stepAllowed(WriteStep::Flush, meant) && ::fsync(fd.get()) == 0;
     int saved = errno;
-    if (::close(fd) != 0 && ok) {
+    if (!fd.close() && ok) {
         saved = errno;
         ok = false;
     }
@@ -113,8 +159,8 @@ std::string stamp() {
 std::size_t wholeLinesLength(const fs::path& file, off_t size, bool& ok) {
     ok = true;
     if (size <= 0) return 0;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) {
         ok = false;
         return 0;
     }
@@ -123,32 +169,26 @@ std::size_t wholeLinesLength(const fs::path& file, off_t size, bool& ok) {
     off_t end = size;
     char prevFirst = 0;  // the byte after the current block
     bool havePrev = false;
-    std::size_t found = 0;
     while (end > 0) {
         off_t start = end > kBlock ? end - kBlock : 0;
         std::string block(static_cast<std::size_t>(end - start), '\0');
-        if (::pread(fd, block.data(), block.size(), start) != static_cast<ssize_t>(block.size())) {
+        if (!readAt(fd.get(), block.data(), block.size(), start)) {
             ok = false;
-            break;
+            return 0;
         }
-        if (havePrev && block.back() == '\r' && prevFirst == '\n') {
-            found = static_cast<std::size_t>(end) + 1;
-            break;
-        }
+        if (havePrev && block.back() == '\r' && prevFirst == '\n') return static_cast<std::size_t>(end) + 1;
         auto at = block.rfind("\r\n");
-        if (at != std::string::npos) {
-            found = static_cast<std::size_t>(start) + at + 2;
-            break;
-        }
+        if (at != std::string::npos) return static_cast<std::size_t>(start) + at + 2;
         prevFirst = block.front();
         havePrev = true;
         end = start;
     }
-    ::close(fd);
-    return found;
+    return 0;
 }
 
-}  // namespace
+}  // namespace io
+
+using namespace io;
 
 FileResult FileResult::failure(const fs::path& file, int systemError) {
     return failure(file, problemOf(systemError), systemError);
@@ -176,39 +216,36 @@ std::string describe(const FileResult& r) {
     return r.file.string() + ": " + what;
 }
 
-std::string readFileChecked(const fs::path& path, FileRead& read) {
+std::string readFileChecked(const fs::path& path, FileRead& read, std::size_t maxBytes) {
     read = FileRead{};
     // Non-blocking: a pipe standing where a record file should be must not hang the program.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) {
         read.systemError = errno;
         read.state = errno == ENOENT ? ReadState::Missing : ReadState::Unreadable;
         return {};
     }
     struct stat st {};
-    const bool statOk = ::fstat(fd, &st) == 0;
+    const bool statOk = ::fstat(fd.get(), &st) == 0;
     if (!statOk || !S_ISREG(st.st_mode)) {
         read.systemError = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         read.state = ReadState::Unreadable;
-        ::close(fd);
         return {};
     }
     std::string out;
-    out.reserve(static_cast<std::size_t>(st.st_size));
+    out.reserve(std::min(static_cast<std::size_t>(st.st_size), maxBytes));
     char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+    while (out.size() < maxBytes) {
+        const ssize_t n = ::read(fd.get(), buf, std::min(sizeof buf, maxBytes - out.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
             read.systemError = errno;
             read.state = ReadState::Unreadable;
-            ::close(fd);
             return {};
         }
         if (n == 0) break;
         out.append(buf, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     read.state = ReadState::Whole;
     return out;
 }
@@ -244,84 +281,6 @@ bool makeWritable(const fs::path& path) {
     return ::chmod(path.c_str(), st.st_mode | S_IWUSR) == 0;
 }
 
-FileBatch::~FileBatch() { discard(); }
-
-void FileBatch::discard() {
-    for (const Staged& s : m_staged) ::unlink(s.temp.c_str());
-    m_staged.clear();
-}
-
-FileResult FileBatch::stage(const fs::path& path, std::string_view bytes) {
-    const fs::path target = resolveLinks(path);
-    const fs::path dir = target.parent_path();
-    std::error_code ec;
-    if (!dir.empty() && !fs::is_directory(dir, ec)) {
-        fs::create_directories(dir, ec);
-        if (ec) return FileResult::failure(path, ec.value());
-    }
-    if (blockedByNonFile(target)) return FileResult::failure(path, FileProblem::NotAFile, EISDIR);
-
-    // A new file gets the old one's permission bits (a read-only one becomes
-    // writable by its owner, as the Windows version cleared the flag).
-    mode_t mode = 0644;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) mode = (st.st_mode & 07777) | S_IWUSR | S_IRUSR;
-
-    const fs::path temp = temporaryBeside(target);
-    if (!writeNewFile(temp, bytes, mode, path)) return FileResult::failure(path, errno);
-    m_staged.push_back({path, target, temp});
-    FileResult ok;
-    ok.file = path;
-    return ok;
-}
-
-FileResult FileBatch::stageRecord(const fs::path& path, std::string_view bytes,
-                                  const std::function<bool(std::string_view)>& isWhole) {
-    FileRead read;
-    const std::string old = readFileChecked(path, read);
-    fs::path kept;
-    if (read.state == ReadState::Unreadable && read.systemError == EISDIR)
-        return FileResult::failure(path, FileProblem::NotAFile, EISDIR);
-    if (read.state == ReadState::Unreadable || (read.state == ReadState::Whole && !isWhole(old))) {
-        FileResult copy = keepDamagedCopy(path);
-        if (!copy) return copy;
-        kept = copy.keptCopy;
-    }
-    FileResult r = stage(path, bytes);
-    r.keptCopy = kept;
-    return r;
-}
-
-FileResult FileBatch::writeAlone(const std::function<FileResult(FileBatch&)>& stage) {
-    FileBatch batch;
-    FileResult staged = stage(batch);
-    if (!staged) return staged;
-    FileResult done = batch.commit();
-    done.keptCopy = staged.keptCopy;
-    return done;
-}
-
-FileResult FileBatch::commit() {
-    FileResult result;
-    std::vector<fs::path> folders;
-    for (std::size_t i = 0; i < m_staged.size(); ++i) {
-        const Staged& s = m_staged[i];
-        if (!stepAllowed(WriteStep::Rename, s.file) || ::rename(s.temp.c_str(), s.target.c_str()) != 0) {
-            // Only a file system gone bad fails here (staging checked the
-            // targets): what is renamed stays, the rest is given up.
-            result = FileResult::failure(s.file, errno);
-            for (std::size_t j = i; j < m_staged.size(); ++j) ::unlink(m_staged[j].temp.c_str());
-            break;
-        }
-        const fs::path dir = s.target.parent_path();
-        if (std::find(folders.begin(), folders.end(), dir) == folders.end()) folders.push_back(dir);
-        result.file = s.file;
-    }
-    m_staged.clear();
-    for (const fs::path& dir : folders) syncFolder(dir);
-    return result;
-}
-
 FileResult replaceFile(const fs::path& path, std::string_view bytes) {
     FileBatch batch;
     FileResult staged = batch.stage(path, bytes);
@@ -337,28 +296,23 @@ bool replaceFile(const fs::path& path, std::string_view bytes, std::string* erro
 
 FileResult appendToFile(const fs::path& path, std::string_view bytes) {
     const fs::path target = resolveLinks(path);
-    const fs::path dir = target.parent_path();
+    if (FileResult ready = prepareTarget(path, target); !ready) return ready;
     std::error_code ec;
-    if (!dir.empty() && !fs::is_directory(dir, ec)) {
-        fs::create_directories(dir, ec);
-        if (ec) return FileResult::failure(path, ec.value());
-    }
-    if (blockedByNonFile(target)) return FileResult::failure(path, FileProblem::NotAFile, EISDIR);
     // A read-only history file of the Windows version is opened up; a link's
     // target is the user's business.
     if (!fs::is_symlink(path, ec)) makeWritable(target);
     if (!stepAllowed(WriteStep::Append, path)) return FileResult::failure(path, errno);
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return FileResult::failure(path, errno);
+    Descriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    if (!fd.valid()) return FileResult::failure(path, errno);
     struct stat st {};
-    const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const off_t before = ::fstat(fd.get(), &st) == 0 ? st.st_size : -1;
+    bool ok = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     const int err = errno;
     // A short write (full disk) would leave a torn line: take it back.
     if (!ok && before >= 0) {
-        if (::ftruncate(fd, before) == 0) ::fsync(fd);
+        if (::ftruncate(fd.get(), before) == 0) ::fsync(fd.get());
     }
-    ::close(fd);
+    fd.close();
     if (!ok) return FileResult::failure(path, err);
     FileResult r;
     r.file = path;
@@ -371,19 +325,73 @@ bool appendToFile(const fs::path& path, std::string_view bytes, std::string* err
     return r.ok();
 }
 
-FileResult appendLine(const fs::path& path, std::string_view line) {
+FileResult mendLineTail(const fs::path& path, const LineCheck& wholeLine) {
     const fs::path target = resolveLinks(path);
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        bool readOk = true;
-        const std::size_t keep = wholeLinesLength(target, st.st_size, readOk);
-        if (!readOk) return FileResult::failure(path, FileProblem::CannotRead, errno);
-        if (keep < static_cast<std::size_t>(st.st_size)) {
-            if (!stepAllowed(WriteStep::Cut, path) || ::truncate(target.c_str(), static_cast<off_t>(keep)) != 0)
-                return FileResult::failure(path, errno);
+    FileResult r;
+    r.file = path;
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return r;
+    bool readOk = true;
+    const std::size_t keep = wholeLinesLength(target, st.st_size, readOk);
+    if (!readOk) return FileResult::failure(path, FileProblem::CannotRead, errno);
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    if (keep == size) return r;
+
+    // A tail longer than any line is no line at all.
+    std::string tail;
+    if (size - keep <= 4096) {
+        Descriptor fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        tail.resize(size - keep);
+        if (!fd.valid() || !readAt(fd.get(), tail.data(), tail.size(), static_cast<off_t>(keep)))
+            return FileResult::failure(path, FileProblem::CannotRead, errno);
+        // An editor may leave the last line without its line end: it is a
+        // run all the same.
+        if (wholeLine && wholeLine(tail)) {
+            FileResult ended = appendToFile(path, "\r\n");
+            if (!ended) return ended;
+            return r;
         }
     }
-    return appendToFile(path, line);
+    FileResult kept = keepDamagedCopy(path);
+    if (!kept) return kept;
+    if (!stepAllowed(WriteStep::Cut, path) || ::truncate(target.c_str(), static_cast<off_t>(keep)) != 0)
+        return FileResult::failure(path, errno);
+    return kept;
+}
+
+FileResult appendLine(const fs::path& path, std::string_view line, const LineCheck& wholeLine) {
+    FileResult mended = mendLineTail(path, wholeLine);
+    if (!mended) return mended;
+    FileResult r = appendToFile(path, line);
+    if (r) r.keptCopy = mended.keptCopy;
+    return r;
+}
+
+FileResult finishAppend(const fs::path& path, std::uint64_t offset, std::string_view bytes) {
+    const fs::path target = resolveLinks(path);
+    struct stat st {};
+    const std::uint64_t size = ::stat(target.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    std::string there;
+    if (size > offset) {
+        Descriptor fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        there.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size - offset, bytes.size())));
+        if (!fd.valid() || !readAt(fd.get(), there.data(), there.size(), static_cast<off_t>(offset)))
+            return FileResult::failure(path, FileProblem::CannotRead, errno);
+    }
+    if (there == bytes) {  // appended before the kill
+        FileResult r;
+        r.file = path;
+        return r;
+    }
+    if (size >= offset && size - offset == there.size() && bytes.substr(0, there.size()) == there) {
+        // Torn by the kill: the part written goes, the whole is appended.
+        if (size > offset &&
+            (!stepAllowed(WriteStep::Cut, path) || ::truncate(target.c_str(), static_cast<off_t>(offset)) != 0))
+            return FileResult::failure(path, errno);
+        return appendToFile(path, bytes);
+    }
+    // The file changed otherwise: the line is appended as any line is.
+    return appendLine(path, bytes, {});
 }
 
 FileResult keepDamagedCopy(const fs::path& path) {
@@ -410,12 +418,12 @@ fs::path findNoCase(const fs::path& dir, std::string_view name) {
     std::error_code ec;
     fs::path exact = dir / std::string(name);
     if (fs::exists(fs::symlink_status(exact, ec))) return exact;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        std::string candidate = entry.path().filename().string();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string candidate = it->path().filename().string();
         if (candidate.size() != name.size()) continue;
         bool same = true;
         for (std::size_t i = 0; i < name.size() && same; ++i) same = asciiLower(candidate[i]) == asciiLower(name[i]);
-        if (same) return entry.path();
+        if (same) return it->path();
     }
     return exact;
 }
@@ -438,10 +446,12 @@ bool isTemporaryName(const std::string& name) {
 int removeInterruptedWrites(const fs::path& dir) {
     int removed = 0;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (!entry.is_regular_file(ec) || entry.is_symlink(ec) || !isTemporaryName(entry.path().filename().string()))
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryEc;
+        if (!it->is_regular_file(entryEc) || it->is_symlink(entryEc) ||
+            !isTemporaryName(it->path().filename().string()))
             continue;
-        if (fs::remove(entry.path(), ec)) ++removed;
+        if (fs::remove(it->path(), entryEc)) ++removed;
     }
     return removed;
 }
@@ -455,6 +465,7 @@ const char* writeStepName(WriteStep step) {
     case WriteStep::Cut: return "cut";
     case WriteStep::Append: return "append";
     case WriteStep::KeepCopy: return "keep-copy";
+    case WriteStep::Remove: return "remove";
     }
     return "?";
 }

@@ -2,6 +2,8 @@
 // Files of the data folder. Record files are replaced whole so that a crash or
 // a kill at any moment leaves either the old or the new file; a file that was
 // not read whole is copied aside before it is first written over.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -72,8 +74,10 @@ struct FileRead {
     bool whole() const { return state == ReadState::Whole || state == ReadState::Missing; }
 };
 
-// The whole file; empty with state Missing or Unreadable when it cannot be had.
-std::string readFileChecked(const fs::path& path, FileRead& read);
+// The whole file, at most `maxBytes` of it (a record file's format bounds what
+// is worth reading); empty with state Missing or Unreadable when it cannot be
+// had. Regular files only, opened without blocking.
+std::string readFileChecked(const fs::path& path, FileRead& read, std::size_t maxBytes = SIZE_MAX);
 // Whole file, or nothing when it is missing or unreadable.
 std::optional<std::string> readFile(const fs::path& path);
 
@@ -81,10 +85,30 @@ std::optional<std::string> readFile(const fs::path& path);
 // link's folder); the path itself when it is no link.
 fs::path resolveLinks(const fs::path& path);
 
+// The name of the journal that a journaled FileBatch keeps in its folder
+// while it commits.
+inline constexpr const char* kCommitJournalName = "KFCommit.jnl";
+
+using LineCheck = std::function<bool(std::string_view)>;
+
+// What a start did with a journal left by a kill.
+struct JournalRecovery {
+    bool found = false;      // there was one
+    bool completed = false;  // its commit is now whole in every file
+    // A dropped commit is told as a failure naming the journal.
+    FileReport report;
+};
+
 // Files written together: each is staged (written to a temporary file beside
 // its target and flushed), and only when all are staged are they renamed into
-// place. A batch destroyed before commit removes its temporary files and
-// leaves every file as it was.
+// place, then the staged appends are made. A batch destroyed before commit
+// removes its temporary files and leaves every file as it was.
+//
+// With journalIn(folder) the commit is recorded first in kCommitJournalName
+// there (what goes where, with checksums, and the bytes to append) and the
+// journal is removed after the last step; a start that finds it calls
+// finishInterruptedCommit before anything reads the files, so a kill at any
+// moment leaves the batch in all of its files or in none.
 class FileBatch {
 public:
     FileBatch() = default;
@@ -92,14 +116,23 @@ public:
     FileBatch& operator=(const FileBatch&) = delete;
     ~FileBatch();
 
+    void journalIn(const fs::path& folder) { m_journalFolder = folder; }
+
     FileResult stage(const fs::path& path, std::string_view bytes);
     // Like stage, for a record file: when the file now on disk is not whole by
     // `isWhole` (or cannot be read at all), its original is first kept beside
-    // it (see keepDamagedCopy); when that is impossible nothing is staged.
+    // it (see keepDamagedCopy); when that is impossible nothing is staged. At
+    // most `maxBytes` of the old file are read.
     FileResult stageRecord(const fs::path& path, std::string_view bytes,
-                           const std::function<bool(std::string_view)>& isWhole);
-    // Renames every staged file into place, in the order staged.
+                           const std::function<bool(std::string_view)>& isWhole, std::size_t maxBytes = SIZE_MAX);
+    // Bytes (whole lines) to append to `path` once the files are renamed. The
+    // file's last line is mended now (see mendLineTail).
+    FileResult stageAppend(const fs::path& path, std::string_view bytes, const LineCheck& wholeLine);
+    // Renames every staged file into place, in the order staged, then appends.
+    // A failure before the first rename leaves every file as it was; after it,
+    // a journaled batch keeps its journal (partlyDone) for the next start.
     FileResult commit();
+    bool partlyDone() const { return m_partial; }
     void discard();
     bool empty() const { return m_staged.empty(); }
 
@@ -108,13 +141,28 @@ public:
     static FileResult writeAlone(const std::function<FileResult(FileBatch&)>& stage);
 
 private:
+    friend JournalRecovery finishInterruptedCommit(const fs::path& folder);
     struct Staged {
         fs::path file;    // as named by the caller
         fs::path target;  // where the bytes go (the link's target)
-        fs::path temp;
+        fs::path temp;    // empty for an append
+        bool append = false;
+        std::uint64_t size = 0;
+        std::uint32_t sum = 0;
+        std::uint64_t offset = 0;  // an append: the file's size before it
+        std::string appendBytes;
     };
+    std::string encodeJournal(const fs::path& folder) const;
+    static std::optional<std::vector<Staged>> decodeJournal(const fs::path& folder, std::string_view bytes);
+
     std::vector<Staged> m_staged;
+    fs::path m_journalFolder;
+    bool m_partial = false;
 };
+
+// Finishes or drops the commit of a journal in `folder` (see FileBatch);
+// nothing when there is none. Only while no other copy of the program writes.
+JournalRecovery finishInterruptedCommit(const fs::path& folder);
 
 // Writes `bytes` over `path` through a temporary file in the same folder
 // (fsync, rename, folder fsync). A read-only file is made writable first.
@@ -122,11 +170,17 @@ private:
 FileResult replaceFile(const fs::path& path, std::string_view bytes);
 [[nodiscard]] bool replaceFile(const fs::path& path, std::string_view bytes, std::string* error);
 
-// Appends one whole line (bytes ending in CR LF) to the file, created when
-// missing with its folder. A torn last line left by a crash or a full disk is
-// cut off first, so readers never take it for a line of its own. A failed
-// append leaves the file as it was.
-FileResult appendLine(const fs::path& path, std::string_view line);
+// A file of CR LF lines whose last line has no CR LF: when `wholeLine` takes
+// that tail for a whole line it gets its CR LF; otherwise (a line torn by a
+// crash or a full disk) it is cut, the file first kept aside as a damaged one
+// (result.keptCopy), so readers never take it for a line of its own.
+FileResult mendLineTail(const fs::path& path, const LineCheck& wholeLine);
+// Appends one whole line (bytes ending in CR LF) after mendLineTail; created
+// when missing with its folder. A failed append leaves the file as it was.
+FileResult appendLine(const fs::path& path, std::string_view line, const LineCheck& wholeLine);
+// The append of an interrupted commit: `bytes` at `offset` unless they are
+// there already; a torn part of them is replaced.
+FileResult finishAppend(const fs::path& path, std::uint64_t offset, std::string_view bytes);
 // Appends bytes in one write (created when missing, its folder too).
 FileResult appendToFile(const fs::path& path, std::string_view bytes);
 [[nodiscard]] bool appendToFile(const fs::path& path, std::string_view bytes, std::string* error);
@@ -150,7 +204,7 @@ bool makeWritable(const fs::path& path);
 fs::path findNoCase(const fs::path& dir, std::string_view name);
 
 // Every step that changes a file on disk, in the order a write takes them.
-enum class WriteStep { Create, Write, Flush, Rename, Cut, Append, KeepCopy };
+enum class WriteStep { Create, Write, Flush, Rename, Cut, Append, KeepCopy, Remove };
 const char* writeStepName(WriteStep step);
 
 // Test hook, called before each step: returning an errno makes the step fail

@@ -12,6 +12,7 @@
 #include "core/format.h"
 #include "core/record_io.h"
 #include "practice/drill.h"
+#include "records/store/record_file.h"
 #include "records/top_table.h"
 
 namespace kf {
@@ -146,44 +147,31 @@ std::string formatDetails(const DetailRecords& records) {
     return out.take();
 }
 
-bool detailBytesWhole(std::string_view bytes) {
-    bool truncated = false;
-    (void)parseDetails(bytes, &truncated);
-    return bytes.empty() || !truncated;
-}
+using DetailFile = RecordFile<DetailCodec>;
+
+bool detailBytesWhole(std::string_view bytes) { return DetailFile::whole(bytes); }
 
 DetailRecords readDetailFile(const std::filesystem::path& file, bool* truncated) {
-    auto bytes = readFile(file);
-    return parseDetails(bytes ? std::string_view(*bytes) : std::string_view(), truncated);
+    return DetailFile::readValue(file, truncated);
 }
 
-DetailRecords readDetailFile(const std::filesystem::path& file, FileRead* read) {
-    FileRead r;
-    const std::string bytes = readFileChecked(file, r);
-    bool truncated = false;
-    DetailRecords records = parseDetails(bytes, &truncated);
-    if (r.state == ReadState::Whole && truncated && !bytes.empty()) r.state = ReadState::Damaged;
-    if (read) *read = r;
-    return records;
+DetailRecords readDetailFile(const std::filesystem::path& file, FileRead& read) {
+    return DetailFile::readValue(file, read);
 }
 
 DetailRecords LoadDetails(const std::filesystem::path& dataFolder, PracticeMode mode, FileRead* read) {
-    const auto path = detailFilePath(dataFolder, mode);
-    FileRead r;
-    DetailRecords records = readDetailFile(path, &r);
-    // A failure shows at start-up and at the first save.
-    if (r.state == ReadState::Missing) (void)replaceFile(path, {});
-    if (read) *read = r;
-    return records;
+    auto loaded = DetailFile::read(detailFilePath(dataFolder, mode));
+    if (read) *read = loaded.read;
+    return std::move(loaded.value);
 }
 
 FileResult stageDetails(FileBatch& batch, const std::filesystem::path& dataFolder, PracticeMode mode,
                         const DetailRecords& records) {
-    return batch.stageRecord(detailFilePath(dataFolder, mode), formatDetails(records), detailBytesWhole);
+    return DetailFile::stage(batch, detailFilePath(dataFolder, mode), records);
 }
 
 FileResult writeDetails(const std::filesystem::path& dataFolder, PracticeMode mode, const DetailRecords& records) {
-    return FileBatch::writeAlone([&](FileBatch& batch) { return stageDetails(batch, dataFolder, mode, records); });
+    return DetailFile::write(detailFilePath(dataFolder, mode), records);
 }
 
 DetailRecord buildRunDetail(PracticeMode mode, LetterCase letterCase, const TopRecord& currentRun, const RunLog& log) {
@@ -214,7 +202,7 @@ StoredDetails StoreRunDetails(const std::filesystem::path& dataFolder, PracticeM
                               const TopRecord& currentRun, const RunLog& log, TopTable& table, FileBatch* batch) {
     StoredDetails out;
     DetailRecords& recs = out.records;
-    recs = readDetailFile(detailFilePath(dataFolder, mode), static_cast<FileRead*>(nullptr));
+    recs = readDetailFile(detailFilePath(dataFolder, mode));
 
     for (int i = 9; i >= 1; --i) recs[i] = std::move(recs[i - 1]);
     recs[LastRunRecord] = buildRunDetail(mode, letterCase, currentRun, log);

@@ -66,15 +66,25 @@ std::string formatDetails(const DetailRecords& records);
 // One record in file form (an empty one takes 2389 bytes).
 std::string formatDetailRecord(const DetailRecord& record);
 
+// The file format for RecordFile (records/store/record_file.h).
+struct DetailCodec {
+    using Value = DetailRecords;
+    // A record: 202 texts (200 cells, reserved, date) and 1985 bytes of numbers.
+    static constexpr std::size_t kMaxBytes = kDetailRecords * (202 * (2 + 0xFFFF) + 1985);
+    static DetailRecords parse(std::string_view bytes, bool* truncated) { return parseDetails(bytes, truncated); }
+    static std::string format(const DetailRecords& records) { return formatDetails(records); }
+};
+
 // True when the bytes hold all 13 records (an empty, new file counts as whole).
 bool detailBytesWhole(std::string_view bytes);
 
-// Reads the mode's detail file; a missing file is created empty. `read` tells
-// whether it was read whole; a damaged one keeps what parses before the damage.
+// Reads the mode's detail file; never writes (a missing file reads as empty).
+// `read` tells whether it was read whole; a damaged one keeps what parses
+// before the damage.
 DetailRecords LoadDetails(const std::filesystem::path& dataFolder, PracticeMode mode, FileRead* read = nullptr);
-// Reads any detail file (the one named on the command line) without creating it.
+// Reads any detail file (the one named on the command line).
 DetailRecords readDetailFile(const std::filesystem::path& file, bool* truncated = nullptr);
-DetailRecords readDetailFile(const std::filesystem::path& file, FileRead* read);
+DetailRecords readDetailFile(const std::filesystem::path& file, FileRead& read);
 // Replaces the mode's detail file with the 13 records (temp file, fsync,
 // rename); a damaged file on disk is kept aside first.
 FileResult writeDetails(const std::filesystem::path& dataFolder, PracticeMode mode, const DetailRecords& records);

@@ -12,6 +12,7 @@
 #include "records/history.h"
 #include "records/past_log.h"
 #include "records/settings.h"
+#include "records/store/mode_store.h"
 #include "records/top_table.h"
 
 namespace kf {
@@ -118,7 +119,9 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
     const Target targetBefore = *records.target;
     const PaceValues paceBefore = *records.pace;
 
-    FileBatch batch;
+    const ModeStore store(m_folder, mode);
+    ModeStore::RunCommit run = store.beginRun();
+    FileBatch& batch = run.batch();
     FileReport report;
     const StoredDetails stored = StoreRunDetails(m_folder, mode, records.letterCase, currentRun, log, table, &batch);
     report.add(stored.result);
@@ -135,37 +138,55 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
     result.shownRank = ranking.shownRank();
     const RankOutcome outcome = rankOutcome(ranking.place, ranking.tie);
 
-    // The detail file, the table with the run counter and KFPast.Log are
-    // renamed into place together, then the history line is appended.
+    // The detail file, the table with the run counter, KFPast.Log and the
+    // history line are one commit: all of them or none, even after a kill.
+    // A run that cannot be stored is told before anything that would show
+    // it as stored.
     bool runStored = false;
-    auto storeRun = [&] {
+    // The settings are no record of the run: their failure is told but does
+    // not keep the run from being stored.
+    auto blocked = [&] {
+        for (const FileResult& r : report.items)
+            if (!r.ok() && r.file.filename() != kSettingsFileName) return true;
+        return false;
+    };
+    // withModeState false: the table as ranked, only to learn before the
+    // name is asked whether it can be stored; staged again with the name.
+    auto stageRun = [&](bool withModeState) {
         if (stored.written) {
-            report.add(m_screen.saveModeState(batch));
-            report.add(stagePastLogUpdate(batch, m_folder, mode, currentRun, ranking.place));
+            if (withModeState)
+                report.add(m_screen.saveModeState(batch));
+            else
+                report.add(run.stageTable(table));
+            report.add(run.stagePastLog(currentRun, ranking.place));
+            report.add(run.stageHistoryLine(m_clock, currentRun, result.levelCode, ranking.place, ranking.tieCount));
         }
-        // The settings are no record of the run: their failure is told but
-        // does not keep the run from being stored.
-        auto blocked = [&] {
-            for (const FileResult& r : report.items)
-                if (!r.ok() && r.file.filename() != kSettingsFileName) return true;
-            return false;
-        };
-        if (!blocked()) report.add(batch.commit());
-        if (blocked()) {
-            batch.discard();
-            report.leftAsBefore = true;
-            table = tableBefore;
-            *records.runCounter = counterBefore;
-            *records.target = targetBefore;
-            *records.pace = paceBefore;
-        } else {
-            runStored = true;
-            report.add(AppendFinishedRun(m_folder, m_clock, mode, currentRun, result.levelCode, ranking.place,
-                                         ranking.tieCount));
-        }
+        return !blocked();
+    };
+    auto showCommands = [&] {
         const DetailRecords& shownRecords = runStored ? stored.records : LoadDetails(m_folder, mode);
         m_screen.enableResultCommands(!shownRecords[BestRunRecord].isEmpty(), !shownRecords[FewMissRecord].isEmpty(),
                                       !shownRecords[NoMissRecord].isEmpty());
+    };
+    auto giveUp = [&] {
+        run.discard();
+        report.leftAsBefore = true;
+        table = tableBefore;
+        *records.runCounter = counterBefore;
+        *records.target = targetBefore;
+        *records.pace = paceBefore;
+        m_screen.reportFiles(report);
+        report = FileReport{};
+        showCommands();
+        m_screen.prepareIdle();
+    };
+    // Files already in place when the commit failed are finished by the next start.
+    auto commitRun = [&] {
+        report.add(run.commit());
+        if (blocked() && !run.partlyDone()) return false;
+        runStored = true;
+        showCommands();
+        return true;
     };
 
     ResultLineInfo line;
@@ -180,20 +201,28 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
     if (!ranking.getsName()) {
         // Nothing to ask: stored before the dialog, so a kill while it waits
         // loses nothing.
-        storeRun();
-        if (options.compact) {
-            m_screen.resultLine(line);
+        if (!stageRun(true) || !commitRun()) {
+            giveUp();
         } else {
-            RankDialogInfo info;
-            info.outcome = outcome;
-            info.shownRank = ranking.placed() ? ranking.shownRank() : kNotPlaced;
-            info.behindBest = currentRun.time - table[0].time;
-            info.behind15th = currentRun.time - table[kLastNamedPlace].time;
-            info.name = *records.lastName;
-            m_screen.rankDialog(info);
+            if (options.compact) {
+                m_screen.resultLine(line);
+            } else {
+                RankDialogInfo info;
+                info.outcome = outcome;
+                info.shownRank = ranking.placed() ? ranking.shownRank() : kNotPlaced;
+                info.behindBest = currentRun.time - table[0].time;
+                info.behind15th = currentRun.time - table[kLastNamedPlace].time;
+                info.name = *records.lastName;
+                m_screen.rankDialog(info);
+            }
+            if (options.detailsEachRun && !options.compact)
+                m_screen.openAfterRun(AfterRunScreen::RecordDetail, false);
+            m_screen.prepareIdle();
         }
-        if (options.detailsEachRun && !options.compact) m_screen.openAfterRun(AfterRunScreen::RecordDetail, false);
-        m_screen.prepareIdle();
+    } else if (!stageRun(false)) {
+        // Staged before the name is asked: a full disk or an unreadable file
+        // shows before "新記録樹立！".
+        giveUp();
     } else {
         const LocalDateTime opened = m_clock.localNow();
         const std::string openedAt = formatHhMmSs(opened.hour, opened.minute, opened.second);
@@ -216,8 +245,13 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
         }
         *records.pace = ComputePaceValues(mode, *records.target, *records.pace);
         m_screen.prepareIdle();
-        storeRun();
-        if (!options.compact) m_screen.openAfterRun(AfterRunScreen::Top15, options.detailsEachRun, ranking.place);
+        // The table again, now with the name.
+        report.add(m_screen.saveModeState(batch));
+        if (blocked() || !commitRun()) {
+            giveUp();
+        } else if (!options.compact) {
+            m_screen.openAfterRun(AfterRunScreen::Top15, options.detailsEachRun, ranking.place);
+        }
     }
 
     if (runStored) report.add(WriteDetailExport(m_folder, mode, stored.records[LastRunRecord]));

@@ -22,7 +22,14 @@ std::string lineStart(PracticeMode mode, const LocalDateTime& now) {
 }
 
 FileResult writeLine(const std::filesystem::path& file, const std::string& line) {
-    return appendLine(file, toCp932(line) + "\r\n");
+    return appendLine(file, toCp932(line) + "\r\n", isWholeHistoryLine);
+}
+
+std::size_t codePoints(std::string_view utf8) {
+    std::size_t n = 0;
+    for (char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
 }
 
 }  // namespace
@@ -82,6 +89,24 @@ std::string abortedRunLine(PracticeMode mode, const TopRecord& run, float elapse
         s += std::isfinite(lap) && lap > 0.0f ? alignRight(formatNumber(lap, "#0.000"), 7) : std::string("    -  ");
     }
     return s;
+}
+
+bool isWholeHistoryLine(std::string_view cp932) {
+    if (cp932.size() > 4 * kFinishedLineWidth) return false;
+    const std::string line = fromCp932(cp932);
+    const std::size_t width = codePoints(line);
+    // Date and time end at the same columns in both kinds of line.
+    return (width == kFinishedLineWidth || width == kAbortedLineWidth) && line.size() > 19 && line[9] == ',' &&
+           line[19] == ',';
+}
+
+FileResult stageFinishedRun(FileBatch& batch, const std::filesystem::path& dataFolder, const Clock& clock,
+                            PracticeMode mode, const TopRecord& currentRun, std::string_view levelCode, int place,
+                            int tieCount) {
+    const LocalDateTime now = clock.localNow();
+    return batch.stageAppend(historyFilePath(dataFolder, now.date, true),
+                             toCp932(finishedRunLine(mode, currentRun, levelCode, place, tieCount, now)) + "\r\n",
+                             isWholeHistoryLine);
 }
 
 FileResult AppendFinishedRun(const std::filesystem::path& dataFolder, const Clock& clock, PracticeMode mode,

@@ -34,10 +34,17 @@ std::string finishedRunLine(PracticeMode mode, const TopRecord& run, std::string
                             int tieCount, const LocalDateTime& now);
 std::string abortedRunLine(PracticeMode mode, const TopRecord& run, float elapsed, const LocalDateTime& now);
 
+// A history line without its CR LF (code page 932) that is whole: as wide as
+// a finished or an aborted run's line, date and time in their columns.
+bool isWholeHistoryLine(std::string_view cp932);
+
+// The run's line for today's t file, staged as the append of the run's commit.
+FileResult stageFinishedRun(FileBatch& batch, const std::filesystem::path& dataFolder, const Clock& clock,
+                            PracticeMode mode, const TopRecord& currentRun, std::string_view levelCode, int place,
+                            int tieCount);
 // Appends the run's line to today's t file (date, time and file taken from the
-// clock now). The folder is created again if it went missing; a torn last
-// line (a crash or a full disk mid-append) is cut off first, so it is never
-// read as a run of its own.
+// clock now). The folder is created again if it went missing; the last line
+// is mended first (see mendLineTail), so a torn one is never read as a run.
 FileResult AppendFinishedRun(const std::filesystem::path& dataFolder, const Clock& clock, PracticeMode mode,
                              const TopRecord& currentRun, std::string_view levelCode, int place, int tieCount);
 // Appends the aborted run's line to today's e file and clears the laps of the

@@ -8,6 +8,7 @@
 
 #include "core/file_io.h"
 #include "core/record_io.h"
+#include "records/store/record_file.h"
 #include "records/top_table.h"
 
 namespace kf {
@@ -77,43 +78,30 @@ std::string formatPastLog(const PastLog& log) {
     return out.take();
 }
 
-bool pastLogBytesWhole(std::string_view bytes) {
-    bool truncated = false;
-    (void)parsePastLog(bytes, &truncated);
-    return bytes.empty() || !truncated;
-}
+using PastLogFile = RecordFile<PastLogCodec>;
+
+bool pastLogBytesWhole(std::string_view bytes) { return PastLogFile::whole(bytes); }
 
 PastLog readPastLogFile(const std::filesystem::path& file, bool* truncated) {
-    auto bytes = readFile(file);
-    return parsePastLog(bytes ? std::string_view(*bytes) : std::string_view(), truncated);
+    return PastLogFile::readValue(file, truncated);
 }
 
-PastLog readPastLogFile(const std::filesystem::path& file, FileRead* read) {
-    FileRead r;
-    const std::string bytes = readFileChecked(file, r);
-    bool truncated = false;
-    PastLog log = parsePastLog(bytes, &truncated);
-    if (r.state == ReadState::Whole && truncated && !bytes.empty()) r.state = ReadState::Damaged;
-    if (read) *read = r;
-    return log;
+PastLog readPastLogFile(const std::filesystem::path& file, FileRead& read) {
+    return PastLogFile::readValue(file, read);
 }
 
 PastLog LoadPastLog(const std::filesystem::path& dataFolder, FileRead* read) {
-    const auto path = pastLogPath(dataFolder);
-    FileRead r;
-    PastLog log = readPastLogFile(path, &r);
-    // A failure shows at start-up and at the first save.
-    if (r.state == ReadState::Missing) (void)replaceFile(path, {});
-    if (read) *read = r;
-    return log;
+    auto loaded = PastLogFile::read(pastLogPath(dataFolder));
+    if (read) *read = loaded.read;
+    return std::move(loaded.value);
 }
 
 FileResult stagePastLog(FileBatch& batch, const std::filesystem::path& dataFolder, const PastLog& log) {
-    return batch.stageRecord(pastLogPath(dataFolder), formatPastLog(log), pastLogBytesWhole);
+    return PastLogFile::stage(batch, pastLogPath(dataFolder), log);
 }
 
 FileResult writePastLog(const std::filesystem::path& dataFolder, const PastLog& log) {
-    return FileBatch::writeAlone([&](FileBatch& batch) { return stagePastLog(batch, dataFolder, log); });
+    return PastLogFile::write(pastLogPath(dataFolder), log);
 }
 
 void addRunToPastLog(PastLog& log, PracticeMode mode, const TopRecord& currentRun, int place) {
@@ -146,7 +134,7 @@ void addRunToPastLog(PastLog& log, PracticeMode mode, const TopRecord& currentRu
 
 FileResult stagePastLogUpdate(FileBatch& batch, const std::filesystem::path& dataFolder, PracticeMode mode,
                               const TopRecord& currentRun, int place) {
-    PastLog log = readPastLogFile(pastLogPath(dataFolder), static_cast<FileRead*>(nullptr));
+    PastLog log = readPastLogFile(pastLogPath(dataFolder));
     addRunToPastLog(log, mode, currentRun, place);
     return stagePastLog(batch, dataFolder, log);
 }

@@ -44,15 +44,25 @@ PastLog parsePastLog(std::string_view bytes, bool* truncated = nullptr);
 std::string formatPastLog(const PastLog& log);
 std::string formatPastDay(const PastDay& day);  // 42 bytes + the date text
 
+// The file format for RecordFile (records/store/record_file.h).
+struct PastLogCodec {
+    using Value = PastLog;
+    // A day: the date text and ten numbers of each of four modes.
+    static constexpr std::size_t kMaxBytes = kPastDays * ((2 + 0xFFFF) + 4 * 10);
+    static PastLog parse(std::string_view bytes, bool* truncated) { return parsePastLog(bytes, truncated); }
+    static std::string format(const PastLog& log) { return formatPastLog(log); }
+};
+
 // True when the bytes hold all 361 records (an empty, new file counts as whole).
 bool pastLogBytesWhole(std::string_view bytes);
 
-// Reads KFPast.Log; a missing file is created empty. `read` tells whether it
-// was read whole; a damaged one keeps what parses before the damage.
+// Reads KFPast.Log; never writes (a missing file reads as empty). `read`
+// tells whether it was read whole; a damaged one keeps what parses before the
+// damage.
 PastLog LoadPastLog(const std::filesystem::path& dataFolder, FileRead* read = nullptr);
-// Reads any past-log file without creating it.
+// Reads any past-log file.
 PastLog readPastLogFile(const std::filesystem::path& file, bool* truncated = nullptr);
-PastLog readPastLogFile(const std::filesystem::path& file, FileRead* read);
+PastLog readPastLogFile(const std::filesystem::path& file, FileRead& read);
 // Replaces KFPast.Log; a damaged file on disk is kept aside first.
 FileResult writePastLog(const std::filesystem::path& dataFolder, const PastLog& log);
 FileResult stagePastLog(FileBatch& batch, const std::filesystem::path& dataFolder, const PastLog& log);

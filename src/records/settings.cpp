@@ -190,13 +190,23 @@ Settings parseSettings(std::string_view bytes, int lines, SettingsLoadReport* re
 }
 
 Settings LoadSettingsFile(const std::filesystem::path& file, int lines, SettingsLoadReport* report) {
-    std::optional<std::string> bytes = readFile(file);
-    if (!bytes) {
-        if (report) *report = SettingsLoadReport{};
-        Settings s;
-        return s;
+    FileRead read;
+    const std::string bytes = readFileChecked(file, read, kMaxSettingsBytes);
+    if (read.state != ReadState::Whole) {
+        if (report) {
+            *report = SettingsLoadReport{};
+            report->unreadable = read.state == ReadState::Unreadable;
+        }
+        return Settings{};
     }
-    return parseSettings(*bytes, lines, report);
+    return parseSettings(bytes, lines, report);
+}
+
+bool settingsBytesWhole(std::string_view bytes) {
+    if (bytes.empty()) return true;
+    SettingsLoadReport r;
+    (void)parseSettings(bytes, kSettingsLines, &r);
+    return r.linesRead == kSettingsLines && r.linesRejected == 0;
 }
 
 Settings LoadSettings(const std::filesystem::path& folder, SettingsLoadReport* report) {
@@ -229,7 +239,12 @@ std::string formatSettings(const Settings& settings) {
 }
 
 FileResult WriteSettings(const std::filesystem::path& folder, const Settings& settings) {
-    return replaceFile(findNoCase(folder, kSettingsFileName), formatSettings(settings));
+    // The guarded path of the record files: a file that cannot be read is
+    // never written over, a damaged one is kept aside first.
+    return FileBatch::writeAlone([&](FileBatch& batch) {
+        return batch.stageRecord(findNoCase(folder, kSettingsFileName), formatSettings(settings), settingsBytesWhole,
+                                 kMaxSettingsBytes);
+    });
 }
 
 }  // namespace kf

@@ -4,9 +4,11 @@
 // number line, then a text line). Texts stand between double quotes, numbers
 // are plain decimals.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -135,6 +137,7 @@ struct Settings {
 // (what parses is taken, the rest keeps the new-file values).
 struct SettingsLoadReport {
     bool fileFound = false;
+    bool unreadable = false;  // it exists but could not be read: it is never written over
     int linesRead = 0;      // lines present in the file (at most the ones wanted)
     int linesRejected = 0;  // lines present but not parseable for their type
 };
@@ -149,7 +152,13 @@ Settings parseSettings(std::string_view bytes, int lines = kSettingsLines, Setti
 
 // The 416 lines in file form.
 std::string formatSettings(const Settings& settings);
-// Replaces ComKF.kfn of `folder` whole (temp file, fsync, rename).
+// More than any settings file holds (416 short lines); later bytes are not read.
+inline constexpr std::size_t kMaxSettingsBytes = 1 << 20;
+// Every line there and readable for its type (an empty, new file counts as whole).
+bool settingsBytesWhole(std::string_view bytes);
+// Replaces ComKF.kfn of `folder` whole (temp file, fsync, rename). A file on
+// disk that cannot be read is left as it is (CannotRead); one that is not
+// whole is kept aside first (keptCopy).
 FileResult WriteSettings(const std::filesystem::path& folder, const Settings& settings);
 
 }  // namespace kf

@@ -36,7 +36,7 @@ void makeWritableIfReadOnly(const fs::path& folder, const char* name) {
 // is told at once instead of after the next run.
 void checkReadable(const fs::path& p, FileReport& failures) {
     FileRead read;
-    (void)readFileChecked(p, read);
+    (void)readFileChecked(p, read, 4096);  // opening and a first read tell it
     if (read.state != ReadState::Unreadable) return;
     failures.add(FileResult::failure(p, read.systemError == EISDIR ? FileProblem::NotAFile : FileProblem::CannotRead,
                                      read.systemError));
@@ -87,7 +87,8 @@ bool ensureDataFolder(const fs::path& folder, std::string* error) {
     std::error_code ec;
     if (fs::is_directory(folder, ec)) return true;
     fs::create_directories(folder, ec);
-    if (fs::is_directory(folder)) {
+    std::error_code isDirEc;
+    if (fs::is_directory(folder, isDirEc)) {
         // Years of practice records are the user's own business.
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
         return true;
@@ -145,8 +146,12 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
     StartUpResult result;
     const fs::path& folder = state.dataFolder;
 
-    // A copy killed while replacing a record file left its temporary file.
-    removeInterruptedWrites(folder);
+    // A run whose storing was cut short by a kill is finished or dropped
+    // whole before anything reads the files.
+    result.failures.add(finishInterruptedCommit(folder).report);
+    // A copy killed while replacing a record file left its temporary file;
+    // a journal that could not be finished still needs its own.
+    if (!fileExists(folder / kCommitJournalName)) removeInterruptedWrites(folder);
 
     for (const char* name : {"ComKF.kfn", "TimeLorS.log", "TimeLandS.log", "TimeAll.log", "TimeNum.log"})
         makeWritableIfReadOnly(folder, name);

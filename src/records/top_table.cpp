@@ -7,6 +7,7 @@
 #include "core/file_io.h"
 #include "core/record_io.h"
 #include "records/detail_records.h"
+#include "records/store/record_file.h"
 
 namespace kf {
 namespace {
@@ -154,41 +155,30 @@ void prepareEmptyValues(TopTable& table) {
     table.setFirstKeyList(clean(table.firstKeyList()));
 }
 
-bool topTableBytesWhole(std::string_view bytes) {
-    bool truncated = false;
-    (void)parseTopTable(bytes, &truncated);
-    return bytes.empty() || !truncated;
-}
+using TopTableFile = RecordFile<TopTableCodec>;
+
+bool topTableBytesWhole(std::string_view bytes) { return TopTableFile::whole(bytes); }
 
 TopTable readTopTableFile(const std::filesystem::path& file, bool* truncated) {
-    auto bytes = readFile(file);
-    return parseTopTable(bytes ? std::string_view(*bytes) : std::string_view(), truncated);
+    return TopTableFile::readValue(file, truncated);
 }
 
-TopTable readTopTableFile(const std::filesystem::path& file, FileRead* read) {
-    FileRead r;
-    const std::string bytes = readFileChecked(file, r);
-    bool truncated = false;
-    TopTable table = parseTopTable(bytes, &truncated);
-    if (r.state == ReadState::Whole && truncated && !bytes.empty()) r.state = ReadState::Damaged;
-    if (read) *read = r;
-    return table;
+TopTable readTopTableFile(const std::filesystem::path& file, FileRead& read) {
+    return TopTableFile::readValue(file, read);
 }
 
 TopTable LoadTopTable(const std::filesystem::path& dataFolder, PracticeMode mode, FileRead* read) {
-    const auto path = topTablePath(dataFolder, mode);
-    FileRead r;
-    TopTable table = readTopTableFile(path, &r);
-    // A failure shows at start-up and at the first save.
-    if (r.state == ReadState::Missing) (void)replaceFile(path, {});
-    prepareEmptyValues(table);
-    if (read) *read = r;
-    return table;
+    auto loaded = TopTableFile::read(topTablePath(dataFolder, mode));
+    prepareEmptyValues(loaded.value);
+    if (read) *read = loaded.read;
+    return std::move(loaded.value);
 }
 
 TopRecord readStoredBest(const std::filesystem::path& dataFolder, PracticeMode mode) {
-    auto bytes = readFile(topTablePath(dataFolder, mode));
-    RecordReader in(bytes ? std::string_view(*bytes) : std::string_view());
+    FileRead read;
+    // Slot 0 is the first record: its three texts bound what is worth reading.
+    const std::string bytes = readFileChecked(topTablePath(dataFolder, mode), read, 3 * (2 + 0xFFFF) + 7 * 4);
+    RecordReader in(bytes);
     TopRecord best = readRecord(in);
     if (!isPlausibleRunTime(best.time)) best.time = kEmptyEntryTime;
     return best;
@@ -196,11 +186,11 @@ TopRecord readStoredBest(const std::filesystem::path& dataFolder, PracticeMode m
 
 FileResult stageTopTable(FileBatch& batch, const std::filesystem::path& dataFolder, PracticeMode mode,
                          const TopTable& table) {
-    return batch.stageRecord(topTablePath(dataFolder, mode), formatTopTable(table), topTableBytesWhole);
+    return TopTableFile::stage(batch, topTablePath(dataFolder, mode), table);
 }
 
 FileResult WriteTopTable(const std::filesystem::path& dataFolder, PracticeMode mode, const TopTable& table) {
-    return FileBatch::writeAlone([&](FileBatch& batch) { return stageTopTable(batch, dataFolder, mode, table); });
+    return TopTableFile::write(topTablePath(dataFolder, mode), table);
 }
 
 Ranking RankRun(TopTable& table, const TopRecord& currentRun, bool backSpaceOnMiss) {

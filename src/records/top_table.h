@@ -112,16 +112,26 @@ std::string formatTopTable(const TopTable& table);
 // empty (0 in the speed lists, 999 in FirstKeyList, 99.999 in BestLaps).
 void prepareEmptyValues(TopTable& table);
 
+// The file format for RecordFile (records/store/record_file.h).
+struct TopTableCodec {
+    using Value = TopTable;
+    // Three texts and seven numbers a record.
+    static constexpr std::size_t kMaxBytes = kTopTableSlots * (3 * (2 + 0xFFFF) + 7 * 4);
+    static TopTable parse(std::string_view bytes, bool* truncated) { return parseTopTable(bytes, truncated); }
+    static std::string format(const TopTable& table) { return formatTopTable(table); }
+};
+
 // True when the bytes hold all 111 records (an empty, new file counts as whole).
 bool topTableBytesWhole(std::string_view bytes);
 
-// Reads the mode's table file (a missing file is created empty) and prepares
-// the empty values. `read` tells whether the file was read whole; a damaged
-// one keeps what parses before the damage.
+// Reads the mode's table file and prepares the empty values; never writes (a
+// missing file reads as empty and is created by the first store). `read`
+// tells whether the file was read whole; a damaged one keeps what parses
+// before the damage.
 TopTable LoadTopTable(const std::filesystem::path& dataFolder, PracticeMode mode, FileRead* read = nullptr);
-// Reads any top-table file without creating it (the file named by the user).
+// Reads any top-table file (the file named by the user).
 TopTable readTopTableFile(const std::filesystem::path& file, bool* truncated = nullptr);
-TopTable readTopTableFile(const std::filesystem::path& file, FileRead* read);
+TopTable readTopTableFile(const std::filesystem::path& file, FileRead& read);
 // Slot 0 of the mode's file as stored now, prepared (0 or damaged → 999.9).
 TopRecord readStoredBest(const std::filesystem::path& dataFolder, PracticeMode mode);
 

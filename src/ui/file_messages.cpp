@@ -38,6 +38,8 @@ std::string fileProblemSentence(const FileResult& r) {
         return name + " が壊れていたため、元のファイルを " + r.keptCopy.filename().string() +
                " として残し、読めた部分を保存しました。";
     }
+    if (r.file.filename() == kCommitJournalName)
+        return "前回の記録は保存の途中で止まっていたため、取り消しました。ほかの記録は元のままです。";
     if (r.problem == FileProblem::CannotRead) return name + " を読み込めないため、上書きせずにそのままにしました。";
     if (r.problem == FileProblem::NotAFile && r.systemError == ENOTDIR)
         return name + " フォルダを作れません（同じ名前のファイルがあります）。";

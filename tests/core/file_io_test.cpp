@@ -132,40 +132,51 @@ TEST(ReplaceFile, ALinkedFileKeepsItsLinkAndItsTargetIsReplaced) {
     fs::create_symlink(dir / "synced" / "131026t.txt", dir / "131026t.txt");
 
     ASSERT_TRUE(replaceFile(dir / "TimeLorS.log", "new"));
-    ASSERT_TRUE(appendLine(dir / "131026t.txt", "line\r\n"));
+    ASSERT_TRUE(appendLine(dir / "131026t.txt", "line\r\n", {}));
     EXPECT_TRUE(fs::is_symlink(dir / "TimeLorS.log"));
     EXPECT_TRUE(fs::is_symlink(dir / "131026t.txt"));
     EXPECT_EQ(readFile(dir / "synced" / "TimeLorS.log"), "new");
     EXPECT_EQ(readFile(dir / "synced" / "131026t.txt"), "line\r\n");
 }
 
-TEST(AppendLine, ATornLastLineIsCutOffBeforeTheNextLine) {
+TEST(AppendLine, AWholeLastLineGetsItsLineEndAndATornOneIsCutAndKeptAside) {
     test::TempDir dir;
+    // A whole line here is three letters.
+    const LineCheck wholeLine = [](std::string_view tail) { return tail.size() == 3 && tail.find('\r') == tail.npos; };
     const struct {
         std::string before, after;
+        bool kept;
     } cases[] = {
-        {"", "new\r\n"},
-        {"one\r\n", "one\r\nnew\r\n"},
-        {"one\r\ntw", "one\r\nnew\r\n"},
-        {"one\r\ntwo\r", "one\r\nnew\r\n"},
-        {"torn", "new\r\n"},
-        {"one\r\n" + std::string(9000, 'x'), "one\r\nnew\r\n"},  // the cut lies blocks back
-        {"x\r\n" + std::string(4095, 't'), "x\r\nnew\r\n"},      // CR and LF in different blocks
+        {"", "new\r\n", false},
+        {"one\r\n", "one\r\nnew\r\n", false},
+        {"one\r\ntwo", "one\r\ntwo\r\nnew\r\n", false},  // whole but for CR LF
+        {"one\r\ntw", "one\r\nnew\r\n", true},
+        {"one\r\ntwo\r", "one\r\nnew\r\n", true},
+        {"torn", "new\r\n", true},
+        {"one\r\n" + std::string(9000, 'x'), "one\r\nnew\r\n", true},  // the cut lies blocks back
+        {"x\r\n" + std::string(4095, 't'), "x\r\nnew\r\n", true},      // CR and LF in different blocks
     };
     for (const auto& c : cases) {
-        auto path = dir / "131026t.txt";
+        SCOPED_TRACE(c.before.substr(0, 12));
+        const auto path = dir / "131026t.txt";
         ASSERT_TRUE(replaceFile(path, c.before));
-        ASSERT_TRUE(appendLine(path, "new\r\n"));
-        EXPECT_EQ(readFile(path), c.after) << c.before.substr(0, 12);
+        const FileResult r = appendLine(path, "new\r\n", wholeLine);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(readFile(path), c.after);
+        EXPECT_EQ(!r.keptCopy.empty(), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(readFile(r.keptCopy), c.before);
+            fs::remove(r.keptCopy);
+        }
     }
 }
 
 TEST(AppendLine, AFailedAppendLeavesNoTornLine) {
     test::TempDir dir;
     auto path = dir / "KF全履歴" / "131026t.txt";
-    ASSERT_TRUE(appendLine(path, "one\r\n"));
+    ASSERT_TRUE(appendLine(path, "one\r\n", {}));
     FailStep full(WriteStep::Append, ENOSPC);
-    EXPECT_EQ(appendLine(path, "two\r\n").problem, FileProblem::DiskFull);
+    EXPECT_EQ(appendLine(path, "two\r\n", {}).problem, FileProblem::DiskFull);
     EXPECT_EQ(readFile(path), "one\r\n");
 }
 

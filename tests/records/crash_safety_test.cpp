@@ -1,12 +1,14 @@
 // A finished run is stored by a child process that is killed (SIGKILL) before
 // each write step in turn: every record file must then be its old or its new
-// version, whole, and the next start and run must work.
+// version, whole; the next start must leave the run in all of its records or
+// in none, and the next run must be stored.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <map>
@@ -33,7 +35,7 @@ public:
 };
 using Rig = test::RunRig<QuietDialogs>;
 
-const std::vector<std::string> kRecordFiles = {"TimeLorS.log", "DtldLorS.log", "KFPast.Log", "ComKF.kfn"};
+const std::vector<std::string> kRecordFiles = {"TimeLorS.log", "DtldLorS.log", "KFPast.Log", kSettingsFileName};
 
 std::string historyName() { return std::string(kHistoryFolderName) + "/131026t.txt"; }
 
@@ -43,30 +45,39 @@ int lineCount(const std::string& bytes) {
     return n;
 }
 
-// The files after a kill: each the old bytes, or whole and holding the run.
-void expectOldOrNew(const Rig& rig, const std::map<std::string, std::string>& old, int oldRuns) {
-    const auto& dir = rig.dir;
+// Each record file is its old bytes or whole; the settings are written whole.
+void expectOldOrWhole(const Rig& rig, const std::map<std::string, std::string>& old) {
     for (const std::string& name : kRecordFiles) {
-        const std::string now = readFile(dir / name).value_or("<missing>");
+        const std::string now = readFile(rig.dir / name).value_or("<missing>");
         if (now == old.at(name)) continue;
         SCOPED_TRACE(name + " is new");
         if (name == "TimeLorS.log") {
-            ASSERT_TRUE(topTableBytesWhole(now));
-            EXPECT_EQ(parseTopTable(now).runCounter(), oldRuns + 1);
+            EXPECT_TRUE(topTableBytesWhole(now));
         } else if (name == "DtldLorS.log") {
-            ASSERT_TRUE(detailBytesWhole(now));
-            EXPECT_FLOAT_EQ(parseDetails(now)[LastRunRecord].time, 18.0f);
+            EXPECT_TRUE(detailBytesWhole(now));
         } else if (name == "KFPast.Log") {
-            ASSERT_TRUE(pastLogBytesWhole(now));
-            EXPECT_EQ(parsePastLog(now)[0].modes[0].runs, oldRuns + 1);
+            EXPECT_TRUE(pastLogBytesWhole(now));
         } else {
             EXPECT_EQ(now.size(), old.at(name).size()) << "settings written whole";
         }
     }
+}
+
+// Whether the run is in each of its four records: all four or none.
+void expectInAllOrNone(const Rig& rig, int oldRuns, bool stored) {
+    const auto& dir = rig.dir;
     const std::string history = readFile(dir / historyName()).value_or("");
     EXPECT_TRUE(history.empty() || history.ends_with("\r\n")) << "no torn line";
-    EXPECT_GE(lineCount(history), oldRuns);
-    EXPECT_LE(lineCount(history), oldRuns + 1);
+    const int runs = oldRuns + (stored ? 1 : 0);
+    EXPECT_EQ(lineCount(history), runs) << "history";
+    EXPECT_EQ(LoadTopTable(dir.path(), PracticeMode::LettersOnly).runCounter(), runs) << "table";
+    EXPECT_EQ(LoadPastLog(dir.path())[0].modes[0].runs, runs) << "past-run log";
+    EXPECT_EQ(LoadDetails(dir.path(), PracticeMode::LettersOnly)[LastRunRecord].time == 18.0f, stored) << "details";
+    EXPECT_FALSE(std::filesystem::exists(dir / kCommitJournalName));
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir.path(), ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        EXPECT_EQ(it->path().filename().string().find(".tmp"), std::string::npos) << it->path();
 }
 
 std::map<std::string, std::string> recordBytes(const Rig& rig) {
@@ -75,8 +86,10 @@ std::map<std::string, std::string> recordBytes(const Rig& rig) {
     return files;
 }
 
-TEST(CrashSafety, AKillAtAnyWriteStepLeavesEachFileOldOrNew) {
-    // The steps of storing one run (a second run, so that every file exists).
+// A child stores the second run of the day and is killed before write step
+// `kill` (none when past the last): the next start must find the run in all
+// four of its records, or in none, before anything else runs.
+TEST(CrashSafety, AKillAtAnyStepLeavesTheRunInAllItsRecordsOrInNone) {
     std::vector<std::string> steps;
     {
         Rig rig;
@@ -89,10 +102,15 @@ TEST(CrashSafety, AKillAtAnyWriteStepLeavesEachFileOldOrNew) {
         rig.typeRun(90);
         setWriteStepHookForTesting({});
     }
-    ASSERT_GE(steps.size(), 12u);
+    const auto journalWritten = std::find(steps.begin(), steps.end(), std::string("rename ") + kCommitJournalName);
+    ASSERT_NE(journalWritten, steps.end());
+    ASSERT_NE(std::find(steps.begin(), steps.end(), std::string("remove ") + kCommitJournalName), steps.end());
+    // Killed before a step past the journal's rename, the run is there to finish.
+    const std::size_t firstStoredKill = static_cast<std::size_t>(journalWritten - steps.begin()) + 2;
 
-    for (std::size_t kill = 1; kill <= steps.size(); ++kill) {
-        SCOPED_TRACE("killed before step " + std::to_string(kill) + ": " + steps[kill - 1]);
+    for (std::size_t kill = 1; kill <= steps.size() + 1; ++kill) {
+        SCOPED_TRACE(kill <= steps.size() ? "killed before step " + std::to_string(kill) + ": " + steps[kill - 1]
+                                          : std::string("not killed"));
         Rig rig;
         rig.typeRun(100);
         rig.clock.advance(60000);
@@ -112,29 +130,30 @@ TEST(CrashSafety, AKillAtAnyWriteStepLeavesEachFileOldOrNew) {
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ran past the step";
+        if (kill <= steps.size()) {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ran past the step";
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        expectOldOrWhole(rig, old);
 
-        expectOldOrNew(rig, old, 1);
-
-        // The next start clears what the kill left, and a run is stored whole.
         ProgramState restarted;
         restarted.dataFolder = rig.dir.path();
         restarted.clock = &rig.clock;
         const StartUpResult start = StartUpFiles(restarted, std::nullopt);
         EXPECT_TRUE(start.failures.empty());
-        for (const auto& e : std::filesystem::directory_iterator(rig.dir.path()))
-            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        expectInAllOrNone(rig, 1, kill >= firstStoredKill);
+
+        // And the next run is stored whole.
         rig.reload();
         const int runsBefore = rig.runCounter;
         rig.clock.advance(60000);
         rig.typeRun(95);
         EXPECT_TRUE(rig.reports.empty());
         EXPECT_EQ(LoadTopTable(rig.dir.path(), PracticeMode::LettersOnly).runCounter(), runsBefore + 1);
-        EXPECT_TRUE(detailBytesWhole(readFile(rig.dir / "DtldLorS.log").value_or("")));
-        EXPECT_TRUE(pastLogBytesWhole(readFile(rig.dir / "KFPast.Log").value_or("")));
-        EXPECT_TRUE(readFile(rig.dir / historyName()).value_or("").ends_with("\r\n"));
+        EXPECT_EQ(lineCount(readFile(rig.dir / historyName()).value_or("")), runsBefore + 1);
     }
-    std::cout << "[ crash    ] " << steps.size() << " kill points:";
+    std::cout << "[ crash    ] " << steps.size() + 1 << " kill points (the last: no kill):";
     for (const std::string& s : steps) std::cout << " [" << s << "]";
     std::cout << "\n";
 }

@@ -254,10 +254,10 @@ TEST(StoreRunDetails, InterruptedWriteKeepsTheOldFile) {
     EXPECT_EQ(LoadDetails(dir.path(), PracticeMode::MixedCase)[0].time, 30.0f);
 }
 
-TEST(DetailLoad, MissingFileIsCreatedAndShortFileReadsAsEmptyRecords) {
+TEST(DetailLoad, MissingFileReadsEmptyAndShortFileReadsAsEmptyRecords) {
     TempDir dir, other;
     DetailRecords recs = LoadDetails(other.path(), PracticeMode::Digits);
-    EXPECT_TRUE(std::filesystem::exists(other / "DtldNum.log"));
+    EXPECT_FALSE(std::filesystem::exists(other / "DtldNum.log"));
     for (const auto& r : recs) EXPECT_TRUE(r.isEmpty());
 
     DetailRecords full;

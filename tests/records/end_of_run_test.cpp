@@ -465,6 +465,14 @@ TEST(EndOfRunFlow, AFailedWriteStoresNoneOfTheRunAndSaysSo) {
         EXPECT_EQ(rig.reports[0].items.at(0).file.filename(), c.file);
         for (const auto& e : std::filesystem::directory_iterator(rig.dir.path()))
             EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        // The failure first, and nothing that shows the run as stored; only a
+        // rename failing after the name was asked comes later.
+        if (c.step == WriteStep::Rename) continue;
+        const auto run = std::find(rig.events.rbegin(), rig.events.rend(), "finishRun").base();
+        const std::vector<std::string> after(run, rig.events.end());
+        EXPECT_NE(std::find(after.begin(), after.end(), "reportFiles"), after.end());
+        for (const char* success : {"rankDialog", "resultLine", "top15", "top15+detail", "detail"})
+            EXPECT_EQ(std::find(after.begin(), after.end(), success), after.end()) << success;
     }
 }
 

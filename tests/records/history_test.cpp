@@ -145,6 +145,29 @@ TEST(HistoryAppend, ATornLastLineIsCutOffAndEveryLineStaysWhole) {
     EXPECT_EQ(lines[1], finishedRunLine(PracticeMode::AllKeys, stableRun(), "XA", 5, 0, clock.localNow()));
 }
 
+// An editor may save the last line without its line end: it stays a run.
+TEST(HistoryAppend, AWholeLastLineWithoutItsLineEndGetsItInsteadOfBeingCut) {
+    for (const bool finished : {true, false}) {
+        SCOPED_TRACE(finished ? "t file" : "e file");
+        TempDir dir;
+        FakeClock clock;
+        TopRecord run = stableRun();
+        const auto append = [&] {
+            return finished ? AppendFinishedRun(dir.path(), clock, PracticeMode::LettersOnly, run, "XA", 3, 0)
+                            : AppendAbortedRun(dir.path(), clock, PracticeMode::LettersOnly, run, 12.5f);
+        };
+        ASSERT_TRUE(append());
+        const auto file = dir.path() / "KF全履歴" / (finished ? "131026t.txt" : "131026e.txt");
+        const std::string first = *readFile(file);
+        std::filesystem::resize_file(file, first.size() - 2);
+        run = stableRun();
+        const FileResult second = append();
+        ASSERT_TRUE(second);
+        EXPECT_TRUE(second.keptCopy.empty());
+        EXPECT_EQ(*readFile(file), first + first);
+    }
+}
+
 TEST(HistoryAppend, ReadOnlyFileIsMadeWritable) {
     TempDir dir;
     FakeClock clock;

@@ -149,19 +149,17 @@ TEST(RecordReading, ShortFilesReadAsEmptyRestAndDamagedLengthsEndTheData) {
     EXPECT_EQ(back.runCounter(), 0);
 }
 
-TEST(RecordReading, LoadersCreateMissingFilesOnlyWhereTheyShould) {
+TEST(RecordReading, LoadingNeverWritesAndTellsAMissingFile) {
     test::TempDir dir;
     (void)readTopTableFile(dir / "TimeLorS.log");
     (void)readDetailFile(dir / "DtldLorS.log");
     (void)readPastLogFile(dir / "KFPast.Log");
+    FileRead table, details, past;
+    (void)LoadTopTable(dir.path(), PracticeMode::LettersOnly, &table);
+    (void)LoadDetails(dir.path(), PracticeMode::LettersOnly, &details);
+    (void)LoadPastLog(dir.path(), &past);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-    (void)LoadTopTable(dir.path(), PracticeMode::LettersOnly);
-    (void)LoadDetails(dir.path(), PracticeMode::LettersOnly);
-    (void)LoadPastLog(dir.path());
-    EXPECT_TRUE(std::filesystem::exists(dir / "TimeLorS.log"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "DtldLorS.log"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "KFPast.Log"));
-    EXPECT_EQ(std::filesystem::file_size(dir / "KFPast.Log"), 0u);
+    for (const FileRead& r : {table, details, past}) EXPECT_EQ(r.state, ReadState::Missing);
 }
 
 // Bytes that do not decode as code page 932 (a stray byte, a lead byte with a

@@ -199,6 +199,32 @@ TEST(SettingsFile, WriteReplacesTheFileWholeAndLoadReadsItBack) {
     EXPECT_EQ(*readFile(dir / kSettingsFileName), before);
 }
 
+// The guarded path of the record files: a file that cannot be read is left
+// exactly as it is, a damaged one is kept aside before it is replaced.
+TEST(SettingsFile, AnUnreadableFileIsNeverWrittenOverAndADamagedOneIsKeptAside) {
+    test::TempDir dir;
+    const fs::path file = dir / kSettingsFileName;
+    fs::create_symlink(kSettingsFileName, file);  // a link to itself cannot be opened
+    SettingsLoadReport report;
+    EXPECT_EQ(LoadSettings(dir.path(), &report), Settings{});
+    EXPECT_TRUE(report.unreadable);
+    EXPECT_EQ(WriteSettings(dir.path(), Settings{}).problem, FileProblem::CannotRead);
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), kSettingsFileName);
+
+    fs::remove(file);
+    Settings s;
+    s.startMode = 3;
+    const std::string damaged = formatSettings(s).substr(0, 200);
+    ASSERT_TRUE(replaceFile(file, damaged));
+    const FileResult written = WriteSettings(dir.path(), s);
+    ASSERT_TRUE(written);
+    ASSERT_FALSE(written.keptCopy.empty());
+    EXPECT_EQ(readFile(written.keptCopy), damaged);
+    EXPECT_EQ(readFile(file), formatSettings(s));
+    EXPECT_TRUE(settingsBytesWhole(formatSettings(s)));
+}
+
 TEST(SettingsFile, MissingFileGivesNewFileValues) {
     test::TempDir dir;
     SettingsLoadReport report;

@@ -91,10 +91,10 @@ TEST(TopTableLayout, NamesKeepTheirBytesThroughLoadRankAndWrite) {
     EXPECT_EQ(moved.substr(42, odd.size()), odd);  // after the new 42-byte entry
 }
 
-TEST(TopTableLoad, MissingFileIsCreatedAndReadsAsEmptyTable) {
+TEST(TopTableLoad, MissingFileReadsAsEmptyTable) {
     TempDir dir;
     TopTable t = LoadTopTable(dir.path(), PracticeMode::Digits);
-    EXPECT_TRUE(std::filesystem::exists(dir / "TimeNum.log"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "TimeNum.log"));
     for (int i = 0; i < kRankedEntries; ++i) ASSERT_EQ(t[i].time, kEmptyEntryTime) << i;
     for (float v : t.bestLaps()) EXPECT_EQ(v, kEmptyBestLap);
     EXPECT_EQ(t.runCounter(), 0);

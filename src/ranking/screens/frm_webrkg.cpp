@@ -90,7 +90,8 @@ void runNationalRanking(ProgramState& state, PracticeMode mode, QWidget* practic
     if (!ec && size <= national::kMaxRankingFileBytes) bytes = readFile(file);
     if (!bytes) {
         load.close();
-        message(practiceWindow, ec || !std::filesystem::exists(file)
+        std::error_code existsEc;
+        message(practiceWindow, ec || !std::filesystem::exists(file, existsEc)
                                     ? qs("ランキングファイル（KFlkg.csv）が見つかりません。")
                                 : size > national::kMaxRankingFileBytes
                                     ? qs("ランキングファイル（KFlkg.csv）が大きすぎて読み込めません。")

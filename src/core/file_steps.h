@@ -1,0 +1,59 @@
+#pragma once
+// The small steps that file_io.cpp and file_batch.cpp share. Not for use
+// outside src/core.
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/file_io.h"
+
+namespace kf::io {
+
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { close(); }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now; false (errno set) when the close reported an error.
+    bool close() {
+        if (m_fd < 0) return true;
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// Runs the test hook for a step; false (errno set) when it says the step fails.
+bool stepAllowed(WriteStep step, const fs::path& file);
+FileProblem problemOf(int err);
+// Every byte, EINTR retried; false with errno on failure.
+bool writeAll(int fd, std::string_view bytes);
+// Every byte from `offset` up to `size` bytes; false with errno on failure.
+bool readAt(int fd, char* out, std::size_t size, off_t offset);
+void syncFolder(const fs::path& dir);
+fs::path temporaryBeside(const fs::path& target);
+// Something other than a regular file stands at `target` (a folder, a device).
+bool blockedByNonFile(const fs::path& target);
+// The folder of `target` made when missing, and no folder or device standing
+// where the file goes; failures name `path`.
+FileResult prepareTarget(const fs::path& path, const fs::path& target);
+// Writes a new file with O_EXCL and flushes it; false with errno on failure.
+// `meant` is the file the caller writes for (the test hook sees that name).
+bool writeNewFile(const fs::path& file, std::string_view bytes, mode_t mode, const fs::path& meant);
+// Length of the bytes up to and including the last CR LF (0 when none).
+std::size_t wholeLinesLength(const fs::path& file, off_t size, bool& ok);
+
+// A checksum of staged bytes, so that a start after a kill can tell a whole
+// staged file from a torn one.
+std::uint32_t checksum(std::string_view bytes);
+
+}  // namespace kf::io

@@ -1,0 +1,115 @@
+// A journaled batch left half-done (a failed step stands for a kill) is
+// finished or dropped whole by finishInterruptedCommit.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "core/file_io.h"
+#include "support/temp_dir.h"
+
+namespace kf {
+namespace {
+
+struct FailStep {
+    FailStep(WriteStep step, int err) {
+        setWriteStepHookForTesting([=](WriteStep s, const fs::path&) { return s == step ? err : 0; });
+    }
+    ~FailStep() { setWriteStepHookForTesting({}); }
+};
+
+const std::string kLine = "Oct 26 13, 12:00:00, run\r\n";
+
+// Two files replaced and a line appended, stopped after the renames.
+void commitUpToTheAppend(const test::TempDir& dir) {
+    ASSERT_TRUE(replaceFile(dir / "a.log", "old a"));
+    ASSERT_TRUE(replaceFile(dir / "b.log", "old b"));
+    ASSERT_TRUE(appendToFile(dir / "day.txt", "first\r\n"));
+    FileBatch batch;
+    batch.journalIn(dir.path());
+    ASSERT_TRUE(batch.stage(dir / "a.log", "new a"));
+    ASSERT_TRUE(batch.stage(dir / "b.log", "new b"));
+    ASSERT_TRUE(batch.stageAppend(dir / "day.txt", kLine, {}));
+    FailStep full(WriteStep::Append, ENOSPC);
+    EXPECT_EQ(batch.commit().problem, FileProblem::DiskFull);
+    EXPECT_TRUE(batch.partlyDone());
+}
+
+TEST(CommitJournal, TheAppendIsFinishedOnceWhateverPartOfItIsThere) {
+    const struct {
+        const char* name;
+        std::string tail;  // what the append left before the kill
+    } cases[] = {
+        {"nothing", ""},
+        {"torn", kLine.substr(0, 11)},
+        {"all but the line end", kLine.substr(0, kLine.size() - 2)},
+        {"all of it", kLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        commitUpToTheAppend(dir);
+        ASSERT_TRUE(fs::exists(dir / kCommitJournalName));
+        ASSERT_TRUE(appendToFile(dir / "day.txt", c.tail));
+
+        const JournalRecovery r = finishInterruptedCommit(dir.path());
+        EXPECT_TRUE(r.found);
+        EXPECT_TRUE(r.completed);
+        EXPECT_TRUE(r.report.empty());
+        EXPECT_EQ(readFile(dir / "a.log"), "new a");
+        EXPECT_EQ(readFile(dir / "b.log"), "new b");
+        EXPECT_EQ(readFile(dir / "day.txt"), "first\r\n" + kLine);
+        EXPECT_FALSE(fs::exists(dir / kCommitJournalName));
+        EXPECT_FALSE(finishInterruptedCommit(dir.path()).found);
+    }
+}
+
+TEST(CommitJournal, StagedFilesNotYetRenamedAreRenamedAndATornOneDropsTheCommit) {
+    for (const bool torn : {false, true}) {
+        SCOPED_TRACE(torn ? "a staged file torn" : "staged files whole");
+        test::TempDir dir;
+        ASSERT_TRUE(replaceFile(dir / "a.log", "old a"));
+        ASSERT_TRUE(replaceFile(dir / "b.log", "old b"));
+        {
+            FileBatch batch;
+            batch.journalIn(dir.path());
+            ASSERT_TRUE(batch.stage(dir / "a.log", "new a"));
+            ASSERT_TRUE(batch.stage(dir / "b.log", "new b"));
+            // The second rename fails: the first file is in place, the second staged.
+            int renames = 0;
+            setWriteStepHookForTesting([&](WriteStep s, const fs::path& f) {
+                return s == WriteStep::Rename && f.filename() == "b.log" && ++renames == 1 ? EIO : 0;
+            });
+            EXPECT_FALSE(batch.commit());
+            setWriteStepHookForTesting({});
+            EXPECT_TRUE(batch.partlyDone());
+        }
+        std::error_code ec;
+        fs::path temp;
+        for (auto it = fs::directory_iterator(dir.path(), ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+            if (it->path().filename().string().rfind("b.log.tmp", 0) == 0) temp = it->path();
+        ASSERT_FALSE(temp.empty()) << "the staged file stays for the next start";
+        if (torn) fs::resize_file(temp, 2);
+
+        const JournalRecovery r = finishInterruptedCommit(dir.path());
+        EXPECT_EQ(r.completed, !torn);
+        EXPECT_EQ(r.report.failed(), torn);
+        EXPECT_EQ(readFile(dir / "b.log"), torn ? "old b" : "new b");
+        EXPECT_FALSE(fs::exists(temp));
+        EXPECT_FALSE(fs::exists(dir / kCommitJournalName));
+    }
+}
+
+TEST(CommitJournal, ADamagedJournalIsDroppedAndTold) {
+    test::TempDir dir;
+    ASSERT_TRUE(replaceFile(dir / kCommitJournalName, "KFJ1 not a journal"));
+    const JournalRecovery r = finishInterruptedCommit(dir.path());
+    EXPECT_TRUE(r.found);
+    EXPECT_FALSE(r.completed);
+    ASSERT_TRUE(r.report.failed());
+    EXPECT_EQ(r.report.items[0].file.filename(), kCommitJournalName);
+    EXPECT_FALSE(fs::exists(dir / kCommitJournalName));
+}
+
+}  // namespace
+}  // namespace kf
