@@ -215,8 +215,7 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
                 info.name = *records.lastName;
                 m_screen.rankDialog(info);
             }
-            if (options.detailsEachRun && !options.compact)
-                m_screen.openAfterRun(AfterRunScreen::RecordDetail, false);
+            if (options.detailsEachRun && !options.compact) m_screen.openAfterRun(AfterRunScreen::RecordDetail, false);
             m_screen.prepareIdle();
         }
     } else if (!stageRun(false)) {
