@@ -1,13 +1,16 @@
 #include "analysis/history_rank.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "core/cp932.h"
+#include "core/descriptor.h"
 #include "records/history.h"
 
 namespace kf {
@@ -25,20 +28,21 @@ std::string_view modeName(PracticeMode mode) {
 }
 
 bool readWhole(const std::filesystem::path& file, std::vector<char>& buffer, std::size_t& size) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    // Regular files only, and never a blocking open (a pipe named like a day file).
+    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     size = 0;
     for (;;) {
         if (buffer.size() - size < 65536) buffer.resize(buffer.size() * 2 + 65536);
-        const ssize_t n = ::read(fd, buffer.data() + size, buffer.size() - size);
+        const ssize_t n = ::read(fd.get(), buffer.data() + size, buffer.size() - size);
         if (n < 0) {
-            ::close(fd);
+            if (errno == EINTR) continue;
             return false;
         }
         if (n == 0) break;
         size += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     return true;
 }
 

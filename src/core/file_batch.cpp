@@ -323,10 +323,8 @@ JournalRecovery finishInterruptedCommit(const fs::path& folder) {
             return out;
         }
     }
-    if (!removeJournal(journal)) {
-        out.report.add(FileResult::failure(journal, errno));
-        return out;
-    }
+    // A journal that stays finds every piece done at the next start.
+    removeJournal(journal);
     out.completed = true;
     return out;
 }

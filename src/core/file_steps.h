@@ -7,30 +7,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/descriptor.h"
 #include "core/file_io.h"
 
 namespace kf::io {
 
-// A descriptor closed when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { close(); }
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    // Closes now; false (errno set) when the close reported an error.
-    bool close() {
-        if (m_fd < 0) return true;
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
+using kf::Descriptor;
 
 // Runs the test hook for a step; false (errno set) when it says the step fails.
 bool stepAllowed(WriteStep step, const fs::path& file);

@@ -10,6 +10,7 @@
 #include "core/file_io.h"
 #include "core/format.h"
 #include "records/detail_records.h"
+#include "records/store/mode_store.h"
 
 namespace kf {
 
@@ -350,7 +351,7 @@ void applyModeState(ProgramState& state, PracticeMode mode, TopTable& table, con
 FileReport SaveModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values) {
     applyModeState(state, mode, table, values);
     FileReport report;
-    report.add(WriteTopTable(state.dataFolder, mode, table));
+    report.add(ModeStore(state.dataFolder, mode).writeTable(table));
     report.add(WriteSettings(state.dataFolder, state.settings));
     return report;
 }

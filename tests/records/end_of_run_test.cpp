@@ -476,6 +476,29 @@ TEST(EndOfRunFlow, AFailedWriteStoresNoneOfTheRunAndSaysSo) {
     }
 }
 
+// A record file that cannot be read is never written over; the run is not
+// stored, and that is the first thing the user hears.
+TEST(EndOfRunFlow, AnUnreadableRecordFileIsToldFirstAndLeftAsItIs) {
+    Rig rig;
+    rig.typeRun(100);
+    rig.reports.clear();
+    rig.events.clear();
+    const auto past = rig.dir.path() / "KFPast.Log";
+    std::filesystem::remove(past);
+    std::filesystem::create_symlink("KFPast.Log", past);  // a link to itself cannot be opened
+
+    rig.clock.advance(60000);
+    rig.typeRun(90);  // a new best
+
+    EXPECT_EQ(std::filesystem::read_symlink(past), "KFPast.Log");
+    ASSERT_EQ(rig.reports.size(), 1u);
+    EXPECT_TRUE(rig.reports[0].leftAsBefore);
+    EXPECT_EQ(rig.reports[0].items.at(0).problem, FileProblem::CannotRead);
+    EXPECT_EQ(std::count(rig.events.begin(), rig.events.end(), "rankDialog"), 0);
+    EXPECT_EQ(rig.storedTable().runCounter(), 1);
+    EXPECT_EQ(rig.historyLines().size(), 1u);
+}
+
 TEST(EndOfRunFlow, SettingsThatCannotBeWrittenDoNotKeepTheRunFromBeingStored) {
     Rig rig;
     setWriteStepHookForTesting([](WriteStep step, const std::filesystem::path& file) {

@@ -31,6 +31,8 @@ TEST(FileMessages, OneJapaneseSentencePerFile) {
          "TimeAll.log を読み込めないため、上書きせずにそのままにしました。"},
         {FileResult::failure(dir / "TimeNum.log", EIO),
          "TimeNum.log を保存できません（書き込み中にエラーが起きました）。"},
+        {FileResult::failure(dir / kCommitJournalName, FileProblem::Failed),
+         "前回の記録は保存の途中で止まっていたため、取り消しました。ほかの記録は元のままです。"},
         {kept,
          "TimeLorS.log が壊れていたため、元のファイルを TimeLorS.log.damaged-20261213-104501 "
          "として残し、読めた部分を保存しました。"},

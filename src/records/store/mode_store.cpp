@@ -15,6 +15,8 @@ DetailRecords ModeStore::loadDetails(FileRead* read) const { return LoadDetails(
 
 PastLog ModeStore::loadPastLog(FileRead* read) const { return LoadPastLog(m_folder, read); }
 
+FileResult ModeStore::writeTable(const TopTable& table) const { return WriteTopTable(m_folder, m_mode, table); }
+
 ModeStore::RunCommit::RunCommit(const ModeStore& store) : m_store(store) { m_batch.journalIn(store.m_folder); }
 
 FileResult ModeStore::RunCommit::stageDetails(const DetailRecords& records) {

@@ -41,6 +41,8 @@ public:
     TopTable loadTable(FileRead* read = nullptr) const;
     DetailRecords loadDetails(FileRead* read = nullptr) const;
     PastLog loadPastLog(FileRead* read = nullptr) const;
+    // The table alone, outside a run (the mode's state when its screen closes).
+    FileResult writeTable(const TopTable& table) const;
 
     // The files of one finished run, staged and then committed together.
     class RunCommit {
