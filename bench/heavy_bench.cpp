@@ -3,10 +3,19 @@
 // without a cache, and with the cache of yesterday (only yesterday's and
 // today's files to read). "Results" is the time until the screen can show
 // them; the cache is written after that (BM_StoreCache: a safe replace that
-// waits for the disk); "Gather" is both.
+// waits for the disk); "Gather" is both. The floors: the project's own read
+// of every day file (BM_ReadTenYears) and a bare C loop of open, read and
+// close over the same files (BM_CFloor). The ratios to them are printed at
+// the end (from the medians when run with --benchmark_repetitions).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <random>
+#include <stdexcept>
 
 #include "analysis/heavy_data.h"
 #include "analysis/history_lines.h"
@@ -29,6 +38,7 @@ struct TenYears {
     std::vector<fs::path> files;
 
     TenYears() {
+        fs::create_directories(folder);
         std::mt19937 rng(13);
         std::uniform_int_distribution<int> hundredths(550, 1400);
         for (int d = kDays - 1; d >= 0; --d) {
@@ -41,8 +51,11 @@ struct TenYears {
                 lines.push_back(
                     test::runLine(r % 4 == 3 ? PracticeMode::Digits : PracticeMode::LettersOnly, laps, 100, r % 60));
             }
+            // Written plainly: a safe replace of each of 3,650 files would
+            // wait for the disk 3,650 times.
             const std::string name = formatYyMmDd(day) + "t.txt";
-            test::writeHistory(folder, name, lines);
+            std::ofstream out(folder / name, std::ios::binary);
+            if (!(out << test::historyBytes(lines)).flush()) throw std::runtime_error("not written: " + name);
             files.push_back(folder / name);
         }
     }
@@ -56,6 +69,22 @@ TenYears& history() {
     static TenYears h;
     return h;
 }
+
+void BM_CFloor(benchmark::State& state) {
+    TenYears& h = history();
+    static char buffer[1 << 16];
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (const auto& f : h.files) {
+            const int fd = ::open(f.c_str(), O_RDONLY);
+            ssize_t n;
+            while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes += static_cast<std::size_t>(n);
+            ::close(fd);
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_CFloor)->Unit(benchmark::kMillisecond);
 
 void BM_ReadTenYears(benchmark::State& state) {
     TenYears& h = history();
@@ -127,4 +156,57 @@ void BM_ResultsWithYesterdaysCache(benchmark::State& state) {
 }
 BENCHMARK(BM_ResultsWithYesterdaysCache)->Unit(benchmark::kMillisecond);
 
+// Prints the usual table, then each gathering against the floors.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type == Run::RT_Aggregate && !median) continue;
+            // A median replaces the single runs it summarises.
+            Figures& f = m_figures[r.run_name.function_name];
+            if (median || !f.median) f = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), median};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto ratio = [&](const char* what, const char* floor) {
+            const auto a = m_figures.find(what), b = m_figures.find(floor);
+            if (a == m_figures.end() || b == m_figures.end()) return;
+            std::printf("%-30s / %-16s wall %5.2fx   CPU %5.2fx\n", what, floor, a->second.wall / b->second.wall,
+                        a->second.cpu / b->second.cpu);
+        };
+        for (const char* what : {"BM_ResultsWithoutCache", "BM_GatherWithoutCache", "BM_ReadTenYears"}) {
+            ratio(what, "BM_ReadTenYears");
+            ratio(what, "BM_CFloor");
+        }
+        for (const char* what : {"BM_ResultsWithYesterdaysCache", "BM_GatherWithYesterdaysCache"})
+            if (const auto f = m_figures.find(what); f != m_figures.end())
+                std::printf("%-30s wall %6.2f ms   CPU %6.2f ms\n", what, f->second.wall, f->second.cpu);
+        if (std::FILE* load = std::fopen("/proc/loadavg", "r")) {
+            char text[64] = {};
+            if (std::fgets(text, sizeof text, load)) std::printf("load average: %s", text);
+            std::fclose(load);
+        }
+    }
+
+private:
+    struct Figures {
+        double wall = 0, cpu = 0;
+        bool median = false;
+    };
+    std::map<std::string, Figures> m_figures;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

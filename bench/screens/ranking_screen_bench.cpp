@@ -19,36 +19,12 @@
 #include <random>
 
 #include "core/cp932.h"
+#include "screen_fixture.h"
 #include "ui/qt_bridge.h"
 
 namespace {
 
 using kf::PracticeMode;
-
-// The whole list file of n participants, and, with `padding` lines after the
-// last section, as large as a user may make it by mistake.
-std::string rankingList(int n, int padding = 0) {
-    std::mt19937 random(7);
-    std::string s = kf::toCp932("26.12.10,全国ランキング") + "\r\n";
-    std::vector<std::string> names;
-    for (int i = 0; i < n; ++i) names.push_back(kf::toCp932("参加者" + std::to_string(i)));
-    for (int i = 0; i < n; ++i) s += names[i] + "," + std::to_string(1250000 - i * 200) + ",SS\r\n";
-    for (int m = 0; m < 4; ++m) {
-        s += "--\r\n";
-        std::vector<int> order(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
-        std::shuffle(order.begin(), order.end(), random);
-        for (int k = 0; k < n; ++k) {
-            const bool none = k >= n - n / 8;
-            char time[16];
-            std::snprintf(time, sizeof time, "%.3f", 18.0 + k * 0.01);
-            s += names[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])] + "," + (none ? "999" : time) +
-                 (none ? ",-\r\n" : ",SB\r\n");
-        }
-    }
-    for (int i = 0; i < padding; ++i) s += "padding line of a damaged list,12345,A\r\n";
-    return s;
-}
 
 struct Folder {
     QTemporaryDir dir;
@@ -84,18 +60,18 @@ void runOpen(benchmark::State& bench, const std::string& list) {
     }
 }
 
-void BM_OpenWith5000(benchmark::State& bench) { runOpen(bench, rankingList(5000)); }
+void BM_OpenWith5000(benchmark::State& bench) { runOpen(bench, kf::bench::rankingList(5000)); }
 BENCHMARK(BM_OpenWith5000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A damaged list of about 50 MB: only the first 5000 of each section are kept.
-void BM_OpenWith50MB(benchmark::State& bench) { runOpen(bench, rankingList(5000, 1'300'000)); }
+void BM_OpenWith50MB(benchmark::State& bench) { runOpen(bench, kf::bench::rankingList(5000, 1'300'000)); }
 BENCHMARK(BM_OpenWith50MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ModeSwitchWith5000(benchmark::State& bench) {
-    Folder folder(rankingList(5000));
+    Folder folder(kf::bench::rankingList(5000));
     const kf::UserTimes times = kf::readUserTimes(folder.state.dataFolder);
     kf::frmWebrkg screen(folder.state,
-                         kf::national::NationalRanking(kf::national::parseRankingFile(rankingList(5000)), times.current,
+                         kf::national::NationalRanking(kf::national::parseRankingFile(kf::bench::rankingList(5000)), times.current,
                                                        times.reachable),
                          PracticeMode::LettersOnly, nullptr);
     screen.show();

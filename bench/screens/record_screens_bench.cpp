@@ -25,76 +25,12 @@
 #include "practice/screens/practice_screen.h"
 #include "records/detail_records.h"
 #include "records/past_log.h"
+#include "screen_fixture.h"
 #include "ui/qt_bridge.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string date(int daysBack) {
-    const kf::Date d = kf::addDays(kf::Date{2013, 10, 26}, -daysBack);
-    return kf::formatYyMmDdDots(d);
-}
-
-void writeFixture(const std::filesystem::path& dir) {
-    using namespace kf;
-    std::filesystem::create_directories(dir);
-    for (PracticeMode mode : kAllModes) {
-        TopTable t;
-        prepareEmptyValues(t);
-        const float base = mode == PracticeMode::AllKeys ? 30.0f : mode == PracticeMode::Digits ? 14.0f : 19.0f;
-        for (int i = 0; i < kRankedEntries; ++i) {
-            TopRecord& r = t[i];
-            // Two runs share 4th place.
-            const float time = base + 0.137f * static_cast<float>(i == 4 ? 3 : i);
-            for (int k = 0; k < kLaps; ++k) r.laps[k] = time / 5 + 0.05f * static_cast<float>((i + k) % 5 - 2);
-            r.time = r.laps[0] + r.laps[1] + r.laps[2] + r.laps[3] + r.laps[4];
-            r.misses = (i * 7) % 6;
-            r.date = date(i * 3) + (i % 9 == 0 ? " *" : "");
-            if (i < 15) r.name = i % 4 == 0 ? "12:0" + std::to_string(i % 10) + ":33" : "ななし" + std::to_string(i);
-        }
-        PlaceList laps, top, slow, first;
-        for (int p = 0; p < kListPlaces; ++p) {
-            laps[p] = base / 5 - 0.2f + 0.03f * p;
-            top[p] = (1100.0f - 20.0f * p) * 1000.0f;
-            slow[p] = (500.0f - 15.0f * p) * 1000.0f;
-            first[p] = 0.25f + 0.011f * p;
-        }
-        t.setBestLaps(laps);
-        t.setTopSpeedList(top);
-        t.setSlowSpeedList(slow);
-        t.setFirstKeyList(first);
-        t[LastPlacesSlot].laps = {2.0f, 100.0f, 5.0f, 0.0f, 0.0f};
-        if (!replaceFile(topTablePath(dir, mode), formatTopTable(t))) std::abort();
-
-        DetailRecords d{};
-        for (int r = 0; r < 10; ++r) {
-            DetailRecord& rec = d[r];
-            rec.time = base + 0.4f * static_cast<float>((r * 3) % 7);
-            for (int k = 0; k < kLaps; ++k) rec.laps[k] = rec.time / 5;
-            rec.misses = static_cast<std::uint8_t>(r % 4);
-            rec.date = date(r);
-            for (int c = 0; c < 29; ++c) {
-                if (mode == PracticeMode::Digits && c >= 10 && c < 28) continue;
-                const int count = 3 + (c * 5 + r) % 7;
-                const float avg = 0.08f + 0.004f * static_cast<float>((c * 11 + r * 3) % 23);
-                rec.charStats[c] = {avg * count, count, c % 5 == 0 ? 0.12f * (r % 3) : 0.0f};
-            }
-        }
-        if (!replaceFile(detailFilePath(dir, mode), formatDetails(d))) std::abort();
-    }
-    PastLog log{};
-    for (int day = 0; day < kPastTotalsRecord; ++day) {
-        log[day].date = date(day);
-        for (int m = 0; m < 4; ++m)
-            if ((day + m) % 3 != 0)
-                log[day].modes[m] = {19.0f + 0.01f * day + 5.0f * m, day % 29 == m ? std::int16_t(-1) : std::int16_t(0),
-                                     1 + (day + m) % 12};
-    }
-    log[kPastTotalsRecord].date = "42";
-    log[kPastTotalsRecord].modes[0].runs = 900;
-    if (!replaceFile(pastLogPath(dir), formatPastLog(log))) std::abort();
-}
 
 // Notes the first paint of any widget of the screen opened by the command.
 class FirstPaint : public QObject {
@@ -128,7 +64,7 @@ void report(const char* what, std::vector<double> v) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--fixture") {
-        writeFixture(argv[2]);
+        kf::bench::writeRecordFixture(argv[2]);
         return 0;
     }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -138,7 +74,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir folder;
     const std::filesystem::path dir = folder.path().toStdString();
-    writeFixture(dir);
+    kf::bench::writeRecordFixture(dir);
     kf::SystemClock& clock = kf::SystemClock::instance();
     kf::ProgramState state;
     state.dataFolder = dir;

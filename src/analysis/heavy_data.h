@@ -4,6 +4,7 @@
 // the 9999 smallest; the HeavyCache file that saves rescanning old days; and
 // GatherHeavyData, which fills the lists from the cache and the newer days.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <cstddef>
@@ -23,6 +24,30 @@ constexpr std::size_t kHeavyListCap = 9999;
 constexpr std::size_t kHeavyCacheEntries = 10001;
 constexpr int kHeavyCacheFields = 10;
 
+// A time as the history columns hold one: blanks, digits with at most one
+// point, blanks; above 0 and below 1000 s (no run outlasts its time limit of
+// a few minutes). Anything else, "nan" or "-1.000" or " 0.000", would sort
+// before every real run and become the best for good: it is never listed.
+inline bool isRunTimeText(std::string_view text) {
+    std::size_t i = 0, n = text.size();
+    while (i < n && text[i] == ' ') ++i;
+    while (n > i && text[n - 1] == ' ') --n;
+    bool point = false, nonZero = false;
+    int wholeDigits = 0;  // of the integer part, from its first non-zero digit
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            nonZero = nonZero || c != '0';
+            if (!point && nonZero) ++wholeDigits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return nonZero && wholeDigits <= 3;
+}
+
 // Texts are the code page 932 bytes of the history columns (ASCII in any
 // file the program wrote), ascending by byte order.
 struct HeavyLists {
@@ -39,7 +64,7 @@ public:
     void addTotal(std::string_view text) { m_lists[0].add(text); }
     void addLap(int position, std::string_view text);  // position 1 … 5; also to all laps
     void addToList(int list, std::string_view text);   // 0 … 5, 6 = all laps
-    // The same for texts of exactly N ≤ 7 bytes at p (the columns of a line
+    // The same for texts of exactly N (6 or 7) bytes at p (the columns of a line
     // as the program writes it), without measuring them.
     template <std::size_t N>
     void addTotalAt(const char* p) {
@@ -47,9 +72,7 @@ public:
     }
     template <std::size_t N>
     void addLapAt(int position, const char* p) {
-        const std::uint64_t v = packFixed<N>(p);
-        m_lists[static_cast<std::size_t>(position)].packed.add(v);
-        m_lists[6].packed.add(v);
+        m_lists[static_cast<std::size_t>(position)].packed.add(packFixed<N>(p));
     }
     HeavyLists finish();
 
@@ -61,18 +84,32 @@ private:
         std::vector<T> items;
         T limit{};
         bool limited = false;
-        void add(T value);
+        // Most values are refused at once once the limit is known.
+        void add(T value) {
+            if (!limited || value < limit) keep(std::move(value));
+        }
+        void keep(T value);
         void trim();
         std::vector<T> sorted();
     };
     template <std::size_t N>
     static std::uint64_t packFixed(const char* p) {
-        static_assert(N <= 7);
-        unsigned char b[N];
-        std::memcpy(b, p, N);
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < N; ++i) v |= static_cast<std::uint64_t>(b[i]) << (56 - 8 * i);
-        return v | N;
+        static_assert(N == 6 || N == 7);
+        if constexpr (std::endian::native == std::endian::little) {
+            // Loads of the sizes written, so nothing waits on a store.
+            std::uint32_t head;
+            std::uint16_t tail;
+            std::memcpy(&head, p, 4);
+            std::memcpy(&tail, p + 4, 2);
+            std::uint64_t v = head | static_cast<std::uint64_t>(tail) << 32;
+            if constexpr (N == 7) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[6])) << 48;
+            // Byte 0 to the top; the lowest byte is then free for the length.
+            return __builtin_bswap64(v) | N;
+        } else {
+            std::uint64_t v = 0;
+            for (std::size_t i = 0; i < N; ++i) v |= std::uint64_t{static_cast<unsigned char>(p[i])} << (56 - 8 * i);
+            return v | N;
+        }
     }
     // Texts of up to seven bytes (every time the program writes) are packed
     // into one number whose order is the text order; longer ones stay texts.
@@ -92,18 +129,21 @@ std::string heavyCacheName(const Date& written, PracticeMode mode);
 
 std::string formatHeavyCache(const HeavyLists& lists);
 // Never fails: a short file or a length running past the end gives what came
-// before it (`whole` false); bytes after entry 10000 are ignored.
+// before it (`whole` false); bytes after entry 10000 are ignored. An entry
+// that is no run's time is left out and makes the cache not whole.
 HeavyLists parseHeavyCache(std::string_view bytes, bool* whole = nullptr);
 
 // The 9999 smallest of two sorted lists (of each list of the two).
 std::vector<std::string> mergeCapped(std::vector<std::string> a, std::vector<std::string> b);
 HeavyLists mergeCapped(HeavyLists a, HeavyLists b);
 
-// Adds the runs of the mode found in one history file (code page 932 bytes).
-// Returns true when a lap of a run of the mode reads as 0.
+// Adds the runs of the mode found in whole lines of a history file (code
+// page 932 bytes). Returns true when a lap of a run of the mode is no run's
+// time (0, blank or not a number); such texts are never listed.
 bool collectHistoryRuns(std::string_view bytes, PracticeMode mode, HeavyCollector& collector);
 
-// History files "*t.txt" of the folder, ascending by name.
+// Day files of finished runs, "yymmdd" + "t.txt" with a real date, ascending
+// by date. Files of any other name are no day's runs.
 std::vector<std::string> finishedHistoryFiles(const std::filesystem::path& historyFolder);
 
 struct GatherEvents {
@@ -121,9 +161,12 @@ struct GatherResult {
     std::size_t filesScanned = 0;             // today's file included
     std::vector<std::string> zeroLapFiles;    // files with a zero lap, each once
     std::string cacheError;                   // the new cache could not be written
-    std::optional<std::string> damagedCache;  // a cache not read whole, kept aside under this name
+    std::string damagedOriginal;              // a cache not read whole (the name it had)
+    std::optional<std::string> damagedCache;  // where it was moved aside; none when it could not be
     // For storeHeavyCache: the cache of the lists without today's runs, the
     // new cache's name and the one read (removed once the new one is written).
+    // keepDamaged: a damaged cache could not be moved aside and has the new
+    // one's name, so nothing is written.
     std::string cacheBytes;
     std::string newCache, oldCache;
     bool keepDamaged = false;

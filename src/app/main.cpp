@@ -16,6 +16,7 @@
 #include "app/termination.h"
 #include "core/program_options.h"
 #include "practice/screens/readme_location.h"
+#include "ui/memory_give_back.h"
 #include "ui/qt_bridge.h"
 
 #ifndef KEYFORN_VERSION
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
     // Desktops match the windows to the installed entry and its icon by this.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.keyforn.Keyforn"));
     kf::ui::installFontSubstitutions();
+    // Result screens free what they built when they close; the pages go back.
+    kf::ui::MemoryGiveBack memoryGiveBack;
     if (!start.start(kf::argumentText(qtArgc, qtArgs.data()))) return start.exitCode();
     kf::TerminationSignals termination;
 

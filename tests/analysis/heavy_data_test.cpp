@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "analysis/heavy_view.h"
 #include "core/file_io.h"
 #include "core/format.h"
@@ -29,6 +31,27 @@ TEST(HeavyCollector, KeepsTheSmallestWithinTheCap) {
     EXPECT_EQ(lists.totals().front(), "    100");
     EXPECT_EQ(lists.totals().back(), "  19999") << "the largest entry went out";
     EXPECT_TRUE(std::is_sorted(lists.totals().begin(), lists.totals().end()));
+}
+
+// All laps are kept by position while collecting: the 9999 smallest of all
+// come out the same as from one list of every lap, ties included.
+TEST(HeavyCollector, AllLapsAreTheSmallestOfEveryPosition) {
+    HeavyCollector c;
+    std::vector<std::string> every;
+    std::mt19937 random(5);
+    // Few distinct values, skewed by position, so ties cross the cap.
+    for (int run = 0; run < 6000; ++run) {
+        for (int j = 1; j <= 5; ++j) {
+            const std::string text = lapText(600 + 10 * j + static_cast<int>(random() % 40));
+            c.addLapAt<6>(j, text.data());
+            every.push_back(text);
+        }
+    }
+    c.addLap(2, "7.0");  // a text of another width, by the general way
+    every.push_back("7.0");
+    std::sort(every.begin(), every.end());
+    every.resize(kHeavyListCap);
+    EXPECT_EQ(c.finish().allLaps, every);
 }
 
 TEST(HeavyCollector, LongAndShortTextsInOneOrder) {
@@ -116,8 +139,8 @@ struct GatherFixture : ::testing::Test {
     std::vector<std::string> kfnFiles() {
         std::vector<std::string> out;
         for (const auto& e : fs::directory_iterator(folder))
-            if (e.path().extension() == ".kfn" || e.path().extension() == ".damaged")
-                out.push_back(e.path().filename().string());
+            if (const std::string name = e.path().filename().string(); name.find(".kfn") != std::string::npos)
+                out.push_back(name);
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -206,11 +229,108 @@ TEST_F(GatherFixture, DamagedCacheIsKeptAsideAndEverythingScanned) {
     day("131024t.txt", {{8, 8, 8, 8, 8}});
     day("131025t.txt", {{7, 7, 7, 7, 7}});
     fs::create_directories(folder);
-    ASSERT_TRUE(replaceFile(folder / "1310250.kfn", std::string("\x07\x00 99.000\x05", 10)));
+    ASSERT_TRUE(replaceFile(folder / "1310250.kfn.damaged", "an earlier one"));
+    const std::string cut("\x07\x00 99.000\x05", 10);
+    ASSERT_TRUE(replaceFile(folder / "1310250.kfn", cut));
     const GatherResult r = gatherHeavyData(dir.path(), M::LettersOnly, {2013, 10, 26});
     EXPECT_FALSE(r.usedCache);
+    EXPECT_EQ(r.damagedOriginal, "1310250.kfn");
+    EXPECT_EQ(r.damagedCache, "1310250.kfn.damaged-2");
     EXPECT_EQ(r.lists.totals(), (std::vector<std::string>{" 35.000", " 40.000"}));
-    EXPECT_EQ(kfnFiles(), (std::vector<std::string>{"1310250.kfn.damaged", "1310260.kfn"}));
+    EXPECT_EQ(kfnFiles(), (std::vector<std::string>{"1310250.kfn.damaged", "1310250.kfn.damaged-2", "1310260.kfn"}));
+    EXPECT_EQ(*readFile(folder / "1310250.kfn.damaged-2"), cut);
+    EXPECT_EQ(*readFile(folder / "1310250.kfn.damaged"), "an earlier one");
+}
+
+TEST(HeavyTimes, OnlyTextsARunCanHave) {
+    for (const char* t : {" 35.000", " 7.000", "7", "0.5", "999.999", "  007.1  ", ".5"})
+        EXPECT_TRUE(isRunTimeText(t)) << t;
+    for (const char* t : {"", "      ", "    nan", "    inf", " -7.000", " 0.000", "0", "1000.000", "1e5", " 7.0.0",
+                          "+7.000", "７.000", " 7,000"})
+        EXPECT_FALSE(isRunTimeText(t)) << t;
+}
+
+// A cache entry no run can have: not whole, kept aside, the days scanned again,
+// and the entry neither shown as the best nor written into the new cache.
+TEST_F(GatherFixture, CacheEntriesNoRunCanHaveMakeItDamaged) {
+    for (const char* bad : {"    nan", "   -inf", " -3.000", "  0.000", "1e+30"}) {
+        SCOPED_TRACE(bad);
+        fs::remove_all(folder);
+        day("131024t.txt", {{8, 8, 8, 8, 8}});
+        day("131025t.txt", {{7, 7, 7, 7, 7}});
+        HeavyLists lists;
+        lists.byPosition[0] = {bad, " 35.000", " 40.000"};
+        for (int j = 1; j <= 5; ++j) lists.byPosition[static_cast<std::size_t>(j)] = {" 7.000", " 8.000"};
+        lists.allLaps = {" 7.000", " 7.000"};
+        const std::string bytes = formatHeavyCache(lists);
+        bool whole = true;
+        EXPECT_EQ(parseHeavyCache(bytes, &whole).totals(), (std::vector<std::string>{" 35.000", " 40.000"}));
+        EXPECT_FALSE(whole);
+        ASSERT_TRUE(replaceFile(folder / "1310250.kfn", bytes));
+
+        const GatherResult r = gatherHeavyData(dir.path(), M::LettersOnly, {2013, 10, 26});
+        EXPECT_FALSE(r.usedCache);
+        EXPECT_EQ(r.damagedCache, "1310250.kfn.damaged");
+        EXPECT_EQ(r.lists.totals(), (std::vector<std::string>{" 35.000", " 40.000"}));
+        HeavyView v = heavyRunSide({});
+        applyHeavyLists(v, r.lists);
+        EXPECT_EQ(v.rows[0].timeB, " 35.000");
+        EXPECT_EQ(parseHeavyCache(*readFile(folder / "1310260.kfn"), &whole).totals(), r.lists.totals());
+        EXPECT_TRUE(whole);
+        EXPECT_EQ(*readFile(folder / "1310250.kfn.damaged"), bytes);
+    }
+}
+
+// Only files named as a date are day files. Names that sort after today's
+// file must not make the first gathering cache today's runs, which the next
+// gathering of the day would count again.
+TEST_F(GatherFixture, OnlyFilesNamedAsADateCount) {
+    day("131025t.txt", {{7, 7, 7, 7, 7}});
+    day("131026t.txt", {{6, 6, 6, 6, 6}});
+    for (const char* other : {"zzzzzzt.txt", "2612t.txt", "131332t.txt", "1310266t.txt", "x131027t.txt"})
+        day(other, {{5, 5, 5, 5, 5}});
+    test::writeHistory(folder, "日記メモ2026.txt", {test::runLine(M::LettersOnly, {5, 5, 5, 5, 5})});
+    EXPECT_EQ(finishedHistoryFiles(folder), (std::vector<std::string>{"131025t.txt", "131026t.txt"}));
+    const std::vector<std::string> expected{" 30.000", " 35.000"};
+    const GatherResult first = gatherHeavyData(dir.path(), M::LettersOnly, today);
+    EXPECT_EQ(first.lists.totals(), expected);
+    EXPECT_EQ(parseHeavyCache(*readFile(folder / "1310260.kfn")).totals(), (std::vector<std::string>{" 35.000"}));
+    const GatherResult second = gatherHeavyData(dir.path(), M::LettersOnly, today);
+    EXPECT_TRUE(second.usedCache);
+    EXPECT_EQ(second.lists.totals(), expected);
+}
+
+// A day file dated after today (a clock set wrong once) counts at every
+// gathering, like today's, but is never cached and so never counted twice.
+TEST_F(GatherFixture, DaysAfterTodayCountOnceAndAreNotCached) {
+    day("131025t.txt", {{7, 7, 7, 7, 7}});
+    day("131026t.txt", {{6, 6, 6, 6, 6}});
+    day("261231t.txt", {{5, 5, 5, 5, 5}});
+    const std::vector<std::string> expected{" 25.000", " 30.000", " 35.000"};
+    EXPECT_EQ(gatherHeavyData(dir.path(), M::LettersOnly, today).lists.totals(), expected);
+    EXPECT_EQ(parseHeavyCache(*readFile(folder / "1310260.kfn")).totals(), (std::vector<std::string>{" 35.000"}));
+    const GatherResult next = gatherHeavyData(dir.path(), M::LettersOnly, {2013, 10, 27});
+    EXPECT_TRUE(next.usedCache);
+    EXPECT_EQ(next.lists.totals(), expected);
+}
+
+// A day file larger than the read buffer, starting with a line longer than
+// it: every run is counted once, and the part of the long line past the
+// buffer, which reads like a run line, is not a run.
+TEST_F(GatherFixture, BigDayFilesAreReadInPieces) {
+    constexpr std::size_t kBuffer = 256 * 1024;
+    std::string bytes = toCp932(test::runLine(M::LettersOnly, {6, 6, 6, 6, 6}));
+    bytes += std::string(kBuffer - bytes.size(), 'x');
+    bytes += toCp932(test::runLine(M::LettersOnly, {5, 5, 5, 5, 5})) + "\r\n";
+    std::vector<std::string> lines;
+    for (int i = 0; i < 4000; ++i) lines.push_back(test::runLine(M::LettersOnly, {7, 7, 7, 7, 7}, 100, i % 60));
+    bytes += test::historyBytes(lines);
+    fs::create_directories(folder);
+    ASSERT_TRUE(replaceFile(folder / "131025t.txt", bytes));
+    const GatherResult r = gatherHeavyData(dir.path(), M::LettersOnly, today);
+    ASSERT_EQ(r.lists.totals().size(), 4001u);
+    EXPECT_EQ(r.lists.totals().front(), " 30.000");
+    EXPECT_EQ(r.lists.totals().back(), " 35.000");
 }
 
 TEST_F(GatherFixture, ZeroLapsAreNamedOnceAndNeverBecomeTheBest) {
@@ -220,6 +340,31 @@ TEST_F(GatherFixture, ZeroLapsAreNamedOnceAndNeverBecomeTheBest) {
     EXPECT_EQ(r.zeroLapFiles, (std::vector<std::string>{"131024t.txt"}));
     EXPECT_EQ(r.lists.byPosition[1].front(), " 7.000");
     EXPECT_EQ(r.lists.allLaps.front(), " 7.000");
+}
+
+// A hand-edited line keeps its columns where they are: what stands in a
+// column of lap 1 and is no run's time is never listed, the file is named.
+TEST_F(GatherFixture, LapTextsNoRunCanHaveAreNotListed) {
+    for (const char* text : {"   nan", "-1.000", "  -inf", "1e+003", " 0.000", "00.000", " 7.0.0", " 7 000"}) {
+        SCOPED_TRACE(text);
+        fs::remove_all(folder);
+        std::string line = toCp932(test::runLine(M::LettersOnly, {8, 8, 8, 8, 8}));
+        line.replace(44, 6, text);
+        fs::create_directories(folder);
+        ASSERT_TRUE(replaceFile(folder / "131025t.txt", line + "\r\n"));
+        const GatherResult r = gatherHeavyData(dir.path(), M::LettersOnly, today);
+        EXPECT_EQ(r.zeroLapFiles, (std::vector<std::string>{"131025t.txt"}));
+        EXPECT_TRUE(r.lists.byPosition[1].empty());
+        EXPECT_EQ(r.lists.allLaps, (std::vector<std::string>(4, " 8.000")));
+    }
+    // Blanks and digits as a program other than this one may have written them count.
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::string line = toCp932(test::runLine(M::LettersOnly, {8, 8, 8, 8, 8}));
+    line.replace(44, 6, "8.5   ");
+    ASSERT_TRUE(replaceFile(folder / "131025t.txt", line + "\r\n"));
+    EXPECT_EQ(gatherHeavyData(dir.path(), M::LettersOnly, today).lists.byPosition[1],
+              (std::vector<std::string>{"8.5   "}));
 }
 
 TEST(HeavyView, BestSideRanksMarksAndBestRecordKeys) {

@@ -220,12 +220,23 @@ void frmHeavy::GatherHeavyData() {
 
     if (!result.zeroLapFiles.empty()) {
         // Once for the whole scan, naming the files (the first twenty).
-        QString text = qs("次の履歴ファイルに 0 秒のラップがあります。これらのラップは数えていません。\n");
+        QString text =
+            qs("次の履歴ファイルに 0 秒など記録としてありえないラップがあります。これらのラップは数えていません。\n");
         const std::size_t shown = std::min<std::size_t>(result.zeroLapFiles.size(), 20);
         for (std::size_t i = 0; i < shown; ++i) text += QLatin1Char('\n') + qs(result.zeroLapFiles[i]);
         if (result.zeroLapFiles.size() > shown)
             text += qs("\nほか %1 ファイル").arg(result.zeroLapFiles.size() - shown);
         QMessageBox::information(this, windowTitle(), text);
+    }
+    if (!result.damagedOriginal.empty()) {
+        // Told when read: the file is kept, the statistics came from the history.
+        const QString kept = result.damagedCache
+                                 ? qs("「%1」として残しました。").arg(qs(*result.damagedCache))
+                                 : qs("別の名前で残せなかったため、そのまま残しています。");
+        QMessageBox::warning(this, windowTitle(),
+                             qs("補足データの保存ファイル「%1」が壊れていたため、履歴をすべて読み直しました。\n"
+                                "壊れていたファイルは%2")
+                                 .arg(qs(result.damagedOriginal), kept));
     }
     if (!result.cacheError.empty())
         QMessageBox::warning(this, windowTitle(),

@@ -14,6 +14,7 @@
 
 #include "practice/grading.h"
 #include "records/screens/frm_keikoku.h"
+#include "ui/figure_label.h"
 
 namespace kf {
 
@@ -44,8 +45,9 @@ void PracticeScreenPrivate::buildControls() {
     board->setObjectName(QStringLiteral("Gyou"));
     board->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    auto makeLabel = [&](const char* name, const char* text = "") {
-        auto* l = new QLabel(qs(text), form);
+    // The figures that change during a run draw without laying out their text.
+    auto makeLabel = [&](const char* name, const char* text = "", bool figure = false) {
+        QLabel* l = figure ? new ui::FigureLabel(qs(text), form) : new QLabel(qs(text), form);
         l->setObjectName(QString::fromLatin1(name));
         l->setTextFormat(Qt::PlainText);
         l->setAutoFillBackground(true);
@@ -60,18 +62,18 @@ void PracticeScreenPrivate::buildControls() {
     }
     label3 = makeLabel("Label3");
     label2 = makeLabel("Label2", "Time");
-    keikaTime = makeLabel("KeikaTime", "0.0 ");
+    keikaTime = makeLabel("KeikaTime", "0.0 ", true);
     keikaTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label1 = makeLabel("Label1", "Lap");
     for (int k = 0; k < 5; ++k) {
-        lapTime[k] = makeLabel(qPrintable(QStringLiteral("LapTime(%1)").arg(k)));
+        lapTime[k] = makeLabel(qPrintable(QStringLiteral("LapTime(%1)").arg(k)), "", true);
         lapTime[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     label12 = makeLabel("Label12", "Level");
     label10 = makeLabel("Label10", " ");
     label10->setAlignment(Qt::AlignCenter);
     label13 = makeLabel("Label13", "Miss");
-    label11 = makeLabel("Label11", " 0");
+    label11 = makeLabel("Label11", " 0", true);
     label11->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label7 = makeLabel("Label7");
     label8 = makeLabel("Label8");

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -217,6 +218,35 @@ TEST_F(HeavyScreen, ClosingWhileGatheringKeepsTheCacheAndTheProgram) {
     EXPECT_TRUE(s.view().runCount.empty());
     EXPECT_EQ(*readFile(oldCache), before);
     EXPECT_FALSE(std::filesystem::exists(historyFolder(dir.path()) / "1310260.kfn"));
+}
+
+// A cache holding a time no run can have is told at once, kept aside, and
+// never shown as the best: the statistics come from the history.
+TEST_F(HeavyScreen, ADamagedCacheIsToldAndKeptAside) {
+    history(31);
+    HeavyLists damaged;
+    damaged.byPosition[0] = {"    nan"};
+    const auto folder = historyFolder(dir.path());
+    ASSERT_TRUE(replaceFile(folder / "1310250.kfn", formatHeavyCache(damaged)));
+    HeavyRunTexts run;
+    run.time = "36.100 秒";
+    frmHeavy s(dir.path(), {2013, 10, 26}, run, qs("記録詳細"));
+    s.show();
+    QStringList told;
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told << box->text();
+            box->close();
+        }
+    });
+    boxes.start(10);
+    s.GatherHeavyData();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(qs("「1310250.kfn」が壊れていた"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(qs("「1310250.kfn.damaged」として残しました"))) << told[0].toStdString();
+    EXPECT_EQ(s.lblTimeB[0]->text(), " 35.000");
+    EXPECT_TRUE(std::filesystem::exists(folder / "1310250.kfn.damaged"));
 }
 
 }  // namespace
