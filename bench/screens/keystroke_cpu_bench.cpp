@@ -25,6 +25,7 @@
 #include <map>
 #include <string>
 
+#include "app/app_navigator.h"
 #include "practice/run_engine.h"
 #include "practice/screens/practice_screen.h"
 #include "records/program_state.h"
@@ -80,7 +81,8 @@ struct Figures {
 // One drill of `mode`, from GO to its 200th key; keys every `intervalMs`
 // (0: back to back, with the events of each key handled before the next).
 Figures typeOneRun(kf::ProgramState& state, kf::PracticeMode mode, bool guide, int intervalMs) {
-    kf::PracticeScreen* screen = kf::openPracticeScreen(state, mode, 1500, 1500);
+    kf::AppNavigator navigator(state);
+    kf::PracticeScreen* screen = kf::openPracticeScreen(state, navigator, mode, 1500, 1500);
     QAction* guideItem = screen->action("mnuGuid");
     if (guide && guideItem->text() == QStringLiteral("キーのガイドを表示(&G)")) guideItem->trigger();
     bool finished = false;

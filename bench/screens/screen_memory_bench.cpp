@@ -7,7 +7,7 @@
 // is read after the event loop has been quiet for a while.
 //
 //   QT_QPA_PLATFORM=offscreen ./screen_memory_bench
-#include "app/program_start.h"  // first: records headers before Qt's "slots"
+#include "app/program_start.h"
 
 #include <QAction>
 #include <QApplication>
