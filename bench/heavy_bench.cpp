@@ -11,7 +11,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <random>
@@ -155,6 +157,55 @@ void BM_ResultsWithYesterdaysCache(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ResultsWithYesterdaysCache)->Unit(benchmark::kMillisecond);
+
+// The three side by side, each iteration reading, gathering and running the
+// C loop in turn, so that a machine busy with other work weighs on all of
+// them alike; the ratios are counters of this one benchmark.
+void BM_SideBySide(benchmark::State& state) {
+    TenYears& h = history();
+    h.removeCaches();
+    static char buffer[1 << 16];
+    using Wall = std::chrono::steady_clock;
+    auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    };
+    double wall[3] = {}, cpu[3] = {};
+    auto timed = [&](int k, auto&& work) {
+        const auto w0 = Wall::now();
+        const double c0 = cpuNow();
+        work();
+        cpu[k] += cpuNow() - c0;
+        wall[k] += std::chrono::duration<double>(Wall::now() - w0).count();
+    };
+    for (auto _ : state) {
+        timed(0, [&] {
+            std::size_t bytes = 0;
+            for (const auto& f : finishedHistoryFiles(h.folder)) bytes += readFile(h.folder / f)->size();
+            benchmark::DoNotOptimize(bytes);
+        });
+        timed(1, [&] {
+            GatherResult r = collectHeavyData(h.dir.path(), PracticeMode::LettersOnly, kToday);
+            benchmark::DoNotOptimize(r.lists.totals().size());
+        });
+        timed(2, [&] {
+            std::size_t bytes = 0;
+            for (const auto& f : h.files) {
+                const int fd = ::open(f.c_str(), O_RDONLY);
+                ssize_t n;
+                while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes += static_cast<std::size_t>(n);
+                ::close(fd);
+            }
+            benchmark::DoNotOptimize(bytes);
+        });
+    }
+    state.counters["results/read wall"] = wall[1] / wall[0];
+    state.counters["results/read CPU"] = cpu[1] / cpu[0];
+    state.counters["results/C wall"] = wall[1] / wall[2];
+    state.counters["results/C CPU"] = cpu[1] / cpu[2];
+}
+BENCHMARK(BM_SideBySide)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // Prints the usual table, then each gathering against the floors.
 class RatioReporter : public benchmark::ConsoleReporter {
