@@ -27,6 +27,21 @@ endforeach()
 add_custom_target(keyforn_man ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION share/man/man1)
 
+# Debian keeps a package's licence and history in its doc folder.
+set(KEYFORN_PACKAGE_MAINTAINER "The Keyforn developers <keyforn@example.org>"
+    CACHE STRING "Maintainer field of the Debian package")
+# Build folders configured before keep the old placeholder, which no mail host takes.
+if(KEYFORN_PACKAGE_MAINTAINER STREQUAL "keyforn <keyforn@localhost>")
+    set(KEYFORN_PACKAGE_MAINTAINER "The Keyforn developers <keyforn@example.org>" CACHE STRING "" FORCE)
+endif()
+configure_file(${KEYFORN_SHARE}/doc/changelog.in ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
+set(changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+    COMMAND ${KEYFORN_GZIP} -9nc ${CMAKE_BINARY_DIR}/doc/changelog > ${changelog}
+    DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog VERBATIM)
+add_custom_target(keyforn_changelog ALL DEPENDS ${changelog})
+install(FILES ${KEYFORN_SHARE}/doc/copyright ${changelog} DESTINATION share/doc/keyforn)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME keyforn)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -35,7 +50,6 @@ set(CPACK_PACKAGE_DESCRIPTION
     "キーフォルン: four practice modes, drills of 200 random characters timed to the\nmillisecond, records kept per mode.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(KEYFORN_PACKAGE_MAINTAINER "keyforn <keyforn@localhost>" CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KEYFORN_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

@@ -55,17 +55,18 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return fail(file, "フォルダです");
-    // Judged by its size before it is read: the record files of years of
-    // practice stay far below this.
-    constexpr std::uintmax_t kLargestRecordFile = 4u << 20;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (!ec && size > kLargestRecordFile) return fail(file, "大きすぎます（記録ファイルではありません）");
-    auto bytes = kf::readFile(file);
-    if (!bytes) return fail(file, std::filesystem::exists(file, ec) ? "読み込めません" : "ありません");
+    // Read no further than a record file can reach: the record files of years
+    // of practice stay far below this.
+    constexpr std::size_t kLargestRecordFile = 4u << 20;
+    kf::FileRead read;
+    const std::string bytes = kf::readFileChecked(file, read, kLargestRecordFile);
+    if (read.state == kf::ReadState::Missing) return fail(file, "ありません");
+    if (read.problem == kf::FileProblem::NotAFile) return fail(file, "フォルダです");
+    if (read.problem == kf::FileProblem::NotRegular) return fail(file, "通常のファイルではありません");
+    if (read.state != kf::ReadState::Whole) return fail(file, "読み込めません");
+    if (read.cut) return fail(file, "大きすぎます（記録ファイルではありません）");
 
-    kf::RecordDump dump = kf::dumpRecordFile(std::filesystem::path(file).filename().string(), *bytes, csv);
+    kf::RecordDump dump = kf::dumpRecordFile(std::filesystem::path(file).filename().string(), bytes, csv);
     if (!dump.ok) return fail(file, dump.error);
     std::fwrite(dump.output.data(), 1, dump.output.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;

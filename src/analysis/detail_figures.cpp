@@ -95,7 +95,7 @@ void modeLooks(DetailFigures& f, PracticeMode mode, LetterCase letterCase, bool 
 const DetailRecord* shownRecord(const DetailInput& in) {
     if (!in.records || in.slot < 0 || in.slot >= kDetailRecords) return nullptr;
     const DetailRecord& r = (*in.records)[static_cast<std::size_t>(in.slot)];
-    return r.isEmpty() ? nullptr : &r;
+    return r.isEmpty() || !isPlausibleRunTime(in.mode, r.time) ? nullptr : &r;
 }
 
 void rankAndLoss(DetailFigures& f, const DetailRecord& r, PracticeMode mode, const TopTable* table) {

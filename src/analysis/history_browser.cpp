@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
 #include <unistd.h>
 
 #include "analysis/text_columns.h"
@@ -50,6 +49,12 @@ bool endsWithNoCase(std::string_view s, std::string_view ending) {
     return s.size() >= ending.size() && startsWithNoCase(s, ending, s.size() - ending.size());
 }
 
+// The seventh character of the name tells an aborted-run file.
+bool isAbortedRunName(std::string_view name) {
+    const std::string seventh = utf8Mid(name, 7, 1);
+    return seventh == "e" || seventh == "E";
+}
+
 // "#0.000" of a Single value.
 std::string threeDecimals(float v) { return formatNumber(v, "#0.000"); }
 
@@ -74,19 +79,14 @@ HistoryDay parseHistoryDay(std::string_view bytes, bool finished, std::size_t fi
 
 HistoryDay loadHistoryDay(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
-    const bool finished = !(name.size() >= 7 && (name[6] == 'e' || name[6] == 'E'));
-    std::string bytes;
-    std::size_t size = 0;
-    if (std::ifstream in{file, std::ios::binary}) {
-        std::error_code ec;
-        size = static_cast<std::size_t>(std::filesystem::file_size(file, ec));
-        if (ec) size = 0;
-        bytes.resize(std::min(size, kHistoryReadLimit + 1));
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    }
+    const bool finished = !isAbortedRunName(name);
+    FileRead read;
+    const std::string bytes = readFileChecked(file, read, kHistoryReadLimit);
+    const auto size = static_cast<std::size_t>(std::min<std::uintmax_t>(read.size, SIZE_MAX));
     HistoryDay day = parseHistoryDay(bytes, finished, size);
-    day.titleTag = name.substr(0, std::min<std::size_t>(6, name.size())) + (finished ? "" : "(Escape)");
+    day.cut = day.cut || read.cut;
+    if (read.state == ReadState::Unreadable) day.unreadable = read.problem;
+    day.titleTag = utf8Mid(name, 1, 6) + (finished ? "" : "(Escape)");
     return day;
 }
 
@@ -98,10 +98,15 @@ std::vector<DayFile> listDayFiles(const std::filesystem::path& folder) {
         const std::string name = it->path().filename().string();
         std::error_code typeEc;
         if (!endsWithNoCase(name, ".txt") || !it->is_regular_file(typeEc)) continue;
-        const bool escape = name.size() >= 7 && (name[6] == 'e' || name[6] == 'E');
-        files.push_back({name.substr(0, std::min<std::size_t>(6, name.size())) + (escape ? "Escape" : "Record"), name});
+        files.push_back({utf8Mid(name, 1, 6) + (isAbortedRunName(name) ? "Escape" : "Record"), name});
     }
-    std::sort(files.begin(), files.end(), [](const DayFile& a, const DayFile& b) { return a.fileName > b.fileName; });
+    // Days newest name first; files not named as a day after them.
+    std::sort(files.begin(), files.end(), [](const DayFile& a, const DayFile& b) {
+        const bool aDay = parseHistoryFileName(a.fileName).has_value();
+        const bool bDay = parseHistoryFileName(b.fileName).has_value();
+        if (aDay != bDay) return aDay;
+        return a.fileName > b.fileName;
+    });
     return files;
 }
 

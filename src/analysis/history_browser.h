@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "core/file_io.h"
 #include "practice/modes.h"
 
 namespace kf {
@@ -29,14 +30,17 @@ struct HistoryDay {
     std::size_t capacity = 0;  // lines the file size allows (1 + size ÷ 102, or ÷ 84)
     bool grew = false;         // more lines than the capacity (shortened by hand)
     bool cut = false;          // the file was larger than the browser reads
-    std::string titleTag;      // "131026" or "131026(Escape)"
+    // Why the file could not be read (a folder or a pipe in its place, no
+    // permission); None when it was read or is missing.
+    FileProblem unreadable = FileProblem::None;
+    std::string titleTag;  // "131026" or "131026(Escape)"
 };
 
 // Files beyond this are read only this far (a day of the program stays far below).
 constexpr std::size_t kHistoryReadLimit = 16u << 20;
 
 HistoryDay parseHistoryDay(std::string_view bytes, bool finished, std::size_t fileSize);
-// A missing or unreadable file gives an empty day.
+// A missing or unreadable file gives an empty day (`unreadable` says why).
 HistoryDay loadHistoryDay(const std::filesystem::path& file);
 
 // One entry of List5.

@@ -1,16 +1,11 @@
 #include "analysis/history_rank.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "core/cp932.h"
-#include "core/descriptor.h"
+#include "core/file_io.h"
 #include "records/history.h"
 
 namespace kf {
@@ -27,25 +22,6 @@ std::string_view modeName(PracticeMode mode) {
     return "";
 }
 
-bool readWhole(const std::filesystem::path& file, std::vector<char>& buffer, std::size_t& size) {
-    // Regular files only, and never a blocking open (a pipe named like a day file).
-    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat st {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    size = 0;
-    for (;;) {
-        if (buffer.size() - size < 65536) buffer.resize(buffer.size() * 2 + 65536);
-        const ssize_t n = ::read(fd.get(), buffer.data() + size, buffer.size() - size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) break;
-        size += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::u32string codePoints(std::string_view u) {
     std::u32string out;
     for (std::size_t i = 0; i < u.size();) {
@@ -58,40 +34,6 @@ std::u32string codePoints(std::string_view u) {
     }
     return out;
 }
-
-struct Counter {
-    std::string_view modeBytes;  // code page 932
-    std::string modeUtf8;
-    std::int64_t t = 0;
-    int entries = 0, faster = 0;
-    bool equal = false;
-
-    void add(std::string_view timeText) {
-        ++entries;
-        const std::int64_t v = shownThousandths(timeText);
-        if (v < 0) return;
-        if (v < t) ++faster;
-        if (v == t) equal = true;
-    }
-
-    void line(std::string_view l) {
-        // Columns are characters; the start of a line written by the program
-        // is ASCII, so they are bytes up to the mode name.
-        const bool ascii = l.size() >= 21 && std::all_of(l.begin(), l.begin() + 21,
-                                                         [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (ascii) {
-            if (l.size() >= 29 && l.substr(21, 8) == modeBytes) add(l.size() > 31 ? l.substr(31, 7) : "");
-            return;
-        }
-        const std::u32string chars = codePoints(fromCp932(l));
-        const std::u32string mode = codePoints(modeUtf8);
-        if (chars.size() < 25 || chars.substr(21, 4) != mode) return;
-        std::string time;
-        for (std::size_t i = 27; i < std::min<std::size_t>(chars.size(), 34); ++i)
-            time += chars[i] < 0x80 ? static_cast<char>(chars[i]) : '?';
-        add(time);
-    }
-};
 
 }  // namespace
 
@@ -120,16 +62,61 @@ std::int64_t shownThousandths(std::string_view s) {
     return whole * 1000 + frac;
 }
 
-HistoryRank RankInHistory(const std::filesystem::path& dataFolder, PracticeMode mode, std::string_view shownTime) {
-    Counter c;
-    const std::string modeBytes = toCp932(modeName(mode));
-    c.modeBytes = modeBytes;
-    c.modeUtf8 = std::string(modeName(mode));
-    c.t = shownThousandths(shownTime);
+HistoryRankTally::HistoryRankTally(PracticeMode mode, std::string_view shownTime)
+    : m_modeBytes(toCp932(modeName(mode))),
+      m_modeChars(codePoints(modeName(mode))),
+      m_time(shownThousandths(shownTime)) {}
 
+void HistoryRankTally::add(std::string_view timeText) {
+    ++m_entries;
+    const std::int64_t v = shownThousandths(timeText);
+    if (v < 0) return;
+    if (v < m_time) ++m_faster;
+    if (v == m_time) m_equal = true;
+}
+
+void HistoryRankTally::addLine(std::string_view l) {
+    // Columns are characters; the start of a line written by the program
+    // is ASCII, so they are bytes up to the mode name.
+    const bool ascii = l.size() >= 21 && std::all_of(l.begin(), l.begin() + 21,
+                                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        if (l.size() >= 29 && l.substr(21, 8) == m_modeBytes) add(l.size() > 31 ? l.substr(31, 7) : "");
+        return;
+    }
+    const std::u32string chars = codePoints(fromCp932(l));
+    if (chars.size() < 25 || chars.substr(21, 4) != m_modeChars) return;
+    std::string time;
+    for (std::size_t i = 27; i < std::min<std::size_t>(chars.size(), 34); ++i)
+        time += chars[i] < 0x80 ? static_cast<char>(chars[i]) : '?';
+    add(time);
+}
+
+void HistoryRankTally::addFile(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view l = text.substr(0, end);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        addLine(l);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+}
+
+HistoryRank HistoryRankTally::result() const {
+    HistoryRank r;
+    r.entries = m_entries;
+    if (m_entries > kHistoryRankLimit) {
+        r.overflow = true;
+        return r;
+    }
+    r.rank = m_equal ? m_faster + 1 : m_faster;
+    return r;
+}
+
+HistoryRank RankInHistory(const std::filesystem::path& dataFolder, PracticeMode mode, std::string_view shownTime) {
+    HistoryRankTally tally(mode, shownTime);
     std::error_code ec;
-    std::vector<char> buffer;
-    std::size_t size = 0;
     for (std::filesystem::directory_iterator it(historyFolder(dataFolder), ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -137,25 +124,13 @@ HistoryRank RankInHistory(const std::filesystem::path& dataFolder, PracticeMode 
         std::string tail = name.substr(name.size() - 5);
         std::transform(tail.begin(), tail.end(), tail.begin(),
                        [](char ch) { return static_cast<char>(std::tolower(ch)); });
-        if (tail != "t.txt" || !readWhole(it->path(), buffer, size)) continue;
-        std::string_view text(buffer.data(), size);
-        while (!text.empty()) {
-            std::size_t end = text.find('\n');
-            std::string_view l = text.substr(0, end);
-            if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-            c.line(l);
-            if (end == std::string_view::npos) break;
-            text.remove_prefix(end + 1);
-        }
+        if (tail != "t.txt") continue;
+        // Pipes and folders named like a day file are passed over, never waited on.
+        FileRead read;
+        const std::string bytes = readFileChecked(it->path(), read, kHistoryRankReadLimit);
+        if (read.state == ReadState::Whole) tally.addFile(bytes);
     }
-    HistoryRank r;
-    r.entries = c.entries;
-    if (c.entries > kHistoryRankLimit) {
-        r.overflow = true;
-        return r;
-    }
-    r.rank = c.equal ? c.faster + 1 : c.faster;
-    return r;
+    return tally.result();
 }
 
 }  // namespace kf

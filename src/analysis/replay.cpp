@@ -64,6 +64,20 @@ std::optional<int> GraphGeometry::pointed(double x, double y) const {
     return std::nullopt;
 }
 
+GraphLabelRows graphLabelRows(const GraphGeometry& geometry, double averageFraction) {
+    const double s = geometry.scale();
+    GraphLabelRows r;
+    r.height = 210 * s;
+    const double f = std::isfinite(averageFraction) ? std::clamp(averageFraction, 0.0, 1.0) : 0.0;
+    r.average = 1410 * s - 1350 * s * f;
+    r.top = 45 * s;
+    r.worst = 1395 * s;
+    if (r.average < r.top + r.height) r.top = r.average >= r.height ? r.average - r.height : r.average + r.height;
+    if (r.average + r.height > r.worst)
+        r.worst = r.average + 2 * r.height <= geometry.height() ? r.average + r.height : r.average - r.height;
+    return r;
+}
+
 double barWidth(double scaleWidth, double speed, double worstSpeed, double spread) {
     const double w = scaleWidth * (speed - worstSpeed) / spread;
     if (!std::isfinite(w)) return 0;

@@ -39,7 +39,7 @@ public:
     double joinX9() const { return 480 * m_s; }  // the join from keystroke 9 to 10
     // Graph size that holds every point and label.
     double width() const { return 7350 * m_s; }
-    double height() const { return 1650 * m_s; }
+    double height() const { return 1710 * m_s; }  // the lap marks stand below the baseline
     // The keystroke under the pointer, or none.
     std::optional<int> pointed(double xTwips, double yTwips) const;
 
@@ -47,6 +47,16 @@ private:
     double m_s, m_worst, m_spread;
     std::array<double, kDrillLength> m_colX{};
 };
+
+// Tops of the three rows of figures at the right of the graph, twips. The
+// average's row follows the average line; the top and worst speed rows keep
+// to the top line and the baseline, and step aside, above or below, where the
+// average's row would cover them.
+struct GraphLabelRows {
+    double average = 0, top = 0, worst = 0;
+    double height = 0;  // of each row
+};
+GraphLabelRows graphLabelRows(const GraphGeometry& geometry, double averageFraction);
 
 // Where the level marker stays and how wide the bars are, twips of the scale.
 double barWidth(double scaleWidth, double speed, double worstSpeed, double spread);

@@ -1,6 +1,7 @@
 #include "app/app_navigator.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -9,6 +10,7 @@
 #include "analysis/screens/frm_heavy.h"
 #include "analysis/screens/frm_sougou.h"
 #include "practice/screens/key_guide_window.h"
+#include "practice/run_engine.h"
 #include "practice/screens/practice_screen.h"
 #include "ranking/screens/form_soufu.h"
 #include "ranking/screens/frm_webrkg.h"
@@ -16,6 +18,8 @@
 #include "records/screens/form_t.h"
 #include "records/screens/frm_rireki.h"
 #include "records/top99_report.h"
+#include "app/import_commands.h"
+#include "ui/file_messages.h"
 #include "ui/qt_bridge.h"
 #include "ui/text_viewer.h"
 #include "ui/window_placing.h"
@@ -120,6 +124,13 @@ bool AppNavigator::openCommand(const CommandRequest& r) {
         return true;
     }
     case Command::NationalRanking: runNationalRanking(st, r.mode, w, r.placing); return true;
+    case Command::Import: {
+        auto* practice = qobject_cast<PracticeScreen*>(w);
+        if (!practice || practice->engine().state() != RunState::Idle) return false;
+        const QString dir =
+            QFileDialog::getExistingDirectory(w, ui::qs("取り込む Windows 版のフォルダを選んでください"));
+        return !dir.isEmpty() && runImport(practice, std::filesystem::path(dir.toStdString()));
+    }
     case Command::RecordEntry: {
         FormSoufu form(st, EntryAddresses::fromBuild(), w);
         form.setBeforeSending(closeKeyGuide);
@@ -131,16 +142,17 @@ bool AppNavigator::openCommand(const CommandRequest& r) {
 }
 
 void AppNavigator::writeTop99Report(const CommandRequest& r) {
-    std::string error;
+    FileResult result;
     const auto file = WriteTop99(m_state.dataFolder, r.mode, letterCase(r.mode), m_state.settings.top99Dated(),
-                                 m_state.clock->today(), &error);
+                                 m_state.clock->today(), &result);
     QString failure;
     if (file.empty())
-        failure = QStringLiteral("トップ99を出力できませんでした。\n") + ui::qs(error);
+        failure = QStringLiteral("トップ99を出力できませんでした。\n") + ui::qs(ui::fileProblemSentence(result));
     else if (!ui::showTextFile(r.window, file, QStringLiteral("キーフォルン　トップ99")))
         failure = QStringLiteral("トップ99のファイルを開けませんでした。\n") + ui::qs(file.string());
     if (failure.isEmpty()) return;
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("キーフォルン"), failure, QMessageBox::Ok, r.window);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("キーフォルン　　トップ99"), failure, QMessageBox::Ok, r.window);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -165,8 +177,8 @@ void AppNavigator::showUnreadable(QWidget* parent) {
         m_hooks.message(ui::qs(kDetailUnreadableMessage));
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, ui::qs("キーフォルン"), ui::qs(kDetailUnreadableMessage), QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::NoIcon, ui::qs("キーフォルン　　記録詳細"), ui::qs(kDetailUnreadableMessage),
+                    QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -212,29 +224,36 @@ bool AppNavigator::openHeavy(const HeavyRequest& r) {
     return true;
 }
 
+QWidget* AppNavigator::visiblePracticeScreen() { return visiblePracticeWindow(); }
+
+bool AppNavigator::showDetailFile(const std::filesystem::path& file, PracticeMode mode, QWidget* window) {
+    DetailScreenSetup setup;
+    setup.state = &m_state;
+    setup.mode = mode;
+    setup.slot = BestRunRecord;
+    setup.externalFile = file;
+    setup.clock = m_state.clock;
+    setup.navigator = this;
+    FormD form(setup, window);
+    if (form.failed()) {
+        showUnreadable(window);
+        return false;
+    }
+    if (window) ui::place(&form, window, ui::Placing::AtWindow);
+    form.exec();
+    return true;
+}
+
+void AppNavigator::openHandedOverDetail(const std::filesystem::path& file, PracticeMode mode) {
+    QTimer::singleShot(0, qApp, [this, file, mode] { showDetailFile(file, mode, visiblePracticeWindow()); });
+}
+
 void AppNavigator::openExternalDetail(const ArgumentResult& argument) {
     const std::filesystem::path file(argument.file);
     const PracticeMode mode = argument.mode;
     QTimer::singleShot(0, qApp, [this, file, mode] {
         PracticeScreen* window = visiblePracticeWindow();
-        DetailScreenSetup setup;
-        setup.state = &m_state;
-        setup.mode = mode;
-        setup.slot = BestRunRecord;
-        setup.externalFile = file;
-        setup.clock = m_state.clock;
-        setup.navigator = this;
-        bool failed = false;
-        {
-            FormD form(setup, window);
-            failed = form.failed();
-            if (failed) {
-                showUnreadable(window);
-            } else {
-                if (window) ui::place(&form, window, ui::Placing::AtWindow);
-                form.exec();
-            }
-        }
+        const bool failed = !showDetailFile(file, mode, window);
         // The program was started only to show this file.
         if (window) window->close();
         if (m_hooks.endProgram)

@@ -3,6 +3,7 @@
 // here, modal, at the place its opener asks for. It lives as long as the
 // program's state and is handed to each practice screen.
 #include <QString>
+#include <filesystem>
 #include <functional>
 
 #include "records/program_state.h"
@@ -31,6 +32,13 @@ public:
     // message and ends it with exit status 1.
     void openExternalDetail(const ArgumentResult& argument);
 
+    // A detail file handed over by a second start: the record detail screen on
+    // the practice window; the program goes on when it closes.
+    void openHandedOverDetail(const std::filesystem::path& file, PracticeMode mode);
+
+    // The practice screen on show, if any.
+    static QWidget* visiblePracticeScreen();
+
 private:
     bool openCommand(const CommandRequest& request);
     bool openTop15AfterRun(const Top15AfterRun& request);
@@ -38,6 +46,8 @@ private:
     bool openHeavy(const HeavyRequest& request);
     void writeTop99Report(const CommandRequest& request);
     void showUnreadable(QWidget* parent);
+    // FormD on a detail file outside the data folder; false when it could not be read.
+    bool showDetailFile(const std::filesystem::path& file, PracticeMode mode, QWidget* window);
     LetterCase letterCase(PracticeMode mode) const;
 
     ProgramState& m_state;

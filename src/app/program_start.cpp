@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "app/app_navigator.h"
+#include "app/hand_over_wiring.h"
 #include "core/units.h"
 #include "practice/screens/practice_screen.h"
 #include "ui/file_messages.h"
@@ -18,7 +19,7 @@ namespace kf {
 
 namespace {
 
-const char* const kWindowTitle = "キーフォルン";
+const char* const kWindowTitle = "キーフォルン　　起動";
 
 }  // namespace
 
@@ -36,6 +37,10 @@ ProgramStart::ProgramStart(StartHooks hooks) : m_hooks(std::move(hooks)) {
         m_hooks.openExternalDetail = [this](ProgramState&, const ArgumentResult& argument) {
             m_navigator->openExternalDetail(argument);
         };
+    if (!m_hooks.handOver)
+        m_hooks.handOver = [this](const HandOver& h) { return handOver(ui::qs(m_state.dataFolder.string()), h); };
+    if (!m_hooks.answerHandOver)
+        m_hooks.answerHandOver = [this](const HandOver& h) { return answerHandOver(*m_navigator, h); };
 }
 
 ProgramStart::~ProgramStart() {
@@ -48,6 +53,7 @@ void ProgramStart::message(const QString& text) {
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, ui::qs(kWindowTitle), text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -96,15 +102,20 @@ bool ProgramStart::start(const std::optional<std::string>& argument) {
         return false;
     }
     if (m_phase == Phase::Refused) {
-        message(ui::qs(kAlreadyRunningMessage));
         m_exitCode = 0;
+        // A file is shown by the running copy, which tells what went wrong itself.
+        if (!handedOver(argument)) message(ui::qs(kAlreadyRunningMessage));
         return false;
     }
     if (m_phase == Phase::NoLock) {
-        message(ui::qs(kNoLockMessage) + "\n" + ui::qs(m_state.dataFolder.string()));
+        message(ui::qs(noLockMessage(m_state.dataFolder)) + "\n" + ui::qs(m_state.dataFolder.string()));
         m_exitCode = 1;
         return false;
     }
+
+    // Up before the first screen: a second start may come at any moment.
+    m_handOverServer = std::make_unique<HandOverServer>(ui::qs(m_state.dataFolder.string()), m_hooks.answerHandOver);
+    m_handOverServer->listen();
 
     StartUpInput input;
     const QSize window = designedWindowTwips();
@@ -140,6 +151,12 @@ bool ProgramStart::start(const std::optional<std::string>& argument) {
     if (m_result.externalDetail && m_hooks.openExternalDetail)
         m_hooks.openExternalDetail(m_state, *m_result.externalDetail);
     return true;
+}
+
+bool ProgramStart::handedOver(const std::optional<std::string>& argument) {
+    const std::optional<HandOverReply> reply =
+        m_hooks.handOver(HandOver{ui::us(QDir::currentPath()), argument});
+    return reply && *reply != HandOverReply::Raised;
 }
 
 std::optional<std::string> argumentText(int argc, char** argv) {

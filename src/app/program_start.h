@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/hand_over.h"
 #include "app/launch.h"
 #include "app/single_instance.h"
 
@@ -33,6 +34,11 @@ struct StartHooks {
     // Opens the record detail screen on a detail file named on the command line.
     std::function<void(ProgramState&, const ArgumentResult&)> openExternalDetail;
     Clock* clock = nullptr;  // default: the system clock
+    // A second start hands its command line to the running copy (default:
+    // through the socket in the data folder); nullopt: no copy answered.
+    std::function<std::optional<HandOverReply>(const HandOver&)> handOver;
+    // The running copy's answer to a second start (default: answerHandOver).
+    HandOverServer::Handler answerHandOver;
 };
 
 class ProgramStart {
@@ -63,6 +69,7 @@ private:
     enum class Phase { NotPrepared, Prepared, NoFolder, Refused, NoLock };
     void prepare();
     void message(const QString& text);
+    bool handedOver(const std::optional<std::string>& argument);
 
     Phase m_phase = Phase::NotPrepared;
     std::string m_folderError;
@@ -72,6 +79,7 @@ private:
     ProgramState m_state;
     StartUpResult m_result;
     std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<HandOverServer> m_handOverServer;
     std::unique_ptr<Launcher> m_ownLauncher;
     std::unique_ptr<AppNavigator> m_navigator;  // one for the program, for every practice screen
     QWidget* m_firstScreen = nullptr;

@@ -10,6 +10,16 @@ public:
     explicit Descriptor(int fd = -1) : m_fd(fd) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+    // Handed on, as from a function that opens it.
+    Descriptor(Descriptor&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            close();
+            m_fd = other.m_fd;
+            other.m_fd = -1;
+        }
+        return *this;
+    }
     ~Descriptor() { close(); }
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }

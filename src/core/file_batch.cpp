@@ -171,8 +171,8 @@ FileResult FileBatch::stageRecord(const fs::path& path, std::string_view bytes,
     FileRead read;
     const std::string old = readFileChecked(path, read, maxBytes);
     fs::path kept;
-    if (read.state == ReadState::Unreadable && read.systemError == EISDIR)
-        return FileResult::failure(path, FileProblem::NotAFile, EISDIR);
+    if (read.problem == FileProblem::NotAFile || read.problem == FileProblem::NotRegular)
+        return blockedFailure(path, read.problem);
     if (read.state == ReadState::Unreadable || (read.state == ReadState::Whole && !isWhole(old))) {
         FileResult copy = keepDamagedCopy(path);
         if (!copy) return copy;

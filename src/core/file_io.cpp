@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <random>
@@ -116,16 +117,20 @@ FileResult prepareTarget(const fs::path& path, const fs::path& target) {
         fs::create_directories(dir, ec);
         if (ec) return FileResult::failure(path, ec.value());
     }
-    if (blockedByNonFile(target)) return FileResult::failure(path, FileProblem::NotAFile, EISDIR);
+    if (FileProblem blocked = nonFileAt(target); blocked != FileProblem::None) return blockedFailure(path, blocked);
     FileResult ok;
     ok.file = path;
     return ok;
 }
 
-// Something other than a regular file stands at `target` (a folder, a device).
-bool blockedByNonFile(const fs::path& target) {
+FileProblem nonFileAt(const fs::path& target) {
     struct stat st {};
-    return ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    if (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return FileProblem::None;
+    return S_ISDIR(st.st_mode) ? FileProblem::NotAFile : FileProblem::NotRegular;
+}
+
+FileResult blockedFailure(const fs::path& file, FileProblem problem) {
+    return FileResult::failure(file, problem, problem == FileProblem::NotAFile ? EISDIR : ENXIO);
 }
 
 // Writes a new file with O_EXCL and flushes it; false with errno on failure.
@@ -208,53 +213,15 @@ std::string describe(const FileResult& r) {
     switch (r.problem) {
     case FileProblem::DiskFull: what = "disk full"; break;
     case FileProblem::NoPermission: what = "no permission"; break;
-    case FileProblem::NotAFile: what = "not a file"; break;
+    case FileProblem::NotAFile:
+        what = r.systemError == ENOTDIR ? "a file stands where a folder should be" : "a folder";
+        break;
+    case FileProblem::NotRegular: what = "not a regular file"; break;
     case FileProblem::CannotRead: what = "cannot be read whole, not written over"; break;
     default: what = "failed"; break;
     }
     if (r.systemError) what += std::string(" (") + std::strerror(r.systemError) + ")";
     return r.file.string() + ": " + what;
-}
-
-std::string readFileChecked(const fs::path& path, FileRead& read, std::size_t maxBytes) {
-    read = FileRead{};
-    // Non-blocking: a pipe standing where a record file should be must not hang the program.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid()) {
-        read.systemError = errno;
-        read.state = errno == ENOENT ? ReadState::Missing : ReadState::Unreadable;
-        return {};
-    }
-    struct stat st {};
-    const bool statOk = ::fstat(fd.get(), &st) == 0;
-    if (!statOk || !S_ISREG(st.st_mode)) {
-        read.systemError = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        read.state = ReadState::Unreadable;
-        return {};
-    }
-    std::string out;
-    out.reserve(std::min(static_cast<std::size_t>(st.st_size), maxBytes));
-    char buf[65536];
-    while (out.size() < maxBytes) {
-        const ssize_t n = ::read(fd.get(), buf, std::min(sizeof buf, maxBytes - out.size()));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            read.systemError = errno;
-            read.state = ReadState::Unreadable;
-            return {};
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    read.state = ReadState::Whole;
-    return out;
-}
-
-std::optional<std::string> readFile(const fs::path& path) {
-    FileRead read;
-    std::string bytes = readFileChecked(path, read);
-    if (read.state != ReadState::Whole) return std::nullopt;
-    return bytes;
 }
 
 fs::path resolveLinks(const fs::path& path) {
@@ -266,6 +233,17 @@ fs::path resolveLinks(const fs::path& path) {
         p = to.is_absolute() ? to : p.parent_path() / to;
     }
     return p;
+}
+
+FileResult probeFolderWrite(const fs::path& dir) {
+    const fs::path meant = dir / ".keyforn-probe";
+    const fs::path temp = temporaryBeside(meant);
+    // A block's worth: a full disk may still have room for an empty file.
+    if (!writeNewFile(temp, std::string(4096, '\0'), 0600, meant)) return FileResult::failure(dir, errno);
+    ::unlink(temp.c_str());
+    FileResult ok;
+    ok.file = dir;
+    return ok;
 }
 
 bool isReadOnly(const fs::path& path) {
@@ -302,7 +280,8 @@ FileResult appendToFile(const fs::path& path, std::string_view bytes) {
     // target is the user's business.
     if (!fs::is_symlink(path, ec)) makeWritable(target);
     if (!stepAllowed(WriteStep::Append, path)) return FileResult::failure(path, errno);
-    Descriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    // O_NONBLOCK: a pipe put there since the test above must not hang the program.
+    Descriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644));
     if (!fd.valid()) return FileResult::failure(path, errno);
     struct stat st {};
     const off_t before = ::fstat(fd.get(), &st) == 0 ? st.st_size : -1;
@@ -392,26 +371,6 @@ FileResult finishAppend(const fs::path& path, std::uint64_t offset, std::string_
     }
     // The file changed otherwise: the line is appended as any line is.
     return appendLine(path, bytes, {});
-}
-
-FileResult keepDamagedCopy(const fs::path& path) {
-    FileRead read;
-    const std::string bytes = readFileChecked(path, read);
-    if (read.state != ReadState::Whole) return FileResult::failure(path, FileProblem::CannotRead, read.systemError);
-    const std::string base = path.filename().string() + ".damaged-" + stamp();
-    for (int n = 1; n < 100; ++n) {
-        fs::path copy = path.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
-        if (!stepAllowed(WriteStep::KeepCopy, path)) return FileResult::failure(path, errno);
-        if (writeNewFile(copy, bytes, 0600, copy)) {
-            syncFolder(path.parent_path());
-            FileResult r;
-            r.file = path;
-            r.keptCopy = copy;
-            return r;
-        }
-        if (errno != EEXIST) return FileResult::failure(path, errno);
-    }
-    return FileResult::failure(path, EEXIST);
 }
 
 fs::path findNoCase(const fs::path& dir, std::string_view name) {

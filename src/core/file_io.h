@@ -20,7 +20,8 @@ enum class FileProblem {
     None,
     DiskFull,      // no space left (or quota)
     NoPermission,  // access denied, or a read-only file system
-    NotAFile,      // a folder (or something else) stands where the file should be
+    NotAFile,      // a folder stands where the file should be (ENOTDIR: a file where a folder should be)
+    NotRegular,    // something else stands there: a pipe, a device, a socket
     CannotRead,    // exists but could not be read whole, so it is not written over
     Failed,        // any other system error
 };
@@ -71,13 +72,22 @@ enum class ReadState { Whole, Missing, Damaged, Unreadable };
 struct FileRead {
     ReadState state = ReadState::Missing;
     int systemError = 0;
+    FileProblem problem = FileProblem::None;  // why it was Unreadable
+    std::uintmax_t size = 0;                  // the file's size when it was opened
+    bool cut = false;                         // only the first `limit` bytes were read
     bool whole() const { return state == ReadState::Whole || state == ReadState::Missing; }
 };
 
-// The whole file, at most `maxBytes` of it (a record file's format bounds what
-// is worth reading); empty with state Missing or Unreadable when it cannot be
-// had. Regular files only, opened without blocking.
-std::string readFileChecked(const fs::path& path, FileRead& read, std::size_t maxBytes = SIZE_MAX);
+constexpr std::size_t kNoReadLimit = static_cast<std::size_t>(-1);
+
+// The file, or its first `limit` bytes (`cut` tells); empty with state
+// Missing or Unreadable when it cannot be had. Only a regular file is read,
+// and the open never blocks: a folder, a pipe or a device standing there is
+// Unreadable (NotAFile, NotRegular) at once.
+std::string readFileChecked(const fs::path& path, FileRead& read, std::size_t limit = kNoReadLimit);
+// The same from the end: the last `limit` bytes of the file (`cut` tells
+// that bytes before them were left unread).
+std::string readFileTail(const fs::path& path, FileRead& read, std::size_t limit);
 // Whole file, or nothing when it is missing or unreadable.
 std::optional<std::string> readFile(const fs::path& path);
 
@@ -185,14 +195,21 @@ FileResult finishAppend(const fs::path& path, std::uint64_t offset, std::string_
 FileResult appendToFile(const fs::path& path, std::string_view bytes);
 [[nodiscard]] bool appendToFile(const fs::path& path, std::string_view bytes, std::string* error);
 
-// Copies the file to "<name>.damaged-YYYYMMDD-hhmmss" in its folder (a
-// number added when that exists). The copy's name lands in result.keptCopy.
+// Copies the file byte for byte (a piece at a time, whatever its size) to
+// "<name>.damaged-YYYYMMDD-hhmmss" in its folder (a number added when that
+// exists). The copy's name lands in result.keptCopy. Of the copies of one
+// name only the newest kKeptCopies stay; older ones are removed.
+constexpr int kKeptCopies = 3;
 FileResult keepDamagedCopy(const fs::path& path);
 
 // Removes what replaceFile leaves when the process is killed mid-write (the
 // temporary files of `dir`, never the files they were meant to replace).
 // Only safe while no other copy of the program writes into `dir`.
 int removeInterruptedWrites(const fs::path& dir);
+
+// Writes a small file into `dir` and removes it again: why files cannot be
+// written there (ok when they can).
+FileResult probeFolderWrite(const fs::path& dir);
 
 bool isReadOnly(const fs::path& path);
 // Gives the owner write permission; true when the file is writable afterwards.

@@ -3,6 +3,7 @@
 // starts: a request for the usage or the version, and the Qt platform plugin.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kf {
 
@@ -11,6 +12,17 @@ enum class InfoRequest { None, Help, Version };
 // --help / -h or --version anywhere among the arguments. No detail file can
 // carry such a name, so the replay argument is never taken for one.
 InfoRequest infoRequest(int argc, const char* const* argv);
+
+// "--import FOLDER" or "--import=FOLDER": the folder of the earlier version
+// whose records the import window opens for. `given` with an empty folder
+// when the folder is missing.
+struct ImportOption {
+    bool given = false;
+    std::string folder;
+};
+ImportOption importOption(int argc, const char* const* argv);
+// The arguments without the import option, for Qt and the replay argument.
+std::vector<char*> withoutImportOption(int argc, char** argv);
 
 // True when the arguments hold Qt's own -platform (or --platform).
 bool hasPlatformArgument(int argc, const char* const* argv);

@@ -82,18 +82,54 @@ private:
 
 bool isSeparator(std::string_view line) { return line.substr(0, 2) == "--"; }
 
+// The field at *pos up to the next comma outside quotes; *pos moves past that
+// comma, or beyond the end when the field was the last one. A field that
+// starts with a quote runs to its closing quote, "" standing for one quote.
+std::string nextField(std::string_view line, std::size_t* pos) {
+    std::size_t i = *pos;
+    std::string field;
+    if (i < line.size() && line[i] == '"') {
+        ++i;
+        while (i < line.size()) {
+            if (line[i] == '"') {
+                if (i + 1 < line.size() && line[i + 1] == '"') {
+                    field += '"';
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            field += line[i++];
+        }
+        // Text between the closing quote and the comma stays with the field.
+        const std::size_t comma = line.find(',', i);
+        field += line.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i);
+        *pos = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
+        return field;
+    }
+    const std::size_t comma = line.find(',', i);
+    *pos = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
+    return std::string(line.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i));
+}
+
 }  // namespace
 
 Participant parseParticipant(std::string_view line, bool modeSection) {
     Participant p;
-    const std::size_t first = line.find(',');
-    p.name = std::string(line.substr(0, first));
-    if (first != std::string_view::npos) {
-        const std::size_t second = line.find(',', first + 1);
-        p.value = std::string(line.substr(first + 1, second == std::string_view::npos ? second : second - first - 1));
-        if (second != std::string_view::npos) p.level = std::string(line.substr(second + 1));
+    std::size_t pos = 0;
+    p.name = nextField(line, &pos);
+    if (pos <= line.size()) {
+        p.value = nextField(line, &pos);
+        if (pos <= line.size()) {
+            // The level is the rest of the line; a quoted one loses its quotes.
+            std::size_t levelPos = pos;
+            const std::string level = nextField(line, &levelPos);
+            p.level = levelPos > line.size() ? level : std::string(line.substr(pos));
+        }
     }
     const auto n = parseNumber(p.value);
+    p.readable = n.has_value();
     if (modeSection) {
         p.hasTime = n && *n > 0.0 && *n < 999.0;
         p.number = p.hasTime ? *n : 999.0;
@@ -119,20 +155,31 @@ RankingFile parseRankingFile(std::string_view bytes) {
     if (!in.next(&line)) return file;
     file.date = leadingCharacters(decode(line), 8);
 
+    // A line whose number cannot be read is left out but still counts as a
+    // line of its section, so the sections stay n lines long.
+    auto take = [&](std::vector<Participant>& list, std::string_view raw, bool modeSection) {
+        Participant p = parseParticipant(decode(raw), modeSection);
+        if (p.readable)
+            list.push_back(std::move(p));
+        else
+            ++file.unreadableLines;
+    };
     bool separatorSeen = false;
+    std::size_t n = 0;  // participant lines of the overall section
     while (in.nextFilled(&line)) {
         if (isSeparator(line)) {
             separatorSeen = true;
             break;
         }
-        if (static_cast<int>(file.overall.size()) < kMaxParticipants)
-            file.overall.push_back(parseParticipant(decode(line), false));
-        else
+        if (n < static_cast<std::size_t>(kMaxParticipants)) {
+            take(file.overall, line, false);
+            ++n;
+        } else {
             file.cutAtMaximum = true;  // only the separator is looked for now
+        }
     }
     if (!separatorSeen) return file;
 
-    const std::size_t n = file.overall.size();
     for (auto& section : file.modes) {
         std::size_t read = 0;
         bool ended = false;
@@ -141,7 +188,7 @@ RankingFile parseRankingFile(std::string_view bytes) {
                 ended = true;
                 break;
             }
-            if (section.size() < n) section.push_back(parseParticipant(decode(line), true));
+            if (read < n) take(section, line, true);
             ++read;
             if (read == n && !file.cutAtMaximum) {
                 if (in.peekFilled(&line) && isSeparator(line)) in.nextFilled(&line);
@@ -149,10 +196,21 @@ RankingFile parseRankingFile(std::string_view bytes) {
                 break;
             }
         }
-        if (section.size() < n) file.modeSectionShort = true;
+        if (read < n) file.modeSectionShort = true;
         if (!ended) break;
     }
     return file;
+}
+
+std::string rankingFileNotice(const RankingFile& file) {
+    std::string notice;
+    auto add = [&](const std::string& line) { notice += (notice.empty() ? "" : "\n") + line; };
+    if (file.cutAtMaximum) add("参加者が5000名を超えているため、先頭の5000名だけを表示します。");
+    if (file.modeSectionShort) add("ランキングファイルの一部が欠けているため、表示できる分だけを表示します。");
+    if (file.unreadableLines > 0)
+        add("点数やタイムを読み取れない行が" + std::to_string(file.unreadableLines) +
+            "行あったため、その行を除いて表示します。");
+    return notice;
 }
 
 namespace {

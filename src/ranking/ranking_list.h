@@ -2,8 +2,9 @@
 // KFlkg.csv, the copy of the national ranking that the user places in the data
 // folder: a header whose first 8 characters are the list's date, the overall
 // section (name, points, level) and the four mode sections (name, time or
-// "999", level), separated by lines that begin with "--". The lists are taken
-// in file order; the file is trusted to be sorted.
+// "999", level), separated by lines that begin with "--". Fields are split as
+// CSV does (a quoted field may hold commas). The lists are taken in file
+// order; the file is trusted to be sorted.
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -18,13 +19,16 @@ constexpr int kMaxParticipants = 5000;
 constexpr std::size_t kMaxRankingFileBytes = 64u << 20;
 
 struct Participant {
-    std::string name;   // text before the first comma
-    std::string value;  // between the first and the second comma, as written
-    std::string level;  // after the second comma
-    // Points (overall) or seconds (mode). A time of 999, an unreadable or
-    // non-positive time counts as no time; unreadable points count as 0.
+    std::string name;   // first field
+    std::string value;  // second field, as written (without its quotes)
+    std::string level;  // the rest of the line after the second field's comma
+    // Points (overall) or seconds (mode). A time of 999 or a non-positive
+    // time counts as no time.
     double number = 0.0;
     bool hasTime = false;
+    // False when the second field is no number: such a line is left out of
+    // the lists, as taking it for 0 points would rank the user above it.
+    bool readable = false;
 };
 
 struct RankingFile {
@@ -34,6 +38,7 @@ struct RankingFile {
     bool readAsUtf8 = false;                        // the file was UTF-8, not code page 932
     bool cutAtMaximum = false;                      // more than kMaxParticipants overall lines
     bool modeSectionShort = false;                  // a mode section ended before n lines
+    int unreadableLines = 0;                        // lines left out: their number could not be read
     bool empty() const { return overall.empty(); }
 };
 
@@ -41,7 +46,11 @@ struct RankingFile {
 // or LF; blank lines are skipped.
 RankingFile parseRankingFile(std::string_view bytes);
 
-// One participant line split by the field rules.
+// What the user is told about a file read only in part (lines joined with
+// "\n"), or nothing.
+std::string rankingFileNotice(const RankingFile& file);
+
+// One participant line split into its fields.
 Participant parseParticipant(std::string_view line, bool modeSection);
 
 // A list with the user's two marker rows in it.

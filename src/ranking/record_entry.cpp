@@ -121,10 +121,15 @@ std::string entryText(const EntryValues& values, const std::string& handle, bool
     return s;
 }
 
+std::size_t handleWidth(std::string_view handle) {
+    // Characters plus code page 932 bytes: 1 + 1 for a half-width one, 1 + 2 for a full-width one.
+    return utf8Length(handle) + cp932Length(handle);
+}
+
 HandleProblem checkHandle(std::string_view handle) {
     if (handle.find_first_not_of(' ') == std::string_view::npos) return HandleProblem::Empty;
     if (fromCp932(toCp932(handle)) != handle) return HandleProblem::NotStorable;
-    if (cp932Length(handle) > kMaxHandleBytes) return HandleProblem::TooLong;
+    if (handleWidth(handle) > kMaxHandleWidth) return HandleProblem::TooLong;
     return HandleProblem::None;
 }
 

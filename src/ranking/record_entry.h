@@ -54,7 +54,13 @@ std::string previewText(const EntryValues& values, const std::string& handle);
 std::string entryText(const EntryValues& values, const std::string& handle, bool update, bool copyOnly,
                       const std::string& mailAddress);
 
-constexpr std::size_t kMaxHandleBytes = 15;  // code page 932 bytes, as the other name fields
+// The ranking's layout holds 15 half-width or 10 full-width characters: a
+// half-width character (one byte in code page 932) takes 2 of these units, a
+// full-width one 3, and mixed handles share the 30.
+constexpr std::size_t kMaxHandleWidth = 30;
+std::size_t handleWidth(std::string_view handle);
+inline constexpr std::string_view kHandleTooLongMessage =
+    "掲載名は半角英数１５文字以内、全角日本語１０文字以内で入力してください。";
 enum class HandleProblem { None, Empty, TooLong, NotStorable };
 // Spaces only count as empty; characters code page 932 cannot hold are refused.
 HandleProblem checkHandle(std::string_view handle);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <system_error>
 
 #include "core/clock.h"
@@ -248,7 +249,10 @@ std::string detailExportText(PracticeMode mode, const DetailRecord& record) {
         t += alignRight(shortestNumber(miss), 6);
         t += "\r\n";
         intervalTotal += ms;
-        missTotal += roundToWhole(miss);
+        // Damaged miss times must not wrap the total round to a negative number.
+        const long long whole = roundToWhole(miss);
+        missTotal = whole > std::numeric_limits<long long>::max() - missTotal ? std::numeric_limits<long long>::max()
+                                                                              : missTotal + whole;
     }
     t += alignRight(shortestNumber(static_cast<float>(intervalTotal)), 8);
     t += alignRight(std::to_string(missTotal), 6);

@@ -42,6 +42,17 @@ std::filesystem::path historyFilePath(const std::filesystem::path& dataFolder, c
     return findNoCase(historyFolder(dataFolder), formatYyMmDd(day) + (finished ? "t.txt" : "e.txt"));
 }
 
+std::optional<HistoryFileName> parseHistoryFileName(std::string_view name) {
+    if (name.size() != 11) return std::nullopt;
+    const std::optional<Date> day = parseYyMmDd(name.substr(0, 6));
+    if (!day) return std::nullopt;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    std::string rest;
+    for (char c : name.substr(6)) rest += lower(c);
+    if (rest != "t.txt" && rest != "e.txt") return std::nullopt;
+    return HistoryFileName{*day, rest[0] == 't'};
+}
+
 std::string historyModeLabel(PracticeMode mode) {
     switch (mode) {
     case PracticeMode::LettersOnly: return " 大小のみ";

@@ -4,6 +4,7 @@
 // the day of writing. Readers take the fields by column.
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,15 @@ constexpr int kAbortedLineWidth = 78;
 std::filesystem::path historyFolder(const std::filesystem::path& dataFolder);
 // "131026t.txt" (finished) or "131026e.txt" (aborted) in the history folder.
 std::filesystem::path historyFilePath(const std::filesystem::path& dataFolder, const Date& day, bool finished);
+
+// The day of a file named as the program names them ("131026t.txt",
+// "131026E.TXT"), and whether it holds finished runs; nothing for any other
+// name ("2612t.txt", a user's "日記メモ2026.txt").
+struct HistoryFileName {
+    Date day;
+    bool finished = true;
+};
+std::optional<HistoryFileName> parseHistoryFileName(std::string_view fileName);
 
 // " 大小のみ", " 大小混在", " すべて　", " 数　字　".
 std::string historyModeLabel(PracticeMode mode);

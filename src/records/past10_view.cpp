@@ -22,12 +22,13 @@ int runCount(const DetailRecords& details) {
     return n;
 }
 
-// A lap as a value, or as the level of five such laps.
+// A lap as a value, or as the level of five such laps. Values are in the
+// fixed-pitch face, whose narrow digits keep a slow typist's laps whole.
 template <typename Number>
 void lapCell(PracticeMode mode, Number lap, bool levels, std::string* text, std::string* font) {
     if (!levels) {
         *text = shownNumber(lap, "#0.000");
-        *font = kPGothic;
+        *font = kGothicFont;
         return;
     }
     if (!isShowable(lap) || lap == 0) return;

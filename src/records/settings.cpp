@@ -213,6 +213,22 @@ Settings LoadSettings(const std::filesystem::path& folder, SettingsLoadReport* r
     return LoadSettingsFile(findNoCase(folder, kSettingsFileName), kSettingsLines, report);
 }
 
+void takeLegacySettings(Settings& s, const Settings& old) {
+    s.reservedText = old.reservedText;
+    s.reservedInt1 = old.reservedInt1;
+    s.startMode = old.startMode;
+    s.windowTop = old.windowTop;
+    s.windowLeft = old.windowLeft;
+    s.keyboardLayout = old.keyboardLayout;
+    s.countdownAndDotSize = old.countdownAndDotSize;
+    s.noDetailsEachRun = old.noDetailsEachRun;
+    s.reservedInt2 = old.reservedInt2;
+    s.guideMissedOnly = old.guideMissedOnly;
+    s.missSoundOff = old.missSoundOff;
+    if (s.rawTextLines.empty()) s.rawTextLines.assign(kSettingsLines, std::string());
+    s.rawTextLines[0] = old.rawTextLines.empty() ? std::string() : old.rawTextLines[0];
+}
+
 std::string formatSettings(const Settings& settings) {
     std::string out;
     out.reserve(4096);

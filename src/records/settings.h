@@ -150,6 +150,10 @@ Settings LoadSettingsFile(const std::filesystem::path& file, int lines = kSettin
 // Parses settings text (code page 932, CR LF or LF).
 Settings parseSettings(std::string_view bytes, int lines = kSettingsLines, SettingsLoadReport* report = nullptr);
 
+// The eleven items of a legacy Com.kfn over `settings` (the later items and
+// the slots stay as they are).
+void takeLegacySettings(Settings& settings, const Settings& legacy);
+
 // The 416 lines in file form.
 std::string formatSettings(const Settings& settings);
 // More than any settings file holds (416 short lines); later bytes are not read.

@@ -1,5 +1,7 @@
 #include "records/startup.h"
 
+#include "records/import_commit.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -39,8 +41,8 @@ void checkReadable(const fs::path& p, FileReport& failures) {
     FileRead read;
     (void)readFileChecked(p, read, 4096);  // opening and a first read tell it
     if (read.state != ReadState::Unreadable) return;
-    failures.add(FileResult::failure(p, read.systemError == EISDIR ? FileProblem::NotAFile : FileProblem::CannotRead,
-                                     read.systemError));
+    const bool blocked = read.problem == FileProblem::NotAFile || read.problem == FileProblem::NotRegular;
+    failures.add(FileResult::failure(p, blocked ? read.problem : FileProblem::CannotRead, read.systemError));
 }
 
 struct Rename {
@@ -98,6 +100,10 @@ bool ensureDataFolder(const fs::path& folder, std::string* error) {
     return false;
 }
 
+const char* noLockMessage(const fs::path& folder) {
+    return probeFolderWrite(folder).problem == FileProblem::DiskFull ? kDiskFullAtStartMessage : kNoLockMessage;
+}
+
 Placement placeWindow(std::int32_t savedLeft, std::int32_t savedTop, std::int32_t screenWidth,
                       std::int32_t screenHeight, std::int32_t windowWidth, std::int32_t windowHeight) {
     // Wide arithmetic: a damaged settings file may hold any Long.
@@ -147,12 +153,15 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
     StartUpResult result;
     const fs::path& folder = state.dataFolder;
 
-    // A run whose storing was cut short by a kill is finished or dropped
-    // whole before anything reads the files.
+    // A run (or an import) whose storing was cut short by a kill is finished
+    // or dropped whole before anything reads the files.
     result.failures.add(finishInterruptedCommit(folder).report);
     // A copy killed while replacing a record file left its temporary file;
     // a journal that could not be finished still needs its own.
-    if (!fileExists(folder / kCommitJournalName)) removeInterruptedWrites(folder);
+    if (!fileExists(folder / kCommitJournalName)) {
+        removeInterruptedWrites(folder);
+        removeUnfinishedImport(folder);
+    }
 
     for (const char* name : {"ComKF.kfn", "TimeLorS.log", "TimeLandS.log", "TimeAll.log", "TimeNum.log"})
         makeWritableIfReadOnly(folder, name);
@@ -207,19 +216,7 @@ StartUpResult StartUpFiles(ProgramState& state, const std::optional<std::string>
             // them to the new-file values.
             Settings old = LoadSettingsFile(legacy, kLegacySettingsLines);
             Settings s = fileExists(current) ? LoadSettings(folder) : Settings{};
-            s.reservedText = old.reservedText;
-            s.reservedInt1 = old.reservedInt1;
-            s.startMode = old.startMode;
-            s.windowTop = old.windowTop;
-            s.windowLeft = old.windowLeft;
-            s.keyboardLayout = old.keyboardLayout;
-            s.countdownAndDotSize = old.countdownAndDotSize;
-            s.noDetailsEachRun = old.noDetailsEachRun;
-            s.reservedInt2 = old.reservedInt2;
-            s.guideMissedOnly = old.guideMissedOnly;
-            s.missSoundOff = old.missSoundOff;
-            if (s.rawTextLines.empty()) s.rawTextLines.assign(kSettingsLines, std::string());
-            s.rawTextLines[0] = old.rawTextLines.empty() ? std::string() : old.rawTextLines[0];
+            takeLegacySettings(s, old);
             state.settings = std::move(s);
             // The old file goes only once the new one is safely written.
             FileResult written = WriteSettings(folder, state.settings);

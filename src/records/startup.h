@@ -24,6 +24,7 @@ namespace kf {
 
 inline constexpr const char* kAlreadyRunningMessage = "すでに起動しています。";
 inline constexpr const char* kNoLockMessage = "データフォルダに書き込めないため、キーフォルンを起動できません。";
+inline constexpr const char* kDiskFullAtStartMessage = "ディスクに空きがないため、キーフォルンを起動できません。";
 inline constexpr const char* kOneFileOnlyMessage = "参照できるファイルはひとつだけです。";
 inline constexpr const char* kRankingListFileName = "KFlkg.csv";
 inline constexpr const char* kLockFileName = "keyforn.lock";
@@ -39,6 +40,9 @@ std::filesystem::path dataFolderFor(const char* keyfornHome, const char* xdgData
 std::filesystem::path dataFolderFromEnvironment();
 // Creates the folder (and its parents) when missing.
 bool ensureDataFolder(const std::filesystem::path& folder, std::string* error = nullptr);
+// Why the lock of the data folder could not be made, in the user's words:
+// a full disk, or a folder that cannot be written to.
+const char* noLockMessage(const std::filesystem::path& folder);
 
 // Window placement, all in twips. A saved position that would leave the window
 // off the screen (or a top of 0, "never saved") centres it.

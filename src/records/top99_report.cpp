@@ -1,8 +1,10 @@
 #include "records/top99_report.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <array>
-#include <fstream>
 #include <cmath>
 #include <numeric>
 #include <system_error>
@@ -170,35 +172,47 @@ std::string top99ReportText(PracticeMode mode, LetterCase letterCase, const TopT
 }
 
 std::filesystem::path WriteTop99(const std::filesystem::path& dataFolder, PracticeMode mode, LetterCase letterCase,
-                                 bool byDate, const Date& today, std::string* error) {
+                                 bool byDate, const Date& today, FileResult* failure) {
     namespace fs = std::filesystem;
     const fs::path folder = dataFolder / kTop99FolderName;
+    auto fail = [&](FileResult r) {
+        if (failure) *failure = std::move(r);
+        return fs::path();
+    };
     std::error_code ec;
     fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        // A plain file of that name is told as such, not as a write error.
+        if (fs::exists(folder, ec)) return fail(FileResult::failure(folder, FileProblem::NotAFile, ENOTDIR));
+        return fail(FileResult::failure(folder, ec ? ec.value() : ENOENT));
+    }
     const fs::path file = folder / top99FileName(mode, byDate, today);
     TopTable table = readTopTableFile(topTablePath(dataFolder, mode));
     prepareEmptyValues(table);
     if (isReadOnly(file)) makeWritable(file);
     // Written aside and renamed over the old report, so a stopped write never
     // leaves half a report; not flushed to disk, as the report can be written
-    // again at any time (the flush would take most of the time).
+    // again at any time (the flush would take most of the time). A failure
+    // names the report, never the file written aside.
     const std::string bytes = toCp932(top99ReportText(mode, letterCase, table));
     const fs::path temp = folder / ("." + file.filename().string() + ".new");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            if (error) *error = "書き込めません: " + temp.string();
-            return {};
-        }
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return fail(FileResult::failure(file, errno));
+    int error = 0;
+    for (std::size_t done = 0; done < bytes.size() && error == 0;) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            error = errno;
+        else if (n == 0)
+            error = EIO;
     }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        if (error) *error = "書き込めません: " + file.string();
-        return {};
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        return fail(FileResult::failure(file, error));
     }
     return file;
 }

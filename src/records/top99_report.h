@@ -22,8 +22,8 @@ std::string top99ReportText(PracticeMode mode, LetterCase letterCase, const TopT
 // Writes the report of the mode's table file, read afresh, into KFTOP99 of the
 // data folder (created when missing; a read-only previous report is
 // replaced), code page 932. Returns the file written, or an empty path with
-// `error` set.
+// `failure` naming the report (or the folder) and the cause.
 std::filesystem::path WriteTop99(const std::filesystem::path& dataFolder, PracticeMode mode, LetterCase letterCase,
-                                 bool byDate, const Date& today, std::string* error = nullptr);
+                                 bool byDate, const Date& today, FileResult* failure = nullptr);
 
 }  // namespace kf

@@ -12,8 +12,9 @@
 namespace kf {
 namespace {
 
-// A lap is a fifth of a run: the same bound for damage.
-bool isPlausibleLap(float t) { return isPlausibleRunTime(t * 5.0f); }
+// The shortest lap is a fifth of the shortest run; the last lap has no limit
+// of its own and may take nearly the whole run.
+bool isPlausibleLap(float t) { return t >= kShortestRunTime / 5.0f && t <= kLongestRunTime; }
 
 bool isAscii(std::string_view s) {
     for (char c : s)
@@ -127,7 +128,7 @@ void prepareEmptyValues(TopTable& table) {
     // order of the rest.
     bool damaged = false;
     for (int i = 0; i < kRankedEntries; ++i) {
-        if (!isPlausibleRunTime(table[i].time)) {
+        if (table[i].time != kEmptyEntryTime && !isPlausibleRunTime(table[i].time)) {
             table[i].time = kEmptyEntryTime;
             damaged = true;
         }

@@ -28,10 +28,18 @@ constexpr float kEmptyBestLap = 99.999f;   // empty place of BestLaps
 constexpr float kEmptyFirstKey = 999.0f;   // empty place of FirstKeyList (0 reads the same)
 
 // No run of 200 keys takes less than a second (the fastest grade begins at
-// 3.5 s): a shorter, negative, infinite or NaN time in a file is damage and is
-// treated as no time at all.
+// 3.5 s) or longer than the run-time limit: any other time in a file, NaN
+// and infinities included, is damage and is treated as no time at all. The
+// limit is checked on the 50 ms display tick, so the last key may land a
+// little after it; a second of grace covers that.
 constexpr float kShortestRunTime = 1.0f;
-inline bool isPlausibleRunTime(float t) { return t >= kShortestRunTime && t < 1.0e30f; }
+constexpr float kRunLimitGrace = 1.0f;
+constexpr float kLongestRunTime = runLimitSeconds(PracticeMode::AllKeys) + kRunLimitGrace;
+inline bool isPlausibleRunTime(float t) { return t >= kShortestRunTime && t <= kLongestRunTime; }
+// The same within the limit of one mode.
+inline bool isPlausibleRunTime(PracticeMode mode, float t) {
+    return isPlausibleRunTime(t) && t <= runLimitSeconds(mode) + kRunLimitGrace;
+}
 
 // The special slots.
 constexpr int ModeStateSlot = 100;   // name: last entered name; lap 1/2: target; misses: RunCounter
@@ -92,6 +100,8 @@ public:
         auto it = m_rawTexts.find(text);
         return it == m_rawTexts.end() ? nullptr : &it->second;
     }
+    // The raw bytes of the other table's texts too (entries taken from it).
+    void adoptRawTexts(const TopTable& other) { m_rawTexts.insert(other.m_rawTexts.begin(), other.m_rawTexts.end()); }
 
 private:
     PlaceList list(int first, int second) const;

@@ -1,7 +1,9 @@
 #include "ui/cell_array.h"
 
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace kf::ui {
 
@@ -12,6 +14,54 @@ CellArray::CellArray(int count, QWidget* parent)
 
 void CellArray::updateCell(int i) {
     if (m_cells[i].rect.isValid()) update(m_cells[i].rect);
+    textMayHaveChanged();
+}
+
+namespace {
+bool shows(const CellArray::Cell& c) { return c.visible && !c.text.isEmpty() && c.ink != c.background; }
+// Cells of one row share their top; a new row starts lower down.
+bool startsRow(const CellArray::Cell& previous, const CellArray::Cell& c) { return c.rect.top() > previous.rect.top(); }
+}  // namespace
+
+QString CellArray::shownText() const {
+    QString text;
+    const Cell* last = nullptr;
+    for (const Cell& c : m_cells) {
+        if (!shows(c)) continue;
+        if (last && startsRow(*last, c)) text += QLatin1Char('\n');
+        text += c.text == QLatin1String("&&") ? QStringLiteral("&") : c.text;
+        last = &c;
+    }
+    return text;
+}
+
+int CellArray::shownCell(int offset) const {
+    int at = 0;
+    const Cell* last = nullptr;
+    for (int i = 0; i < count(); ++i) {
+        const Cell& c = m_cells[i];
+        if (!shows(c)) continue;
+        if (last && startsRow(*last, c) && at++ == offset) return -1;
+        const int length = c.text == QLatin1String("&&") ? 1 : int(c.text.size());
+        if (offset < at + length) return offset >= at ? i : -1;
+        at += length;
+        last = &c;
+    }
+    return -1;
+}
+
+// Told once per turn of the event loop, and only while a screen reader listens.
+void CellArray::textMayHaveChanged() {
+    if (m_telling || !QAccessible::isActive()) return;
+    m_telling = true;
+    QTimer::singleShot(0, this, [this] {
+        m_telling = false;
+        const QString now = shownText();
+        if (now == m_toldText) return;
+        QAccessibleTextUpdateEvent event(this, 0, m_toldText, now);
+        m_toldText = now;
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 void CellArray::setCellRect(int i, const QRect& rect) {

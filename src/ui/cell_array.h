@@ -28,6 +28,12 @@ public:
     int count() const { return static_cast<int>(m_cells.size()); }
     const Cell& cell(int i) const { return m_cells[i]; }
 
+    // What a screen reader is given: the texts the cells show ("&&" as "&"),
+    // a line break between rows; nothing of a cell drawn in its background.
+    QString shownText() const;
+    // The cell of character `offset` of shownText(); -1 for a line break.
+    int shownCell(int offset) const;
+
     void setCellRect(int i, const QRect& rect);
     void setCell(int i, const QString& text, const QColor& ink, const QColor& background);
     void setText(int i, const QString& text);
@@ -58,6 +64,10 @@ protected:
 
 private:
     void updateCell(int i);
+    void textMayHaveChanged();
+
+    QString m_toldText;  // as last told to a screen reader
+    bool m_telling = false;
 
     std::vector<Cell> m_cells;
     std::vector<int> m_ownFont;  // index into m_fonts, -1 = the common font

@@ -22,6 +22,7 @@ std::string reason(const FileResult& r) {
     case FileProblem::DiskFull: return "ディスクに空きがありません";
     case FileProblem::NoPermission: return "書き込みの権限がありません";
     case FileProblem::NotAFile: return "同じ名前のフォルダがあります";
+    case FileProblem::NotRegular: return "通常のファイルではありません";
     case FileProblem::CannotRead: return "読み込めません";
     case FileProblem::Failed:
     case FileProblem::None: break;
@@ -46,6 +47,15 @@ std::string fileProblemSentence(const FileResult& r) {
     return name + " を保存できません（" + reason(r) + "）。";
 }
 
+std::string readFailureReason(FileProblem problem) {
+    switch (problem) {
+    case FileProblem::NotAFile: return "同じ名前のフォルダがあります";
+    case FileProblem::NotRegular: return "通常のファイルではありません";
+    case FileProblem::NoPermission: return "読み込みの権限がありません";
+    default: return "読み込み中にエラーが起きました";
+    }
+}
+
 std::string fileReportText(const FileReport& report) {
     std::string text;
     for (const FileResult& r : report.items) {
@@ -66,8 +76,9 @@ void showFileReport(QWidget* parent, const FileReport& report) {
         g_sink(text);
         return;
     }
-    QMessageBox box(report.failed() ? QMessageBox::Warning : QMessageBox::Information, qs("キーフォルン"), qs(text),
-                    QMessageBox::Ok, parent);
+    QMessageBox box(report.failed() ? QMessageBox::Warning : QMessageBox::Information,
+                    qs("キーフォルン　　記録ファイル"), qs(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

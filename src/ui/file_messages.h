@@ -10,6 +10,8 @@ class QWidget;
 namespace kf::ui {
 
 std::string fileProblemSentence(const FileResult& result);
+// Why a file could not be read, for "… を読み込めません（reason）。".
+std::string readFailureReason(FileProblem problem);
 // All sentences of the report, one per line; empty when there is nothing to tell.
 std::string fileReportText(const FileReport& report);
 // The report in one message box sized to its text; nothing when it is empty.

@@ -27,6 +27,7 @@ enum class Command {
     Totals,           // mnuRenshuu
     DailyHistory,     // mnuZenrireki
     NationalRanking,  // mnuZenkoku
+    Import,           // mnuTorikomi, the Windows version's records
     RecordEntry,      // mnuMail
 };
 

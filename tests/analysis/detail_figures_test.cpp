@@ -239,6 +239,8 @@ TEST(DetailFigures, DamagedRecordsFailTheOpeningInsteadOfShowingGarbage) {
         {"total of 0", [](DetailRecord& r) { r.time = 0.0f; }},
         {"negative total", [](DetailRecord& r) { r.time = -30.0f; }},
         {"NaN total", [](DetailRecord& r) { r.time = std::numeric_limits<float>::quiet_NaN(); }},
+        {"total of 1e20", [](DetailRecord& r) { r.time = 1.0e20f; }},
+        {"total past the mode's run-time limit", [](DetailRecord& r) { r.time = 301.5f; }},
         {"NaN interval", [](DetailRecord& r) { r.intervals[7] = std::numeric_limits<float>::quiet_NaN(); }},
         {"infinite interval", [](DetailRecord& r) { r.intervals[199] = std::numeric_limits<float>::infinity(); }},
         {"interval past the clock", [](DetailRecord& r) { r.intervals[5] = 3.0e6f; }},
@@ -250,6 +252,13 @@ TEST(DetailFigures, DamagedRecordsFailTheOpeningInsteadOfShowingGarbage) {
         DetailRecord run = variedRun();
         c.damage(run);
         EXPECT_TRUE(figuresOf(run, &table).failed) << c.name;
+    }
+    // The last key may land just after the limit's tick; the longer limit of
+    // the other modes holds there.
+    for (auto [mode, time] : {std::pair{PracticeMode::Digits, 300.5f}, std::pair{PracticeMode::AllKeys, 480.5f}}) {
+        DetailRecord late = variedRun();
+        late.time = time;
+        EXPECT_FALSE(figuresOf(late, &table, 0, mode).failed) << time;
     }
     // Negative intervals and NaN miss times are shown, not refused.
     DetailRecord odd = variedRun();

@@ -141,6 +141,34 @@ TEST(HistoryFolder, TodaysFileAndDayList) {
     EXPECT_EQ(loadHistoryDay(historyFolder(dir.path()) / "131025E.txt").titleTag, "131025(Escape)");
 }
 
+TEST(HistoryFolder, NamesThatAreNoDayComeLastAndShowWholeCharacters) {
+    test::TempDir dir;
+    const auto folder = historyFolder(dir.path());
+    for (const char* name : {"131026t.txt", "zzzzzzt.txt", "2612t.txt", "日記メモ2026.txt", "日記e.txt", "991231e.txt"})
+        test::writeHistory(folder, name, {});
+    const auto days = listDayFiles(folder);
+    std::vector<std::string> entries;
+    for (const DayFile& d : days) entries.push_back(d.entry);
+    EXPECT_EQ(entries, (std::vector<std::string>{"991231Escape", "131026Record", "日記メモ20Record", "日記e.txRecord",
+                                                 "zzzzzzRecord", "2612t.Record"}));
+    EXPECT_EQ(loadHistoryDay(folder / "日記メモ2026.txt").titleTag, "日記メモ20");
+    EXPECT_TRUE(loadHistoryDay(folder / "日記メモ2026.txt").finished);
+
+    const struct {
+        const char* name;
+        bool day, finished;
+    } names[] = {{"131026t.txt", true, true}, {"131026E.TXT", true, false},     {"131326t.txt", false, true},
+                 {"2612t.txt", false, true},  {"131026t.txt.bak", false, true}, {"131026x.txt", false, true}};
+    for (const auto& n : names) {
+        const auto parsed = parseHistoryFileName(n.name);
+        EXPECT_EQ(parsed.has_value(), n.day) << n.name;
+        if (parsed) {
+            EXPECT_EQ(parsed->finished, n.finished) << n.name;
+        }
+    }
+    EXPECT_EQ(parseHistoryFileName("131026t.txt")->day, (Date{2013, 10, 26}));
+}
+
 TEST(HistoryView, SettingsSlotsOfTheOrder) {
     for (int order = 0; order < kOrderCount; ++order) EXPECT_EQ(orderFromSlot(slotFromOrder(order)), order);
     EXPECT_EQ(orderFromSlot(0), 1) << "a new settings file lists newest first";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "core/cp932.h"
@@ -67,6 +69,17 @@ TEST(RankInHistory, MoreEntriesThanTheListHoldsGiveNoRank) {
     r = RankInHistory(dir.path(), PracticeMode::AllKeys, "50.000 秒");
     EXPECT_TRUE(r.overflow);
     EXPECT_EQ(r.entries, kHistoryRankLimit + 1);
+}
+
+TEST(RankInHistory, APipeOrFolderNamedLikeADayFileIsPassedOverWithoutWaiting) {
+    test::TempDir dir;
+    const auto folder = dir.path() / kHistoryFolderName;
+    writeDay(folder, "131026t.txt", {line(PracticeMode::LettersOnly, 25.0f)});
+    ASSERT_EQ(::mkfifo((folder / "131027t.txt").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder / "131028t.txt");
+    const HistoryRank r = RankInHistory(dir.path(), PracticeMode::LettersOnly, "30.000 秒");
+    EXPECT_EQ(r.entries, 1);
+    EXPECT_EQ(r.rank, 1);
 }
 
 TEST(RankInHistory, MissingFolderRanksFirst) {

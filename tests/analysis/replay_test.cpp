@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "analysis/detail_figures.h"
 #include "analysis/detail_fixture.h"
 
@@ -122,6 +124,29 @@ TEST(GraphGeometry, ColumnsAndHitTest) {
     EXPECT_EQ(g.pointed(g.colX(199) + 91, 800), std::nullopt);
     EXPECT_EQ(g.pointed(g.colX(100), 149), std::nullopt);
     EXPECT_EQ(g.pointed(g.colX(100), 1501), std::nullopt);
+}
+
+TEST(GraphGeometry, LabelRowsNeverCoverEachOther) {
+    for (double scale : {0.929, 1.0, 1.144}) {
+        const GraphGeometry geo(scale, 200.0, 100.0);
+        for (int step = -2; step <= 102; ++step) {
+            const double f = step / 100.0;
+            const GraphLabelRows r = graphLabelRows(geo, f);
+            const double rows[] = {r.average, r.top, r.worst};
+            for (double top : rows) {
+                EXPECT_GE(top, 0.0) << f;
+                EXPECT_LE(top + r.height, geo.height() + 1e-9) << f;
+            }
+            EXPECT_GE(std::abs(r.average - r.top), r.height - 1e-9) << scale << " " << f;
+            EXPECT_GE(std::abs(r.average - r.worst), r.height - 1e-9) << scale << " " << f;
+            EXPECT_GE(r.worst - r.top, r.height - 1e-9) << scale << " " << f;
+        }
+    }
+    // In the middle nothing moves: the top row at the top line, the worst at the baseline.
+    const GraphLabelRows mid = graphLabelRows(GraphGeometry(1.0, 200.0, 100.0), 0.5);
+    EXPECT_EQ(mid.top, 45.0);
+    EXPECT_EQ(mid.worst, 1395.0);
+    EXPECT_EQ(mid.average, 1410.0 - 675.0);
 }
 
 TEST(GraphGeometry, SpeedsFromTheCumulativeTimes) {

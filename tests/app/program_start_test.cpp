@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWidget>
 #include <csignal>
+#include <future>
 #include <filesystem>
 
 #include "app/termination.h"
@@ -49,10 +50,16 @@ struct Recorded {
             return nullptr;
         };
         hooks.openExternalDetail = [this](ProgramState&, const ArgumentResult& arg) { details << ui::qs(arg.file); };
+        hooks.handOver = [this](const HandOver& h) {
+            handOvers.push_back(h);
+            return handOverReply;
+        };
     }
     StartHooks hooks;
     RecordingLauncher launcher;
     QStringList messages, screens, details;
+    std::vector<HandOver> handOvers;
+    std::optional<HandOverReply> handOverReply;  // none: no running copy answers
 };
 
 QStringList entriesOf(const fs::path& folder) {
@@ -83,6 +90,58 @@ TEST(ProgramStart, SecondCopyIsRefusedBeforeAnyFileIsTouched) {
     alsoRefused.beginEarly();
     EXPECT_FALSE(alsoRefused.start(std::nullopt));
     EXPECT_EQ(third.messages, QStringList{ui::qs(kAlreadyRunningMessage)});
+}
+
+TEST(ProgramStart, SecondStartHandsItsLineOverAndSpeaksOnlyWithoutAFile) {
+    test::TempDir dir;
+    QLockFile held(ui::qs((dir / kLockFileName).string()));
+    ASSERT_TRUE(held.tryLock(0));
+    struct Case {
+        std::optional<std::string> argument;
+        std::optional<HandOverReply> reply;
+        bool alreadyRunning;
+    } cases[] = {
+        {"/srv/DtldNum.log", HandOverReply::Opened, false},
+        {"/srv/DtldNum.log", HandOverReply::Busy, false},  // the running copy says why
+        {"/a/DtldNum.log /b/DtldAll.log", HandOverReply::Told, false},
+        {std::nullopt, HandOverReply::Raised, true},
+        {"/srv/DtldNum.log", std::nullopt, true},  // no copy answers: as without the hand-over
+    };
+    for (const Case& c : cases) {
+        Recorded second(dir.path());
+        second.handOverReply = c.reply;
+        ProgramStart start(second.hooks);
+        EXPECT_FALSE(start.start(c.argument));
+        EXPECT_EQ(start.exitCode(), 0);
+        ASSERT_EQ(second.handOvers.size(), 1u);
+        EXPECT_EQ(second.handOvers[0].argument, c.argument);
+        EXPECT_EQ(second.handOvers[0].workingFolder, ui::us(QDir::currentPath()));
+        EXPECT_EQ(second.messages, c.alreadyRunning ? QStringList{ui::qs(kAlreadyRunningMessage)} : QStringList{});
+        EXPECT_TRUE(second.screens.isEmpty());
+    }
+}
+
+TEST(ProgramStart, RunningCopyListensBesideItsLock) {
+    test::TempDir dir;
+    StartHooks hooks;
+    hooks.dataFolder = ui::qs(dir.path().string());
+    hooks.message = [](const QString&) {};
+    hooks.openScreen = [](ProgramState&, PracticeMode) -> QWidget* { return nullptr; };
+    std::vector<HandOver> received;
+    hooks.answerHandOver = [&](const HandOver& h) {
+        received.push_back(h);
+        return HandOverReply::Opened;
+    };
+    ProgramStart running(hooks);
+    ASSERT_TRUE(running.start(std::nullopt));
+    auto reply = std::async(std::launch::async, [&] {
+        return handOver(hooks.dataFolder, {"/w", std::string("DtldAll.log")}, std::chrono::seconds(5));
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                10000));
+    EXPECT_EQ(reply.get(), HandOverReply::Opened);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].argument, std::optional<std::string>("DtldAll.log"));
 }
 
 TEST(ProgramStart, LockOfACopyThatIsGoneIsTakenOver) {

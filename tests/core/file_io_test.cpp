@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "core/file_io.h"
 #include "support/temp_dir.h"
@@ -195,7 +200,53 @@ TEST(KeepDamagedCopy, CopiesTheOriginalBesideItUnderANameThatSaysSo) {
     }
 }
 
-TEST(ReadFileChecked, TellsMissingFromUnreadable) {
+TEST(KeepDamagedCopy, OnlyTheNewestThreeCopiesOfANameStay) {
+    test::TempDir dir;
+    ASSERT_TRUE(replaceFile(dir / "TimeLorS.log", "damaged again"));
+    for (const char* old : {"TimeLorS.log.damaged-20240101-000000", "TimeLorS.log.damaged-20250101-000000",
+                            "TimeLorS.log.damaged-20250101-000000-2", "TimeLorS.log.damaged-20250101-000000-10",
+                            "DtldLorS.log.damaged-20200101-000000"})
+        ASSERT_TRUE(replaceFile(dir / old, old));
+    FileResult kept = keepDamagedCopy(dir / "TimeLorS.log");
+    ASSERT_TRUE(kept);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected{"DtldLorS.log.damaged-20200101-000000", "TimeLorS.log",
+                                      "TimeLorS.log.damaged-20250101-000000-2",
+                                      "TimeLorS.log.damaged-20250101-000000-10", kept.keptCopy.filename().string()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected) << "the newest three stay; the copies of another name are not counted";
+}
+
+TEST(KeepDamagedCopy, AHugeSparseFileIsCopiedByteForByteWithoutFillingItsHoles) {
+    test::TempDir dir;
+    const auto path = dir / "DtldLorS.log";
+    ASSERT_TRUE(replaceFile(path, "start"));
+    const std::uintmax_t size = std::uintmax_t{8} << 30;
+    fs::resize_file(path, size);
+    {  // a few bytes far out, among the holes
+        int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "end", 3, static_cast<off_t>(size - 3)), 3);
+        ::close(fd);
+    }
+    FileResult kept = keepDamagedCopy(path);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(fs::file_size(kept.keptCopy), size);
+    struct stat st {};
+    ASSERT_EQ(::stat(kept.keptCopy.c_str(), &st), 0);
+    EXPECT_LT(st.st_blocks * 512, std::int64_t{64} << 20) << "the holes stay holes";
+    FileRead read;
+    EXPECT_EQ(readFileChecked(kept.keptCopy, read, 5), "start");
+    int fd = ::open(kept.keptCopy.c_str(), O_RDONLY);
+    char end[3] = {};
+    ASSERT_EQ(::pread(fd, end, 3, static_cast<off_t>(size - 3)), 3);
+    ::close(fd);
+    EXPECT_EQ(std::string(end, 3), "end");
+}
+
+TEST(ReadFileChecked, TellsMissingFromUnreadableAndNamesWhatStandsThere) {
     test::TempDir dir;
     FileRead read;
     EXPECT_EQ(readFileChecked(dir / "nope", read), "");
@@ -203,10 +254,36 @@ TEST(ReadFileChecked, TellsMissingFromUnreadable) {
     fs::create_directory(dir / "folder");
     (void)readFileChecked(dir / "folder", read);
     EXPECT_EQ(read.state, ReadState::Unreadable);
+    EXPECT_EQ(read.problem, FileProblem::NotAFile);
     EXPECT_FALSE(read.whole());
+    // A pipe with no writer: a blocking open would wait for ever.
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    (void)readFileChecked(dir / "pipe", read);
+    EXPECT_EQ(read.state, ReadState::Unreadable);
+    EXPECT_EQ(read.problem, FileProblem::NotRegular);
     ASSERT_TRUE(replaceFile(dir / "f", "abc"));
     EXPECT_EQ(readFileChecked(dir / "f", read), "abc");
     EXPECT_EQ(read.state, ReadState::Whole);
+    EXPECT_EQ(read.size, 3u);
+    EXPECT_FALSE(read.cut);
+}
+
+TEST(ReadFileChecked, ReadsNoMoreThanTheLimitOfAHugeSparseFile) {
+    test::TempDir dir;
+    const auto path = dir / "KFPast.Log";
+    ASSERT_TRUE(replaceFile(path, "head"));
+    fs::resize_file(path, std::uintmax_t{40} << 30);  // 40 GiB of holes
+    FileRead read;
+    const std::string bytes = readFileChecked(path, read, 4096);
+    EXPECT_EQ(bytes.size(), 4096u);
+    EXPECT_EQ(bytes.substr(0, 4), "head");
+    EXPECT_TRUE(read.cut);
+    EXPECT_EQ(read.size, std::uintmax_t{40} << 30);
+    EXPECT_EQ(read.state, ReadState::Whole);
+
+    ASSERT_TRUE(replaceFile(path, std::string(4096, 'x')));
+    EXPECT_EQ(readFileChecked(path, read, 4096).size(), 4096u);
+    EXPECT_FALSE(read.cut) << "a file of exactly the limit is read whole";
 }
 
 TEST(ReadFile, MissingFileIsNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/program_options.h"
@@ -61,6 +62,33 @@ TEST(ProgramOptions, PlatformArgumentInEitherSpelling) {
     EXPECT_TRUE(hasPlatformArgument(3, single));
     EXPECT_TRUE(hasPlatformArgument(3, dashes));
     EXPECT_FALSE(hasPlatformArgument(2, file));
+}
+
+TEST(ProgramOptions, ImportFolderIsTakenOutOfTheArguments) {
+    struct Case {
+        std::vector<const char*> args;
+        bool given;
+        std::string folder;
+        std::vector<std::string> rest;
+    };
+    const std::vector<Case> cases = {
+        {{"keyforn"}, false, "", {"keyforn"}},
+        {{"keyforn", "--import", "/mnt/c/KF"}, true, "/mnt/c/KF", {"keyforn"}},
+        {{"keyforn", "-platform", "xcb", "--import=old dir"}, true, "old dir", {"keyforn", "-platform", "xcb"}},
+        {{"keyforn", "--import"}, true, "", {"keyforn"}},
+        {{"keyforn", "DtldAll.log"}, false, "", {"keyforn", "DtldAll.log"}},
+        {{"keyforn", "/home/u/--import/DtldAll.log"}, false, "", {"keyforn", "/home/u/--import/DtldAll.log"}},
+    };
+    for (const Case& c : cases) {
+        const ImportOption o = importOption(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_EQ(o.given, c.given) << c.args.back();
+        EXPECT_EQ(o.folder, c.folder) << c.args.back();
+        std::vector<char*> argv;
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        std::vector<std::string> rest;
+        for (char* a : withoutImportOption(static_cast<int>(argv.size()), argv.data())) rest.emplace_back(a);
+        EXPECT_EQ(rest, c.rest) << c.args.back();
+    }
 }
 
 }  // namespace

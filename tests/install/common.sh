@@ -14,13 +14,15 @@ check_desktop_files() {
     local share=$1 id=org.keyforn.Keyforn
     for f in applications/$id.desktop metainfo/$id.metainfo.xml mime/packages/$id.xml \
              icons/hicolor/scalable/apps/$id.svg icons/hicolor/48x48/apps/$id.png \
-             man/man1/keyforn.1.gz man/man1/keyforn-records.1.gz keyforn/ReadMe.txt; do
+             man/man1/keyforn.1.gz man/man1/keyforn-records.1.gz keyforn/ReadMe.txt \
+             doc/keyforn/copyright doc/keyforn/changelog.gz; do
         [ -s "$share/$f" ] || fail "missing $share/$f"
     done
     grep -qx 'Exec=keyforn %f' "$share/applications/$id.desktop" || fail "Exec does not take a file"
     grep -q '^MimeType=application/x-keyforn-detail;' "$share/applications/$id.desktop" || fail "no MimeType"
     file "$share/icons/hicolor/48x48/apps/$id.png" | grep -q '48 x 48' || fail "icon is not 48 px"
     gzip -t "$share/man/man1/keyforn.1.gz" || fail "man page not gzip"
+    grep -q '^License: Expat' "$share/doc/keyforn/copyright" || fail "copyright names no licence"
 
     if command -v desktop-file-validate >/dev/null; then
         desktop-file-validate "$share/applications/$id.desktop" || fail "desktop entry invalid"

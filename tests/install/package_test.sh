@@ -20,6 +20,14 @@ dpkg-deb -e "$deb" "$scratch/control"
 extra=$(ls "$scratch/control" | grep -vx -e control -e md5sums || true)
 [ -z "$extra" ] || fail "unexpected control files: $extra"
 
+# No error nor warning.
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning "$deb" > "$scratch/lintian.log" 2>&1 ||
+        { cat "$scratch/lintian.log"; fail "lintian"; }
+else
+    echo "lintian absent: package not checked"
+fi
+
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 check_desktop_files "$root/usr/share"

@@ -115,11 +115,14 @@ TEST(RankingFileParse, BadInputGivesShorterListsNeverACrash) {
     EXPECT_EQ(noComma.name, "lonely");
     EXPECT_EQ(noComma.value, "");
     EXPECT_FALSE(noComma.hasTime);
+    EXPECT_FALSE(noComma.readable);
     const Participant words = parseParticipant("x,fast,A,B", true);
-    EXPECT_FALSE(words.hasTime);
+    EXPECT_FALSE(words.readable);
     EXPECT_EQ(words.level, "A,B");
-    EXPECT_EQ(parseParticipant("x,lots,A", false).number, 0.0);
-    EXPECT_FALSE(parseParticipant("x,-3,A", true).hasTime);
+    EXPECT_FALSE(parseParticipant("x,lots,A", false).readable);
+    const Participant negative = parseParticipant("x,-3,A", true);
+    EXPECT_TRUE(negative.readable);
+    EXPECT_FALSE(negative.hasTime);
     EXPECT_EQ(parseParticipant("x, 30.5 ,A", true).number, 30.5);
 
     EXPECT_TRUE(parseRankingFile("").empty());
@@ -140,6 +143,49 @@ TEST(RankingFileParse, BadInputGivesShorterListsNeverACrash) {
         ASSERT_EQ(utf8.modes[0].size(), 1u);
         EXPECT_EQ(utf8.modes[0][0].name, "たろう");
     }
+}
+
+TEST(RankingFileParse, QuotedFieldsAsCsvReadsThem) {
+    const struct {
+        const char* line;
+        const char* name;
+        const char* value;
+        const char* level;
+    } cases[] = {
+        {"\"Smith, John\",1295700,M4", "Smith, John", "1295700", "M4"},
+        {"\"say \"\"hi\"\"\",\"900000\",A", "say \"hi\"", "900000", "A"},
+        {"a,1000,\"S,B\"", "a", "1000", "S,B"},
+        {"\"open, never closed", "open, never closed", "", ""},
+    };
+    for (const auto& c : cases) {
+        const Participant p = parseParticipant(c.line, false);
+        EXPECT_EQ(p.name, c.name) << c.line;
+        EXPECT_EQ(p.value, c.value) << c.line;
+        EXPECT_EQ(p.level, c.level) << c.line;
+    }
+    EXPECT_EQ(parseParticipant("\"Smith, John\",1295700,M4", false).number, 1295700.0);
+}
+
+TEST(RankingFileParse, LinesWithUnreadableNumbersAreLeftOutAndCounted) {
+    // Undecodable bytes in a points field and a time field; the sections keep
+    // their length, so the next section still starts at its own lines.
+    const RankingFile f = parseRankingFile(
+        csv({"26.12.01", "a,1300000,ZA"}) + "b,12\x81\x7f,A\r\n" +
+        csv({"c,900000,A", "--", "a,20.000,M2", "c,31.000,SB"}) + "b,3\xff.0,A\r\n" +
+        csv({"--", "a,40,A", "b,41,A", "c,42,A", "--", "a,1,A", "b,1,A", "c,1,A", "--", "c,1,A", "a,1,A", "b,1,A"}));
+    ASSERT_EQ(f.overall.size(), 2u);
+    EXPECT_EQ(f.overall[1].name, "c");
+    ASSERT_EQ(f.modes[0].size(), 2u);
+    ASSERT_EQ(f.modes[1].size(), 3u);
+    EXPECT_EQ(f.modes[1][0].name, "a");
+    EXPECT_EQ(f.unreadableLines, 2);
+    EXPECT_FALSE(f.modeSectionShort);
+    // The user with 1000000 points stands below the 1300000 line only.
+    EXPECT_EQ(rankOverall(f.overall, 1000000, 1000000).currentPosition(), 2);
+    EXPECT_EQ(rankingFileNotice(f), "点数やタイムを読み取れない行が2行あったため、その行を除いて表示します。");
+    EXPECT_EQ(rankingFileNotice(parseRankingFile(
+                  csv({"26.12.01", "a,1,A", "--", "a,1,A", "--", "a,1,A", "--", "a,1,A", "--", "a,1,A"}))),
+              "");
 }
 
 TEST(RankingFileParse, MoreThanTheMaximumKeepsTheFirstOfEverySection) {

@@ -103,8 +103,12 @@ TEST(RecordEntry, HandleChecks) {
     EXPECT_EQ(checkHandle(" taro "), HandleProblem::None);
     EXPECT_EQ(checkHandle("123456789012345"), HandleProblem::None);
     EXPECT_EQ(checkHandle("1234567890123456"), HandleProblem::TooLong);
-    EXPECT_EQ(checkHandle("たろうたろうた"), HandleProblem::None);       // 14 bytes
-    EXPECT_EQ(checkHandle("たろうたろうたろ"), HandleProblem::TooLong);  // 16 bytes
+    // The notice's limits: 15 half-width or 10 full-width characters, mixed ones sharing them.
+    EXPECT_EQ(checkHandle("たろうたろうたろうた"), HandleProblem::None);
+    EXPECT_EQ(checkHandle("たろうたろうたろうたろ"), HandleProblem::TooLong);
+    EXPECT_EQ(checkHandle("ﾀﾛｳﾀﾛｳﾀﾛｳﾀﾛｳﾀﾛｳ"), HandleProblem::None);          // half-width kana are one byte
+    EXPECT_EQ(checkHandle("たろうたろうtar"), HandleProblem::None);          // 6 × 3 + 3 × 2 = 24
+    EXPECT_EQ(checkHandle("たろうたろうたろtaro"), HandleProblem::TooLong);  // 8 × 3 + 4 × 2 = 32
     EXPECT_EQ(checkHandle("taro😀"), HandleProblem::NotStorable);
     EXPECT_EQ(checkHandle("Ω～①"), HandleProblem::None);
 }

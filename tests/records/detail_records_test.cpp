@@ -321,6 +321,16 @@ TEST(DetailExport, ColumnsOfThePositionLinesSumsAndLaps) {
     EXPECT_EQ(detailExportText(PracticeMode::LettersOnly, r).substr(0, 24), "大（小）文字のみ");
 }
 
+TEST(DetailExport, AbsurdMissTimesDoNotWrapTheTotal) {
+    DetailRecord r;
+    r.chars.fill("a");
+    r.missTimes[0] = 1e30f;
+    r.missTimes[1] = 1e30f;
+    const std::string text = detailExportText(PracticeMode::LettersOnly, r);
+    EXPECT_NE(text.find("\r\n       09223372036854775807\r\n"), std::string::npos)
+        << "the largest total, not a negative one";
+}
+
 TEST(DetailExport, WritesCodePage932AndReplacesTheFile) {
     TempDir dir;
     DetailRecord r;

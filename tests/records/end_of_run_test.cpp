@@ -446,8 +446,13 @@ TEST(EndOfRunFlow, AFailedWriteStoresNoneOfTheRunAndSaysSo) {
         rig.typeRun(100);  // a stored run first, so that every file exists
         rig.reports.clear();
         const auto before = recordFiles(rig);
+        // A best-based target, which the new best below would move with its pace.
+        rig.target = Target{4.0f, TargetKind::Best};
+        rig.pace = ComputePaceValues(rig.records.mode, rig.target, {});
         const TopTable tableBefore = rig.table;
         const int counterBefore = rig.runCounter;
+        const Target targetBefore = rig.target;
+        const PaceValues paceBefore = rig.pace;
 
         setWriteStepHookForTesting([&](WriteStep step, const std::filesystem::path& file) {
             return step == c.step && file.filename() == c.file ? c.err : 0;
@@ -459,6 +464,8 @@ TEST(EndOfRunFlow, AFailedWriteStoresNoneOfTheRunAndSaysSo) {
         EXPECT_TRUE(recordFiles(rig) == before);
         EXPECT_TRUE(rig.table == tableBefore) << "memory keeps no trace of the run either";
         EXPECT_EQ(rig.runCounter, counterBefore);
+        EXPECT_EQ(rig.target, targetBefore);
+        EXPECT_EQ(rig.pace, paceBefore);
         ASSERT_EQ(rig.reports.size(), 1u);
         EXPECT_TRUE(rig.reports[0].failed());
         EXPECT_TRUE(rig.reports[0].leftAsBefore);
@@ -622,7 +629,7 @@ TEST(DamagedRecordFiles, AFileThatCannotBeReadIsNeverWrittenOver) {
     const struct {
         const char* what;
         FileProblem problem;
-    } cases[] = {{"pipe", FileProblem::CannotRead}, {"folder", FileProblem::NotAFile}};
+    } cases[] = {{"pipe", FileProblem::NotRegular}, {"folder", FileProblem::NotAFile}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Rig rig;

@@ -1,6 +1,9 @@
 #include "records/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <string>
@@ -447,6 +450,48 @@ TEST_F(StartUpTest, ClosingEndsTheProgramOrSwitchesTheMode) {
     EXPECT_FALSE(fs::exists(dir / kDetailExportFileName));
     EXPECT_TRUE(fs::exists(dir / "TimeAll.log"));
     EXPECT_EQ(LoadSettings(dir.path()).windowLeft, 2000);
+}
+
+TEST_F(StartUpTest, LeftoversOfKilledWritesGoFromTheDataAndHistoryFolders) {
+    const fs::path history = dir / kHistoryFolderName;
+    fs::create_directories(history);
+    // As a kill during a record write and during the heavy-user cache write leave them.
+    ASSERT_TRUE(replaceFile(dir / "TimeLorS.log.tmp4711-123", "half"));
+    ASSERT_TRUE(replaceFile(history / "1310260.kfn.tmp4711-99", "half"));
+    ASSERT_TRUE(replaceFile(history / "131026t.txt", "kept\r\n"));
+    start();
+    EXPECT_FALSE(fs::exists(dir / "TimeLorS.log.tmp4711-123"));
+    EXPECT_FALSE(fs::exists(history / "1310260.kfn.tmp4711-99"));
+    EXPECT_EQ(read(std::string(kHistoryFolderName) + "/131026t.txt"), "kept\r\n");
+}
+
+TEST_F(StartUpTest, DataFilesThatAreNoFilesAreToldByWhatStandsThere) {
+    fs::create_directory(dir / "TimeAll.log");
+    ASSERT_EQ(::mkfifo((dir / "KFPast.Log").c_str(), 0600), 0);
+    const StartUpResult r = start();  // returns: nothing waits on the pipe
+    ASSERT_EQ(r.failures.items.size(), 2u);
+    EXPECT_EQ(r.failures.items[0].file.filename(), "TimeAll.log");
+    EXPECT_EQ(r.failures.items[0].problem, FileProblem::NotAFile);
+    EXPECT_EQ(r.failures.items[1].file.filename(), "KFPast.Log");
+    EXPECT_EQ(r.failures.items[1].problem, FileProblem::NotRegular);
+}
+
+TEST(DataFolder, AFullDiskIsToldAsSuchWhenTheLockCannotBeMade) {
+    test::TempDir dir;
+    const struct {
+        int err;
+        const char* message;
+    } cases[] = {{ENOSPC, kDiskFullAtStartMessage},
+                 {EDQUOT, kDiskFullAtStartMessage},
+                 {EACCES, kNoLockMessage},
+                 {EROFS, kNoLockMessage}};
+    for (const auto& c : cases) {
+        setWriteStepHookForTesting(
+            [&](WriteStep step, const fs::path&) { return step == WriteStep::Write ? c.err : 0; });
+        EXPECT_STREQ(noLockMessage(dir.path()), c.message) << c.err;
+    }
+    setWriteStepHookForTesting({});
+    EXPECT_TRUE(fs::is_empty(dir.path())) << "the probe leaves nothing behind";
 }
 
 TEST(DataFolder, EnvironmentDecidesWhereTheDataLives) {

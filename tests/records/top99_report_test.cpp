@@ -109,9 +109,8 @@ TEST_F(Top99File, WrittenInCodePage932AndReplacesReadOnlyReport) {
 }
 
 TEST_F(Top99File, ByDateKeepsOneFilePerDay) {
-    std::string error;
-    const auto a = WriteTop99(dir.path(), PracticeMode::LettersOnly, LetterCase::Small, true, {2013, 10, 26}, &error);
-    const auto b = WriteTop99(dir.path(), PracticeMode::LettersOnly, LetterCase::Small, true, {2013, 10, 27}, &error);
+    const auto a = WriteTop99(dir.path(), PracticeMode::LettersOnly, LetterCase::Small, true, {2013, 10, 26});
+    const auto b = WriteTop99(dir.path(), PracticeMode::LettersOnly, LetterCase::Small, true, {2013, 10, 27});
     EXPECT_EQ(a.filename(), "LOS131026.txt");
     EXPECT_EQ(b.filename(), "LOS131027.txt");
     EXPECT_TRUE(std::filesystem::exists(a));
@@ -119,13 +118,29 @@ TEST_F(Top99File, ByDateKeepsOneFilePerDay) {
     EXPECT_EQ(fromCp932(*readFile(b)).rfind("小文字のみ", 0), 0u);
 }
 
-TEST_F(Top99File, FailureIsReportedNotHidden) {
-    // A file where the folder should be: nothing can be written.
+TEST_F(Top99File, FailureNamesTheReportOrTheFolderAndTheCause) {
+    // A folder where the report should be: the report is named, not the file written aside.
+    std::filesystem::create_directories(dir.path() / kTop99FolderName / "LOSTP99.txt" / "inside");
+    FileResult failure;
+    EXPECT_TRUE(WriteTop99(dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals, false, {2013, 10, 26}, &failure)
+                    .empty());
+    EXPECT_EQ(failure.file, dir.path() / kTop99FolderName / "LOSTP99.txt");
+    EXPECT_EQ(failure.problem, FileProblem::NotAFile);
+    std::vector<std::string> left;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir.path() / kTop99FolderName, ec), end; !ec && it != end;
+         it.increment(ec))
+        left.push_back(it->path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"LOSTP99.txt"}) << "nothing written aside is left";
+
+    // A plain file where the folder should be.
+    std::filesystem::remove_all(dir.path() / kTop99FolderName);
     { std::ofstream(dir.path() / kTop99FolderName) << "x"; }
-    std::string error;
-    EXPECT_TRUE(
-        WriteTop99(dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals, false, {2013, 10, 26}, &error).empty());
-    EXPECT_FALSE(error.empty());
+    failure = {};
+    EXPECT_TRUE(WriteTop99(dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals, false, {2013, 10, 26}, &failure)
+                    .empty());
+    EXPECT_EQ(failure.file, dir.path() / kTop99FolderName);
+    EXPECT_EQ(failure.problem, FileProblem::NotAFile);
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST(TopTableLoad, ShortFileLeavesNoZeroTimesAmongTheEntries) {
 TEST(TopTableLoad, DamagedTimesNeverRankFirst) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    for (float bad : {nan, inf, -inf, -5.0f, 0.0f, 1e-20f, 0.5f}) {
+    for (float bad : {nan, inf, -inf, -5.0f, 0.0f, 1e-20f, 0.5f, 1e20f, 482.0f}) {
         TopTable t = emptyTable();
         t[0] = run(30.0f);
         t[1] = run(bad);
@@ -185,7 +185,9 @@ TEST(TopTableLoad, DamagedListPlacesReadAsEmpty) {
     TopTable t = emptyTable();
     t[TopSpeedSlot1].laps[0] = std::numeric_limits<float>::infinity();
     t[FirstKeySlot1].laps[0] = -1.0f;
-    t[BestLapsSlot1].laps = {5.0f, std::numeric_limits<float>::quiet_NaN(), 1e-30f, 6.0f, 7.0f};
+    // A slow typist's laps stay: 97.9 s under the lap limit, a last lap of 250 s.
+    t[BestLapsSlot1].laps = {5.0f, std::numeric_limits<float>::quiet_NaN(), 1e-30f, 97.9f, 250.0f};
+    t[BestLapsSlot2].laps[0] = 1e20f;
     TopTable back = parseTopTable(formatTopTable(t));
     prepareEmptyValues(back);
     EXPECT_EQ(back.topSpeedList()[0], 0.0f);
@@ -194,7 +196,9 @@ TEST(TopTableLoad, DamagedListPlacesReadAsEmpty) {
     EXPECT_EQ(best[0], 5.0f);
     EXPECT_EQ(best[1], kEmptyBestLap);
     EXPECT_EQ(best[2], kEmptyBestLap);
-    EXPECT_EQ(best[3], 6.0f);
+    EXPECT_EQ(best[3], 97.9f);
+    EXPECT_EQ(best[4], 250.0f);
+    EXPECT_EQ(best[5], kEmptyBestLap);
 }
 
 struct RankCase {

@@ -25,6 +25,8 @@ TEST(FileMessages, OneJapaneseSentencePerFile) {
         {FileResult::failure(dir / "ComKF.kfn", EROFS), "ComKF.kfn を保存できません（書き込みの権限がありません）。"},
         {FileResult::failure(dir / "Detail.txt", FileProblem::NotAFile, EISDIR),
          "Detail.txt を保存できません（同じ名前のフォルダがあります）。"},
+        {FileResult::failure(dir / "TimeLorS.log", FileProblem::NotRegular, ENXIO),
+         "TimeLorS.log を保存できません（通常のファイルではありません）。"},
         {FileResult::failure(dir / "KF全履歴", FileProblem::NotAFile, ENOTDIR),
          "KF全履歴 フォルダを作れません（同じ名前のファイルがあります）。"},
         {FileResult::failure(dir / "TimeAll.log", FileProblem::CannotRead, EIO),

@@ -21,8 +21,6 @@ namespace kf {
 using namespace form_d;
 using ui::qs;
 
-namespace {}  // namespace
-
 FormD::FormD(const DetailScreenSetup& setup, QWidget* parent)
     : QDialog(parent), m_setup(setup), m_clock(setup.clock ? *setup.clock : SystemClock::instance()) {
     setObjectName(QStringLiteral("FormD"));
@@ -193,12 +191,14 @@ void FormD::placeAverageMarker() {
     m_averageX = tw(kScaleLeft) + tw(kScaleWidth) * m_figures.averageFraction;
     m_averageX = std::clamp(m_averageX, tw(kScaleLeft), tw(kScaleLeft + kScaleWidth));
     Line7->move(ui::px(m_averageX), Line7->y());
-    Label28[3]->move(ui::px(m_averageX - 420), Label28[3]->y());
+    // Centred over the marker; a little wider than designed, so the caption is whole.
+    Label28[3]->move(ui::px(m_averageX - 480), Label28[3]->y());
     Label32->move(ui::px(m_averageX - 255), Label32->y());
     Label29[2]->move(ui::px(m_averageX - 90), Label29[2]->y());
-    const double top = 1410 * m_s - 1350 * m_s * std::clamp(m_figures.averageFraction, 0.0, 1.0);
-    Label37->move(Label37->x(), ui::px(top));
-    Label25[2]->move(Label25[2]->x(), ui::px(top));
+    const GraphLabelRows rows = graphLabelRows(m_graph->geometry(), m_figures.averageFraction);
+    for (QLabel* l : {Label37, Label25[2]}) l->move(l->x(), ui::px(rows.average));
+    for (QLabel* l : {Label18, Label25[1], Label14}) l->move(l->x(), ui::px(rows.top));
+    for (QLabel* l : {Label8, Label25[0], Label19}) l->move(l->x(), ui::px(rows.worst));
 }
 
 void FormD::restoreGrid() {

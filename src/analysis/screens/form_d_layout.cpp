@@ -44,6 +44,8 @@ void FormD::build() {
         auto* label = new QLabel(text, parent);
         label->setObjectName(name);
         label->setAlignment(align);
+        // A replay file named on the command line may hold any text.
+        label->setTextFormat(Qt::PlainText);
         place(label, l, t, w, h);
         return label;
     };
@@ -118,7 +120,7 @@ void FormD::build() {
         {one<&FormD::Label9>, On::Form, "Label9", nullptr, 6800, 3690, 600, 240, R},
         {at<&FormD::Label29, 1>, On::Form, "Label29(1)", nullptr, 7430, 3690, 300, 240, C},
         {one<&FormD::Label23>, On::Form, "Label23", nullptr, 7730, 3690, 200, 240, L},
-        {at<&FormD::Label28, 3>, On::Form, "Label28(3)", "最終ｽﾋﾟｰﾄﾞ", 0, 3270, 840, 210, C},
+        {at<&FormD::Label28, 3>, On::Form, "Label28(3)", "最終ｽﾋﾟｰﾄﾞ", 0, 3270, 960, 210, C},
         {one<&FormD::Label32>, On::Form, "Label32", nullptr, 0, 3480, 510, 210, C},
         {at<&FormD::Label29, 2>, On::Form, "Label29(2)", nullptr, 0, 3690, 240, 210, C},
         {one<&FormD::Label27>, On::Form, "Label27", "F/S", 120, 3240, 330, 210, L},
@@ -192,6 +194,11 @@ void FormD::build() {
         for (QLabel* l : {GW[k], lblGoodTime[k], BW[k], lblBadTime[k]}) {
             l->setMouseTracking(true);
             l->installEventFilter(this);
+        }
+        // The worst frame holds eight: the ninth and tenth would stand cut at its edge.
+        if (k >= kWorstShown) {
+            BW[k]->hide();
+            lblBadTime[k]->hide();
         }
     }
 
@@ -273,6 +280,7 @@ void FormD::build() {
     auto graphLabel = [&](const char* name, double l, double t, double w, Qt::Alignment a = Qt::AlignLeft) {
         auto* label = new QLabel(m_graph);
         label->setObjectName(QString::fromLatin1(name));
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(a | Qt::AlignVCenter);
         label->setGeometry(ui::px(l), ui::px(t), ui::px(w), ui::px(210 * m_s));
         return label;

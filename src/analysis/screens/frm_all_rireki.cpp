@@ -12,6 +12,7 @@
 #include "analysis/screens/label_style.h"
 #include "records/history.h"
 #include "records/settings.h"
+#include "ui/file_messages.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -71,6 +72,7 @@ frmAllRireki::frmAllRireki(std::filesystem::path dataFolder, const Date& today, 
     // Rows of one height: the list then measures one row, not every row of
     // the day (or every file of years of history in List5).
     List1->setUniformItemSizes(true);
+    List1->setAccessibleName(qs("練習履歴"));
     const int cellWidth = QFontMetrics(List1->font()).horizontalAdvance(QLatin1Char(' '));
     const int textLeft = List1->x() + List1->frameWidth() + 2;
     auto cellRect = [&](QWidget* bar, int cell, int width) {
@@ -123,13 +125,17 @@ frmAllRireki::frmAllRireki(std::filesystem::path dataFolder, const Date& today, 
     List5 = new QListWidget(this);
     List5->setGeometry(at(9300, 450, 2400, 2700));
     List5->setUniformItemSizes(true);
+    List5->setAccessibleName(qs("日別履歴ファイル"));
     List2 = new QListWidget(this);
     List2->setGeometry(at(9300, 3300, 2400, 1410));
     for (const char* f : kFilters) List2->addItem(qs(f));
+    List2->setAccessibleName(qs("種目"));
     List4 = new QListWidget(this);
     List4->setGeometry(at(9300, 4830, 2400, 870));
     for (const char* o : kOrders) List4->addItem(qs(o));
+    List4->setAccessibleName(qs("並べ順"));
     Command2 = new QPushButton(QStringLiteral("?"), this);
+    Command2->setAccessibleName(qs("説明"));
     Command2->setGeometry(at(9300, 5880, 600, 420));
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setGeometry(at(10200, 7380, 1500, 480));
@@ -166,7 +172,14 @@ frmAllRireki::frmAllRireki(std::filesystem::path dataFolder, const Date& today, 
 
 void frmAllRireki::loadDay(const std::filesystem::path& file) {
     m_day = loadHistoryDay(file);
-    if (m_day.cut)
+    if (m_day.unreadable != FileProblem::None) {
+        QMessageBox box(
+            QMessageBox::Warning, windowTitle(),
+            qs(file.filename().string() + " を読み込めません（" + ui::readFailureReason(m_day.unreadable) + "）。"),
+            QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    } else if (m_day.cut)
         QMessageBox::information(this, windowTitle(), qs("ファイルが大きすぎるため、先頭の部分だけを表示します。"));
 }
 

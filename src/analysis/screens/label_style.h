@@ -31,6 +31,8 @@ inline QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& at,
     auto* l = new QLabel(text, parent);
     l->setGeometry(at);
     l->setAlignment(align);
+    // Texts from the history and the record files are shown as they are, never as markup.
+    l->setTextFormat(Qt::PlainText);
     return l;
 }
 

@@ -74,6 +74,7 @@ frmMiss::frmMiss(int missLimit, bool backSpaceOnMiss, int screenSize, QWidget* p
     Text1 = new QLineEdit(Frame1);
     Text1->setGeometry(at(480, 750, 615, 330));
     Text1->setAlignment(Qt::AlignRight);
+    Text1->setAccessibleName(QStringLiteral("ミスできる回数の上限"));
     Label4 = new QLabel(QStringLiteral("回"), Frame1);
     Label4->setGeometry(at(1170, 795, 300, 255));
     Label3 = new QLabel(QStringLiteral("デフォルトは 49回です。"), Frame1);

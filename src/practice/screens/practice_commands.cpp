@@ -32,12 +32,12 @@ void PracticeScreenPrivate::runCommand(Command command, ui::Placing placing) {
 void PracticeScreenPrivate::openReadMe() {
     const QString file = findReadMe(QString::fromStdString(st.dataFolder.string()));
     if (file.isEmpty()) {
-        QMessageBox::information(q, qs("キーフォルン"), qs("ReadMe.txtが見つかりません。"));
+        QMessageBox::information(q, qs("キーフォルン　　説明書"), qs("ReadMe.txtが見つかりません。"));
         return;
     }
     // Code page 932: shown by the program, as desktop editors take it for UTF-8.
     if (!ui::showTextFile(q, file.toStdString(), qs("キーフォルン　ReadMe")))
-        QMessageBox::information(q, qs("キーフォルン"), qs("ReadMe.txtを開けません。"));
+        QMessageBox::information(q, qs("キーフォルン　　説明書"), qs("ReadMe.txtを開けません。"));
 }
 
 // The open guide follows the screen in front: keys light for it and the focus

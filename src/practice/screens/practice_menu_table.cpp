@@ -11,7 +11,7 @@ using R = CommandRule;
 using C = Command;
 
 // In menu order. The pop-up captions keep their column of keys as designed.
-const std::array<CommandItem, 11> kCommands = {{
+const std::array<CommandItem, 12> kCommands = {{
     {C::Top15, "mnuTopL", "トップ15(&T)...", Qt::Key_F5, "results", nullptr, P::AtWindow, R::TableHasRun, true,
      "mnuTopLP", "トップ15(&T)...                       F5", nullptr},
     {C::Top99Report, "mnuTop99", "トップ99出力(&Q)", Qt::CTRL | Qt::Key_F5, "results", nullptr, P::AtWindow,
@@ -32,6 +32,8 @@ const std::array<CommandItem, 11> kCommands = {{
      R::NotSmallSize, false, nullptr, nullptr, nullptr},
     {C::NationalRanking, "mnuZenkoku", "全国ランキング(&Z)", Qt::CTRL | Qt::Key_Z, "results", "mnuz", P::Centred,
      R::NotSmallSize, false, nullptr, nullptr, nullptr},
+    {C::Import, "mnuTorikomi", "Windows版の記録を取り込む(&I)...", Qt::Key_unknown, "mnuFile", "mnuKugiriI", P::Centred,
+     R::Always, false, nullptr, nullptr, nullptr},
     {C::RecordEntry, "mnuMail", "記録を送付してエントリーする(&E)...", Qt::Key_F9, "mnuSekai", nullptr, P::AtWindow,
      R::Always, false, nullptr, nullptr, nullptr},
 }};

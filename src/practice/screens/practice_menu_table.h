@@ -26,8 +26,8 @@ struct CommandItem {
     Command command;
     const char* name;  // the menu bar item
     const char* caption;
-    QKeyCombination key;          // the menu bar's shortcut (none: Qt::Key_unknown)
-    const char* menu;             // "results" or "mnuSekai"; its shortcut acts only while that menu is enabled
+    QKeyCombination key;  // the menu bar's shortcut (none: Qt::Key_unknown)
+    const char* menu;     // "results", "mnuSekai" or "mnuFile"; its shortcut acts only while that menu is enabled
     const char* separatorBefore;  // in the menu bar, or nullptr
     ui::Placing placing;          // from the menu bar; the pop-up twin opens Fitted
     CommandRule rule;

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +12,7 @@
 #include <QUrl>
 
 #include "practice/screens/practice_menu_table.h"
+#include "ui/desktop_open.h"
 
 namespace kf {
 
@@ -92,7 +92,7 @@ void PracticeScreenPrivate::addCommandItems(QMenu* menu, const char* owner, bool
             item(menu, c.popup, c.popupCaption);
         } else {
             if (c.separatorBefore) separator(menu, c.separatorBefore);
-            item(menu, c.name, c.caption, QKeySequence(c.key));
+            item(menu, c.name, c.caption, c.key.key() == Qt::Key_unknown ? QKeySequence() : QKeySequence(c.key));
         }
     }
 }
@@ -111,6 +111,7 @@ void PracticeScreenPrivate::buildMenus() {
 
     QMenu* file = top("mnuFile", "ファイル(&F)");
     item(file, "mnuYarinaoshi", "やり直し     Esc");
+    addCommandItems(file, "mnuFile", false);
     separator(file, "mnuKugiriC");
     item(file, "mnuEnd", "終了(&X)");
 
@@ -336,7 +337,10 @@ void PracticeScreenPrivate::connectCommands() {
     on("mnuMissJougen", [this] { openMissDialog(); });
     on("mnuWeb", [this] {
         if (menuNamed("mnuSekai")->isEnabled() && act("mnuWeb")->isEnabled())
-            QDesktopServices::openUrl(QUrl(QString::fromUtf8(kRankingPageUrl)));
+            ui::openWithDesktop(QUrl(QString::fromUtf8(kRankingPageUrl)),
+                                ui::tellOpenFailure(q, qs("ランキングのページを開けませんでした。ブラウザーが登録されて"
+                                                          "いない可能性があります。\n") +
+                                                           QString::fromUtf8(kRankingPageUrl)));
     });
     on("mnuReadMe", [this] { openReadMe(); });
     on("mnuConti", [this] { onceMode = false; });

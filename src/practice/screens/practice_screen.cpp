@@ -25,6 +25,10 @@ PracticeScreen::PracticeScreen(ProgramState& state, Navigator& navigator, Practi
     setAttribute(Qt::WA_InputMethodEnabled, false);
     d->families = QFontDatabase::families();
     d->buildControls();
+    // Screen readers: the drill (text once it is shown) and where its keys go.
+    for (QWidget* drill : {static_cast<QWidget*>(d->board), static_cast<QWidget*>(d->picture2)})
+        drill->setAccessibleName(qs("練習文字列"));
+    d->form->setAccessibleName(qs("練習文字列の入力"));
     d->buildMenus();
     d->loadRecords();
     d->connectCommands();
@@ -139,6 +143,17 @@ void PracticeScreen::setLetterCase(LetterCase letterCase) {
     if (d->mode != PracticeMode::LettersOnly) return;
     d->st.letterCase = letterCase;
     d->engine->setOptions(d->engineOptions());
+    d->engine->PrepareIdle();
+}
+
+void PracticeScreen::reloadRecords() {
+    if (d->closed || d->engine->state() != RunState::Idle) return;
+    d->loadRecords();
+    d->engine->setOptions(d->engineOptions());
+    d->applySettingsToMenus();
+    d->updateModeTexts();
+    d->updateCommandStates();
+    d->applyLayout();
     d->engine->PrepareIdle();
 }
 

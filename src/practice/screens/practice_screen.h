@@ -96,6 +96,10 @@ public:
     QString practiceTimeCaption(bool fromBackground = false) const;
     void showTimePopup(const QPoint& globalPos, bool fromBackground);
 
+    // The records (and perhaps the settings) were replaced on disk by an
+    // import: reads the mode's records again and shows them. Not during a run.
+    void reloadRecords();
+
     // Installed font families the font items are enabled against (default:
     // QFontDatabase::families()).
     void setInstalledFamilies(const QStringList& families);

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -12,11 +11,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
+#include <QValidator>
 
 #include "core/screen_size.h"
+#include "ui/desktop_open.h"
 #include "ui/qt_bridge.h"
 #include "ui/window_placing.h"
 
@@ -37,12 +39,6 @@ constexpr double kInnerWidth = 11400, kInnerHeight = 7620;
 const QColor kRed(255, 0, 0);
 const QColor kLinkBlue(0, 0, 255);
 
-std::function<bool(const QUrl&)>& openUrlHook() {
-    static std::function<bool(const QUrl&)> hook;
-    return hook;
-}
-bool openUrl(const QUrl& url) { return openUrlHook() ? openUrlHook()(url) : QDesktopServices::openUrl(url); }
-
 void setInk(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, c);
@@ -52,10 +48,25 @@ void setInk(QWidget* w, const QColor& c) {
 
 void message(QWidget* parent, const char* text) {
     QMessageBox box(QMessageBox::NoIcon, qs("名前と記録のエントリー"), qs(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
+class HandleValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return national::handleWidth(ui::us(input)) <= national::kMaxHandleWidth ? Acceptable : Invalid;
+    }
+};
+
 double sizeFactor(int screenSize) { return size_scale::kEntry.at(screenSize); }
+
+void showCopyNotice(int screenSize, QWidget* parent) {
+    frmCopyOK notice(screenSize, parent);
+    if (parent) ui::place(&notice, parent, ui::Placing::Centred);
+    notice.exec();
+}
 
 }  // namespace
 
@@ -90,8 +101,6 @@ bool storeRecordEntry(ProgramState& state, const std::string& handle, std::int32
     table[BestLapsSlot2].misses = state.recordEntry.mailerChoice;
     return WriteTopTable(state.dataFolder, PracticeMode::LettersOnly, table).ok();
 }
-
-void FormSoufu::setOpenUrlForTesting(std::function<bool(const QUrl&)> open) { openUrlHook() = std::move(open); }
 
 FormSoufu::FormSoufu(ProgramState& state, const EntryAddresses& addresses, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -130,6 +139,7 @@ void FormSoufu::build(int screenSize) {
     auto label = [&](const char* text, QWidget* parent) {
         QLabel* l = new QLabel(qs(text), parent);
         l->setFont(font);
+        l->setTextFormat(Qt::PlainText);
         return l;
     };
 
@@ -145,7 +155,10 @@ void FormSoufu::build(int screenSize) {
         l->setGeometry(x, ui::px(150 * s), w, ui::px(285 * s));
         x += w;
     }
-    Label2 = label("メールソフトが起動したら、メール本文に記録等を貼り付けて送信してください。", this);
+    Label2 = label(m_addresses.mail.isEmpty()
+                       ? "送付先が未設定のため、メールソフトは起動しません。記録等を貼り付けて送ってください。"
+                       : "メールソフトが起動したら、メール本文に記録等を貼り付けて送信してください。",
+                   this);
     Label2->setGeometry(at(240, 480, 10900, 285));
     setInk(Label2, kRed);
 
@@ -155,6 +168,7 @@ void FormSoufu::build(int screenSize) {
     QFont link = ui::makeFont(QStringLiteral("ＭＳ Ｐゴシック"), 11 * s);
     link.setUnderline(true);
     Label1->setFont(link);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setText(QStringLiteral("E-mail : ") +
                     (m_addresses.mail.isEmpty() ? qs("（送付先アドレスは未設定です）") : m_addresses.mail));
     Label1->setGeometry(at(1140, 840, 7200, 375));
@@ -164,6 +178,10 @@ void FormSoufu::build(int screenSize) {
     Label7->setGeometry(at(240, 1395, 2160, 285));
     Text2 = new QLineEdit(this);
     Text2->setGeometry(at(2400, 1350, 2580, 375));
+    // The box stops where the notice says. An edit past the limit is taken
+    // back; a longer handle stored by an earlier version can still be shortened.
+    Text2->setValidator(new HandleValidator(Text2));
+    Text2->setAccessibleName(qs("掲載名（ハンドル名）"));
 
     Frame2 = new QGroupBox(this);
     Frame2->setGeometry(at(5160, 1230, 2040, 540));
@@ -178,6 +196,7 @@ void FormSoufu::build(int screenSize) {
     Text1->setGeometry(at(240, 1920, 6720, 2640));
     Text1->setFont(font);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->setAccessibleName(qs("エントリーの文面"));
     Text1->setEnabled(false);
 
     Frame1 = new QGroupBox(this);
@@ -211,6 +230,7 @@ void FormSoufu::build(int screenSize) {
     QFont pageFont = font;
     pageFont.setUnderline(true);
     Label8->setFont(pageFont);
+    Label8->setTextFormat(Qt::PlainText);
     Label8->setText(m_addresses.page.isEmpty() ? qs("（参加方法のページは未設定です）") : m_addresses.page);
     Label8->setGeometry(at(480, 1395, 8000, 285));
     Label8->setEnabled(!m_addresses.page.isEmpty());
@@ -236,7 +256,8 @@ void FormSoufu::optionsChanged() {
         setInk(Option1[static_cast<std::size_t>(i)], Option1[static_cast<std::size_t>(i)]->isChecked() ? kRed : normal);
         setInk(Option2[static_cast<std::size_t>(i)], Option2[static_cast<std::size_t>(i)]->isChecked() ? kRed : normal);
     }
-    const bool copyOnly = Option1[1]->isChecked();
+    // Without an address no mail program starts, whatever the choice.
+    const bool copyOnly = Option1[1]->isChecked() || m_addresses.mail.isEmpty();
     QFont f = Label4->font();
     f.setStrikeOut(copyOnly);
     Label4->setFont(f);
@@ -264,7 +285,10 @@ bool FormSoufu::eventFilter(QObject* watched, QEvent* event) {
             if (link == Label1)
                 send();
             else if (!m_addresses.page.isEmpty())
-                openUrl(QUrl(m_addresses.page));
+                ui::openWithDesktop(QUrl(m_addresses.page),
+                                    ui::tellOpenFailure(this, qs("参加方法のページを開けませんでした。ブラウザーが"
+                                                                 "登録されていない可能性があります。\n") +
+                                                                  m_addresses.page));
             return true;
         }
     } else if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
@@ -284,7 +308,7 @@ void FormSoufu::send() {
         return;
     case national::HandleProblem::TooLong:
         Text2->setFocus();
-        message(this, "掲載名は半角15文字（全角7文字）以内で入力してください。");
+        message(this, std::string(national::kHandleTooLongMessage).c_str());
         return;
     case national::HandleProblem::NotStorable:
         Text2->setFocus();
@@ -309,13 +333,23 @@ void FormSoufu::sendEntry() {
     const bool copyOnly = m_state.recordEntry.mailerChoice == 1;
     const bool update = m_state.recordEntry.entryType == 1;
     const std::string address = ui::us(m_addresses.mail);
+    const std::string handle = m_state.recordEntry.handle;
     QGuiApplication::clipboard()->setText(
-        qs(national::entryText(m_values, m_state.recordEntry.handle, update, copyOnly && !address.empty(), address)));
+        qs(national::entryText(m_values, handle, update, copyOnly && !address.empty(), address)));
+    const int screenSize = m_state.settings.screenSize();
+    QPointer<QWidget> parent = parentWidget();
     // Without an address, or when no mail program answers, the user pastes by hand.
-    if (!copyOnly && !address.empty() && openUrl(QUrl(QStringLiteral("mailto:") + m_addresses.mail))) return;
-    frmCopyOK notice(m_state.settings.screenSize(), parentWidget());
-    if (parentWidget()) ui::place(&notice, parentWidget(), ui::Placing::Centred);
-    notice.exec();
+    if (!copyOnly && !address.empty()) {
+        // The opener answers later, when this screen may be gone: what it needs is copied.
+        const QString byHand = qs(national::entryText(m_values, handle, update, true, address));
+        ui::openWithDesktop(QUrl(QStringLiteral("mailto:") + m_addresses.mail), [parent, screenSize, byHand] {
+            // The text on the clipboard gets the address, as when copying only.
+            QGuiApplication::clipboard()->setText(byHand);
+            showCopyNotice(screenSize, parent);
+        });
+        return;
+    }
+    showCopyNotice(screenSize, parent);
 }
 
 frmCopyOK::frmCopyOK(int screenSize, QWidget* parent)

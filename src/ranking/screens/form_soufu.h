@@ -17,7 +17,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QUrl;
 
 namespace kf {
 
@@ -45,8 +44,6 @@ public:
 
     // Runs before the entry is stored (the practice side closes its key guide).
     void setBeforeSending(std::function<void()> hook) { m_beforeSending = std::move(hook); }
-    // Test hook: replaces QDesktopServices::openUrl for the mail program and the page.
-    static void setOpenUrlForTesting(std::function<bool(const QUrl&)> open);
 
     const national::EntryValues& values() const { return m_values; }
     // The click on Label1.

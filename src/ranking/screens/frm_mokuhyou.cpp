@@ -53,6 +53,7 @@ frmMokuhyou::frmMokuhyou(PracticeMode mode, LetterCase letterCase, const Target&
     }
     Combo1 = new QComboBox(Frame1);
     Combo1->setGeometry(at(2160, 525, 1560, 345));
+    Combo1->setAccessibleName(QStringLiteral("目標レベル"));
     Label3 = new QLabel(QStringLiteral("（上限は成績による）"), Frame1);
     Label3->setGeometry(at(2160, 900, 2520, 255));
 
@@ -60,6 +61,7 @@ frmMokuhyou::frmMokuhyou(PracticeMode mode, LetterCase letterCase, const Target&
     Label2->setGeometry(at(180, 3405, 2880, 255));
     Combo2 = new QComboBox(this);
     Combo2->setGeometry(at(3120, 3360, 1320, 345));
+    Combo2->setAccessibleName(QStringLiteral("ドットサイズ"));
     for (int i = 1; i <= 5; ++i) Combo2->addItem(QStringLiteral(" %1 pixel").arg(i));
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);

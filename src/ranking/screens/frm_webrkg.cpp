@@ -14,6 +14,7 @@
 
 #include "core/cp932.h"
 #include "core/file_io.h"
+#include "ui/file_messages.h"
 #include "ui/qt_bridge.h"
 #include "ui/text_viewer.h"
 #include "ui/window_placing.h"
@@ -41,6 +42,7 @@ constexpr double kList1Left = 120, kList2Left = 4800, kPanelLeft = 9480;
 
 void message(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, qs(kWindowTitle), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -84,18 +86,15 @@ void runNationalRanking(ProgramState& state, PracticeMode mode, QWidget* practic
     load.showCentred();
 
     const std::filesystem::path file = findNoCase(state.dataFolder, kListFileName);
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    std::optional<std::string> bytes;
-    if (!ec && size <= national::kMaxRankingFileBytes) bytes = readFile(file);
-    if (!bytes) {
+    FileRead read;
+    std::optional<std::string> bytes = readFileChecked(file, read, national::kMaxRankingFileBytes);
+    if (read.state != ReadState::Whole || read.cut) {
         load.close();
-        std::error_code existsEc;
-        message(practiceWindow, ec || !std::filesystem::exists(file, existsEc)
+        message(practiceWindow, read.state == ReadState::Missing
                                     ? qs("ランキングファイル（KFlkg.csv）が見つかりません。")
-                                : size > national::kMaxRankingFileBytes
-                                    ? qs("ランキングファイル（KFlkg.csv）が大きすぎて読み込めません。")
-                                    : qs("ランキングファイル（KFlkg.csv）を読み込めません。"));
+                                : read.cut ? qs("ランキングファイル（KFlkg.csv）が大きすぎて読み込めません。")
+                                           : qs("ランキングファイル（KFlkg.csv）を読み込めません（" +
+                                                ui::readFailureReason(read.problem) + "）。"));
         return;
     }
     national::RankingFile list = national::parseRankingFile(*bytes);
@@ -105,11 +104,7 @@ void runNationalRanking(ProgramState& state, PracticeMode mode, QWidget* practic
         message(practiceWindow, qs("ランキングファイル（KFlkg.csv）に参加者が見つかりません。"));
         return;
     }
-    QString notice;
-    if (list.cutAtMaximum)
-        notice = qs("参加者が5000名を超えているため、先頭の5000名だけを表示します。");
-    else if (list.modeSectionShort)
-        notice = qs("ランキングファイルの一部が欠けているため、表示できる分だけを表示します。");
+    const QString notice = qs(national::rankingFileNotice(list));
 
     const UserTimes times = readUserTimes(state.dataFolder);
     frmWebrkg screen(state, national::NationalRanking(std::move(list), times.current, times.reachable), mode, &load,
@@ -150,6 +145,7 @@ void frmWebrkg::build() {
         const double columns[4] = {90, 600, 1500, kListWidth - 1140};
         for (int k = 0; k < 4; ++k) {
             QLabel* l = new QLabel(Label2[static_cast<std::size_t>(i)]);
+            l->setTextFormat(Qt::PlainText);
             l->setGeometry(ui::twipsRect(columns[k], 30, k == 3 ? 1080 : 900, 240));
             setInk(l, Qt::white);
             Label3[static_cast<std::size_t>(2 * k + i)] = l;
@@ -175,6 +171,8 @@ void frmWebrkg::build() {
     };
     List1 = makeList(kList1Left, "List1");
     List2 = makeList(kList2Left, "List2");
+    List1->setAccessibleName(qs("総合ランキング"));
+    List2->setAccessibleName(qs("種目別ランキング"));
     connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_selecting && !m_busy) clickList1(row);
     });
@@ -224,15 +222,19 @@ void frmWebrkg::build() {
         Label1[k]->setAlignment(Qt::AlignCenter);
         setBackground(Label1[k], k == 0 ? kOverallColour : kModeColours[k - 1]);
         setInk(Label1[k], Qt::white);
+        // The panel shows fields of KFlkg.csv: text, never markup.
         lblSuji[k] = new QLabel(this);
+        lblSuji[k]->setTextFormat(Qt::PlainText);
         lblSuji[k]->setGeometry(ui::twipsRect(kPanelLeft + 840, top, 1260, 420));
         lblSuji[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblSuji[k]->setFont(value);
         lblLvl[k] = new QLabel(this);
+        lblLvl[k]->setTextFormat(Qt::PlainText);
         lblLvl[k]->setGeometry(ui::twipsRect(kPanelLeft + 2160, top, 420, 420));
         lblLvl[k]->setAlignment(Qt::AlignCenter);
         lblLvl[k]->setFont(value);
         lblJunni[k] = new QLabel(this);
+        lblJunni[k]->setTextFormat(Qt::PlainText);
         lblJunni[k]->setGeometry(ui::twipsRect(kPanelLeft + 2580, top, 780, 420));
         lblJunni[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -456,8 +458,9 @@ void frmWebrkg::writeMemo() {
         std::string bytes;
         // A memo whose last line was cut off still gets whole lines after it.
         if (exists) {
-            const auto old = readFile(memo);
-            if (old && !old->empty() && old->back() != '\n') bytes = "\r\n";
+            FileRead read;
+            const std::string last = readFileTail(memo, read, 1);
+            if (last.size() == 1 && last.back() != '\n') bytes = "\r\n";
         }
         for (const std::string& line : plan.lines) bytes += toCp932(line) + "\r\n";
         if (!appendToFile(memo, bytes)) {
@@ -467,7 +470,7 @@ void frmWebrkg::writeMemo() {
         if (plan.keepCurrent) settings.setMemoCurrent(*plan.keepCurrent);
         if (plan.keepReachable) settings.setMemoReachable(*plan.keepReachable);
     }
-    if (!ui::showTextFile(this, memo, qs("成績メモ（KFmemo.txt）")))
+    if (!ui::showTextFile(this, memo, qs("キーフォルン　成績メモ")))
         message(this, qs("成績メモ（KFmemo.txt）を開けませんでした。"));
 }
 

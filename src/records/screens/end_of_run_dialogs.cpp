@@ -56,7 +56,9 @@ bool EndOfRunDialogs::openAfterRun(AfterRunScreen screen, bool detailAfterwards,
 
 void EndOfRunDialogs::endProgram(const std::string& message) {
     QWidget* window = placement().window;
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("キーフォルン"), ui::qs(message), QMessageBox::Ok, window);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("キーフォルン　　終了"), ui::qs(message), QMessageBox::Ok,
+                    window);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
     if (window) window->close();
 }

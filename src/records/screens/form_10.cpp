@@ -15,6 +15,15 @@ constexpr int kWidthTw = 9840, kHeightTw = 4335;
 constexpr int kRowTopTw = 270, kRowHeightTw = 225;
 constexpr int kGraphTopTw = 3540, kGraphHeightTw = 540;
 constexpr int kBarLeftTw = 780, kBarStepTw = 210, kBarWidthTw = 150;
+// Columns of the run table: laps 1–4 hold at most "97.999" (the lap limit),
+// the last lap and the time three integer digits.
+constexpr int kLapLeftTw = 1290, kLapStepTw = 630, kLapWidthTw = 615, kLastLapWidthTw = 705;
+constexpr int kMissLeftTw = 4530, kMissWidthTw = 270, kButtonLeftTw = 4800, kButtonWidthTw = 390;
+constexpr double kLapPoints = 9, kNumberPoints = 10;
+const std::string_view kNumberFace = kGothicFont;
+
+int lapLeft(int k) { return kLapLeftTw + k * kLapStepTw; }
+int lapWidth(int k) { return k == kLaps - 1 ? kLastLapWidthTw : kLapWidthTw; }
 constexpr Bgr kLightBlue = 0xFEE3C7;  // (199, 227, 254)
 constexpr Bgr kPink = 0xF0D8FE;       // (254, 216, 240)
 
@@ -49,41 +58,46 @@ Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, Practic
 
     // Run table.
     const char* heads[] = {"Time", "Lap1", "Lap2", "Lap3", "Lap4", "Lap5", "Ms", "詳細"};
-    const int headLeft[] = {60, 1290, 1920, 2550, 3180, 3810, 4380, 4770};
+    // "詳細" stands over the buttons, clear of the Top 10 frame's title.
+    const int headLeft[] = {60, lapLeft(0), lapLeft(1), lapLeft(2), lapLeft(3), lapLeft(4), kMissLeftTw - 30, 4770};
+    const int headWidth[] = {780,         lapWidth(0), lapWidth(1),       lapWidth(2),
+                             lapWidth(3), lapWidth(4), kMissWidthTw + 30, 480};
     for (int h = 0; h < 8; ++h)
-        addLabel(indexed("Label2", h), headLeft[h], 30, h == 0 ? 780 : 600, 225, QString::fromUtf8(heads[h]),
+        addLabel(indexed("Label2", h), headLeft[h], 30, headWidth[h], 225, QString::fromUtf8(heads[h]),
                  h == 0 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
     addLabel(indexed("Label6", 0), 870, 30, 390, 225, QStringLiteral("lvl"), Qt::AlignCenter);
     for (int i = 0; i < kPastRuns; ++i) {
         const int y = kRowTopTw + i * kRowHeightTw;
-        auto cell = [&](const char* name, int left, int width, Qt::Alignment align) {
-            QLabel* l = addLabel(indexed(name, i), left, y, width, kRowHeightTw, {}, align, 10);
+        auto cell = [&](const char* name, int left, int width, Qt::Alignment align, double points = kNumberPoints) {
+            QLabel* l = addLabel(indexed(name, i), left, y, width, kRowHeightTw, {}, align, points, kNumberFace);
             setInk(l, m_colour);
         };
         cell("Time", 60, 780, Qt::AlignRight | Qt::AlignVCenter);
         cell("Grade", 870, 390, Qt::AlignCenter);
         for (int k = 0; k < kLaps; ++k)
-            cell(qPrintable(QStringLiteral("Lap%1").arg(k + 1)), 1290 + k * 630, 600,
-                 Qt::AlignRight | Qt::AlignVCenter);
-        cell("Miss", 4380, 330, Qt::AlignRight | Qt::AlignVCenter);
+            cell(qPrintable(QStringLiteral("Lap%1").arg(k + 1)), lapLeft(k), lapWidth(k),
+                 Qt::AlignRight | Qt::AlignVCenter, kLapPoints);
+        cell("Miss", kMissLeftTw, kMissWidthTw, Qt::AlignRight | Qt::AlignVCenter);
         auto* b = new QPushButton(QStringLiteral("→"), this);
         b->setObjectName(indexed("Command1", i));
-        b->setGeometry(scaled(4800, y + 8, 390, kRowHeightTw - 16));
+        b->setGeometry(scaled(kButtonLeftTw, y + 8, kButtonWidthTw, kRowHeightTw - 16));
         b->setFont(scaledFont("ＭＳ Ｐゴシック", 8));
         connect(b, &QPushButton::clicked, this, [this, i] { openDetail(i); });
         Command1[u(i)] = b;
     }
     const int avgY = kRowTopTw + kPastRuns * kRowHeightTw + 45;
-    auto avg = [&](const QString& name, int left, int width, Qt::Alignment align) {
-        QLabel* l = addLabel(name, left, avgY, width, kRowHeightTw, {}, align, 10);
+    auto avg = [&](const QString& name, int left, int width, Qt::Alignment align, double points = kNumberPoints) {
+        QLabel* l = addLabel(name, left, avgY, width, kRowHeightTw, {}, align, points, kNumberFace);
         l->setFrameShape(QFrame::Box);
         setInk(l, m_colour);
     };
     avg(QStringLiteral("AveTime"), 60, 780, Qt::AlignRight | Qt::AlignVCenter);
     avg(QStringLiteral("lblAveGrade"), 870, 390, Qt::AlignCenter);
     for (int k = 0; k < kLaps; ++k)
-        avg(QStringLiteral("AveLap%1").arg(k + 1), 1290 + k * 630, 600, Qt::AlignRight | Qt::AlignVCenter);
-    avg(QStringLiteral("AveMiss"), 4425, 480, Qt::AlignRight | Qt::AlignVCenter);
+        avg(QStringLiteral("AveLap%1").arg(k + 1), lapLeft(k), lapWidth(k), Qt::AlignRight | Qt::AlignVCenter,
+            kLapPoints);
+    avg(QStringLiteral("AveMiss"), kMissLeftTw, kButtonLeftTw + kButtonWidthTw - kMissLeftTw,
+        Qt::AlignRight | Qt::AlignVCenter);
 
     // Top 10 and Lap Top 10.
     auto* frame1 = new QGroupBox(QStringLiteral("Top 10"), this);
@@ -97,11 +111,15 @@ Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, Practic
     for (int i = 0; i < kPastRuns; ++i) {
         const int y = 330 + i * 240;
         addLabel(indexed("Label1", i), 5340, y, 300, 240, {}, Qt::AlignRight | Qt::AlignVCenter, 9);
-        setInk(addLabel(indexed("Top10", i), 5700, y, 780, 240, {}, Qt::AlignRight | Qt::AlignVCenter, 10), m_colour);
+        setInk(addLabel(indexed("Top10", i), 5700, y, 780, 240, {}, Qt::AlignRight | Qt::AlignVCenter, kNumberPoints,
+                        kNumberFace),
+               m_colour);
         setInk(addLabel(indexed("Top10G", i), 6540, y, 390, 240, {}, Qt::AlignCenter, 10), m_colour);
         setInk(addLabel(indexed("Top10M", i), 6960, y, 420, 240, {}, Qt::AlignRight | Qt::AlignVCenter, 10), m_colour);
         addLabel(indexed("Label1", 10 + i), 7620, y, 300, 240, {}, Qt::AlignRight | Qt::AlignVCenter, 9);
-        setInk(addLabel(indexed("Lap10", i), 7980, y, 900, 240, {}, Qt::AlignRight | Qt::AlignVCenter, 10), m_colour);
+        setInk(addLabel(indexed("Lap10", i), 7980, y, 900, 240, {}, Qt::AlignRight | Qt::AlignVCenter, kNumberPoints,
+                        kNumberFace),
+               m_colour);
     }
 
     // Graph.
@@ -137,6 +155,7 @@ Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, Practic
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
+        if (!tip.isEmpty()) b->setAccessibleName(tip + QStringLiteral(" [") + text + ']');
         b->setGeometry(scaled(9150, top, 630, 390));
         b->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
         return b;
@@ -172,7 +191,7 @@ void Form10::showTables() {
             QLabel* l = labelNamed(QStringLiteral("Lap%1(%2)").arg(k + 1).arg(i));
             l->setText(ui::qs(row.laps[u(k)]));
             l->setAlignment(lapAlign);
-            setFace(l, row.lapFonts[u(k)], 10, scale());
+            setFace(l, row.lapFonts[u(k)], m_levels ? kNumberPoints : kLapPoints, scale());
         }
         labelNamed(indexed("Miss", i))->setText(ui::qs(row.misses));
         Command1[u(i)]->setEnabled(row.detailEnabled && links);
@@ -190,7 +209,7 @@ void Form10::showTables() {
         QLabel* l10 = labelNamed(indexed("Lap10", i));
         l10->setText(ui::qs(lap.lap));
         l10->setAlignment(lapAlign);
-        setFace(l10, lap.font, 10, scale());
+        setFace(l10, lap.font, kNumberPoints, scale());
     }
     const PastAverages& a = t.averages;
     labelNamed(QStringLiteral("AveTime"))->setText(ui::qs(a.time));
@@ -201,7 +220,7 @@ void Form10::showTables() {
         QLabel* l = labelNamed(QStringLiteral("AveLap%1").arg(k + 1));
         l->setText(ui::qs(a.laps[u(k)]));
         l->setAlignment(lapAlign);
-        setFace(l, a.lapFonts[u(k)], 10, scale());
+        setFace(l, a.lapFonts[u(k)], m_levels ? kNumberPoints : kLapPoints, scale());
     }
     labelNamed(QStringLiteral("AveMiss"))->setText(ui::qs(a.misses));
 }

@@ -14,18 +14,20 @@ namespace {
 constexpr int kWidthTw = 9840, kHeightTw = 4335;
 constexpr int kRowTopTw = 690, kRowHeightTw = 225;
 
-// Left and width of the eleven row cells: rank, name, time, level, laps 1–5, misses, date.
+// Left and width of the eleven row cells: rank, name, time, level, laps 1–5,
+// misses, date. A name takes 15 half-width characters, apart from the rank;
+// the time and the last lap three integer digits, laps 1–4 two (their limit).
 constexpr std::array<std::array<int, 2>, kAnimatedCells> kColumns = {{
-    {60, 330},
-    {420, 1500},
-    {1950, 720},
-    {2700, 420},
+    {60, 300},
+    {450, 1560},
+    {2040, 660},
+    {2730, 390},
     {3150, 600},
     {3780, 600},
     {4410, 600},
     {5040, 600},
-    {5670, 600},
-    {6300, 360},
+    {5670, 660},
+    {6360, 300},
     {6720, 1170},
 }};
 constexpr const char* kCellNames[kAnimatedCells] = {"lblJuni", "lblName", "lblTime", "lblLebel", "lblLap1", "lblLap2",
@@ -46,6 +48,7 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
              int screenSize, int afterRunPlace)
     : RecordScreen(parent, screenSize, kWidthTw, kHeightTw), m_mode(mode) {
     setObjectName(QStringLiteral("FormT"));
+    setWindowTitle(QStringLiteral("キーフォルン　　TOP 15 ランキング"));
     // Only reads: a missing file shows an empty table and is not created.
     m_table = readTopTableFile(topTablePath(dataFolder, mode));
     prepareEmptyValues(m_table);
@@ -69,19 +72,25 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(scaled(kPanelLeftTw - 900, 75, 270, 270));
     Command2->setToolTip(QStringLiteral("表示切替"));
+    Command2->setAccessibleName(QStringLiteral("表示切替 [F1]"));
     Command2->setFocusPolicy(Qt::NoFocus);
     connect(Command2, &QPushButton::clicked, this, &FormT::toggleView);
     QLabel* label18 = addLabel(QStringLiteral("Label18"), kPanelLeftTw - 600, 75, 450, 270, QStringLiteral("[F1]"));
     setInk(label18, colours::kWhite);
 
+    // Screen readers read the table row by row.
+    QWidget* headings = addRow(450, 225);
     for (int h = 0; h < 10; ++h) {
         const auto& col = kColumns[static_cast<std::size_t>(kHeadingCell[h])];
         const bool centred = h >= 2;
-        addLabel(indexed("Label17", h), col[0], 450, col[1], 225, QString::fromUtf8(kHeadings[h]),
-                 centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        putInRow(headings, addLabel(indexed("Label17", h), col[0], 450, col[1], 225, QString::fromUtf8(kHeadings[h]),
+                                    centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter));
     }
     m_label15 = addLabel(QStringLiteral("Label15"), kColumns[2][0], 450, kColumns[2][1], 225, QStringLiteral("Time"),
                          Qt::AlignRight | Qt::AlignVCenter);
+    putInRow(headings, m_label15);
+    std::array<QWidget*, kTop15Rows> rows;
+    for (int r = 0; r < kTop15Rows; ++r) rows[static_cast<std::size_t>(r)] = addRow(kRowTopTw + r * kRowHeightTw, kRowHeightTw);
 
     for (int c = 0; c < kAnimatedCells; ++c) {
         const auto& col = kColumns[static_cast<std::size_t>(c)];
@@ -92,6 +101,7 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
             QLabel* l = addLabel(indexed(kCellNames[c], r), col[0], kRowTopTw + r * kRowHeightTw, col[1], kRowHeightTw,
                                  {}, align, 10, c == 1 || c == 10 ? "ＭＳ ゴシック" : "ＭＳ Ｐゴシック");
             setInk(l, m_colour);
+            putInRow(rows[static_cast<std::size_t>(r)], l);
             m_cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = l;
         }
     }

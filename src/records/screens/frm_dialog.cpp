@@ -57,7 +57,7 @@ Bgr paletteColour(int index) {
 
 frmDialog::frmDialog(QWidget* parent, int screenSize)
     : QDialog(parent), m_scale(size_scale::kDialog.at(screenSize)), m_sparkle(screenSize == 4 ? 180 : 240) {
-    setWindowTitle(QStringLiteral("キーフォルン"));
+    setWindowTitle(QStringLiteral("キーフォルン　　ランクイン記録の名前"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
@@ -71,6 +71,7 @@ frmDialog::frmDialog(QWidget* parent, int screenSize)
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(r);
         l->setFont(ui::makeFont(gothic, points * s, bold));
+        l->setTextFormat(Qt::PlainText);
         return l;
     };
 
@@ -104,17 +105,18 @@ frmDialog::frmDialog(QWidget* parent, int screenSize)
     for (int i = 0; i < 2; ++i) {
         Label5[i] = new QLabel(QString::fromUtf8(diffNames[i]), Frame1);
         Label5[i]->setObjectName(QStringLiteral("Label5_%1").arg(i));
-        Label5[i]->setGeometry(rect(60, 45 + 240 * i, 1260, 240));
+        Label5[i]->setGeometry(rect(60, 45 + 240 * i, 1290, 240));
         Label5[i]->setFont(ui::makeFont(gothic, 9 * s));
         Label6[i] = new QLabel(Frame1);
         Label6[i]->setObjectName(QStringLiteral("Label6_%1").arg(i));
-        Label6[i]->setGeometry(rect(1320, 45 + 240 * i, 1080, 240));
+        Label6[i]->setGeometry(rect(1350, 45 + 240 * i, 1050, 240));
         Label6[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Label6[i]->setFont(ui::makeFont(gothic, 9 * s));
     }
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("名前（メモ）"));
     Text1->setGeometry(rect(120, 1425, 3240, 330));
     Text1->setFont(ui::makeFont(QStringLiteral("ＭＳ ゴシック"), 11 * s));
     Text1->installEventFilter(this);

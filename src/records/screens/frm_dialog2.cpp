@@ -35,6 +35,7 @@ frmDialog2::frmDialog2(QWidget* parent, int screenSize) : QDialog(parent) {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));
         l->setFont(labelFont);
+        l->setTextFormat(Qt::PlainText);
         return l;
     };
     lbl1 = label("lbl1");

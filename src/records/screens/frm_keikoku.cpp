@@ -17,7 +17,7 @@ constexpr int kTopBelowPracticeTw = 1770;
 }  // namespace
 
 frmKeikoku::frmKeikoku(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("キーフォルン"));
+    setWindowTitle(QStringLiteral("キーフォルン　　警告"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
     setModal(true);
@@ -28,6 +28,7 @@ frmKeikoku::frmKeikoku(QWidget* parent) : QDialog(parent) {
     Label1->setGeometry(ui::twipsRect(240, 180, kWidthTw - 480, 600));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setFont(ui::makeFont(QStringLiteral("ＭＳ Ｐゴシック"), 11));
     QPalette pal = Label1->palette();
     pal.setColor(QPalette::WindowText, ui::toQColor(0x0000FF));

@@ -44,8 +44,8 @@ frmRireki::frmRireki(QWidget* parent, const std::filesystem::path& dataFolder, i
     for (int m = 0; m < 4; ++m) {
         const int left = kModeLeftTw + m * kModeStepTw;
         addLabel(indexed("Label4", 2 * m), left, 420, 960, 240, QStringLiteral("Time"), Qt::AlignCenter);
-        addLabel(indexed("Label4", 2 * m + 1), left + 990, 420, 480, 240, QStringLiteral("Lv"), Qt::AlignCenter);
-        addLabel(indexed("Label16", m), left + 1500, 420, 540, 240, QStringLiteral("No"), Qt::AlignCenter);
+        addLabel(indexed("Label4", 2 * m + 1), left + 990, 420, 450, 240, QStringLiteral("Lv"), Qt::AlignCenter);
+        addLabel(indexed("Label16", m), left + 1470, 420, 540, 240, QStringLiteral("No"), Qt::AlignCenter);
     }
     for (int i = 0; i < kTotalsRows; ++i) {
         const int y = kRowTopTw + i * kRowHeightTw;
@@ -55,10 +55,12 @@ frmRireki::frmRireki(QWidget* parent, const std::filesystem::path& dataFolder, i
             m_times[u(m)][u(i)] = addLabel(indexed(kTimeNames[m], i), left, y, 960, kRowHeightTw, {},
                                            Qt::AlignRight | Qt::AlignVCenter, 10);
             m_levels[u(m)][u(i)] =
-                addLabel(indexed(kLevelNames[m], i), left + 990, y, 480, kRowHeightTw, {}, Qt::AlignCenter, 10);
-            QLabel* count = addLabel(indexed(kCountNames[m], i), left + 1530, y + 15, 480, kRowHeightTw - 30, {},
-                                     Qt::AlignRight | Qt::AlignVCenter, 9);
+                addLabel(indexed(kLevelNames[m], i), left + 990, y, 450, kRowHeightTw, {}, Qt::AlignCenter, 10);
+            // Up to five digits (a day of runs), in the face with narrow digits, off the box's border.
+            QLabel* count = addLabel(indexed(kCountNames[m], i), left + 1470, y + 15, 540, kRowHeightTw - 30, {},
+                                     Qt::AlignRight | Qt::AlignVCenter, 9, kGothicFont);
             count->setFrameShape(QFrame::Box);
+            count->setMargin(ui::px(15 * scale()));
             m_counts[u(m)][u(i)] = count;
         }
     }
@@ -67,7 +69,7 @@ frmRireki::frmRireki(QWidget* parent, const std::filesystem::path& dataFolder, i
     addLabel(QStringLiteral("Label12"), 60, totalsY, 480, 270, QStringLiteral("日数"),
              Qt::AlignLeft | Qt::AlignVCenter);
     addLabel(QStringLiteral("lblDays"), 480, totalsY, 600, 270, QString::number(m_totals.days()),
-             Qt::AlignRight | Qt::AlignVCenter, 10);
+             Qt::AlignRight | Qt::AlignVCenter, 10, kGothicFont);
     for (int m = 0; m < 4; ++m) {
         const int left = kModeLeftTw + m * kModeStepTw;
         addLabel(QString::fromLatin1(kTotalNames[m]), left, totalsY, 960, 270, QStringLiteral("通算回数"),
@@ -87,6 +89,7 @@ frmRireki::frmRireki(QWidget* parent, const std::filesystem::path& dataFolder, i
         auto* b = new QPushButton(QString::fromLatin1(arrows[c]), this);
         b->setObjectName(indexed("cmdKuri", c));
         b->setToolTip(QString::fromUtf8(tips[c]));
+        b->setAccessibleName(QString::fromUtf8(tips[c]));
         const int left = c < 2 ? 3600 + c * 540 : 5940 + (c - 2) * 540;
         b->setGeometry(scaled(left, bottomY, 510, 330));
         b->setFont(scaledFont("ＭＳ Ｐゴシック", 9));

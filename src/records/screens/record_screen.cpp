@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/screen_size.h"
+#include "ui/accessibility.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -36,6 +37,20 @@ QLabel* RecordScreen::addLabel(const QString& name, int leftTw, int topTw, int w
     // "&" in names and symbols is shown as it is.
     l->setTextFormat(Qt::PlainText);
     return l;
+}
+
+QWidget* RecordScreen::addRow(int topTw, int heightTw) {
+    auto* row = new ui::LabelRow(this);
+    const QRect band = scaled(0, topTw, 0, heightTw);
+    row->setGeometry(0, band.top(), width(), band.height());
+    return row;
+}
+
+void RecordScreen::putInRow(QWidget* row, QLabel* label) {
+    const QRect at = label->geometry();
+    label->setParent(row);
+    label->setGeometry(at.translated(-row->pos()));
+    label->show();
 }
 
 QLabel* RecordScreen::labelNamed(const QString& name) const { return findChild<QLabel*>(name); }

@@ -30,6 +30,10 @@ protected:
     static QString indexed(const char* name, int i) {
         return QString::fromLatin1(name) + '(' + QString::number(i) + ')';
     }
+    // A band across the screen whose labels a screen reader reads as one line;
+    // the labels keep their place on the screen.
+    QWidget* addRow(int topTw, int heightTw);
+    static void putInRow(QWidget* row, QLabel* label);
     static void setInk(QLabel* label, Bgr colour);
     static void setInkAndBack(QLabel* label, Bgr ink, Bgr back);
 

@@ -4,6 +4,7 @@
 #include "records/top_table.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QGroupBox>
@@ -154,6 +155,27 @@ TEST_F(AnalysisScreens, HistoryBrowserOpensOnTodayAndReopensFiltered) {
         EXPECT_FALSE(s->isVisible()) << "Space closes";
     });
     p->action("mnuZenrireki")->trigger();
+}
+
+TEST_F(AnalysisScreens, HistoryBrowserTellsAPipeInPlaceOfTodaysFileInsteadOfHanging) {
+    const auto folder = historyFolder(dir.path());
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::mkfifo((folder / "131026t.txt").c_str(), 0600), 0);
+    QString said;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            said = box->text();
+            box->accept();
+        }
+        whenOpen<frmAllRireki>([&](frmAllRireki* s) {
+            seen = true;
+            EXPECT_EQ(s->List1->count(), 0);
+        });
+    });
+    practice(M::LettersOnly)->action("mnuZenrireki")->trigger();
+    EXPECT_EQ(said, qs("131026t.txt を読み込めません（通常のファイルではありません）。"));
+    EXPECT_TRUE(seen);
 }
 
 struct HeavyScreen : AnalysisScreens {

@@ -34,6 +34,7 @@ using ui::qs;
 // Runs `check` on the next modal dialog once it is shown, then closes it.
 void whenModal(std::function<void(QWidget*)> check) {
     auto* poll = new QTimer(qApp);
+    poll->setObjectName(QStringLiteral("whenModal"));
     QObject::connect(poll, &QTimer::timeout, poll, [poll, check] {
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible()) return;
@@ -77,6 +78,8 @@ protected:
         ASSERT_TRUE(WriteTopTable(dir.path(), PracticeMode::LettersOnly, table));
     }
     void TearDown() override {
+        // A check whose dialog never came would fire in a later test.
+        for (QTimer* t : qApp->findChildren<QTimer*>(QStringLiteral("whenModal"), Qt::FindDirectChildrenOnly)) delete t;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* s = qobject_cast<PracticeScreen*>(w)) s->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -183,6 +186,26 @@ TEST_F(FormDTest, ExternalFileEndsTheProgramWithItsStatus) {
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_FALSE(qobject_cast<PracticeScreen*>(w) && w->isVisible()) << "practice window left open";
     }
+}
+
+TEST_F(FormDTest, HandedOverFileOpensOverThePracticeWindowAndTheProgramGoesOn) {
+    const auto file = dir.path() / "copy of DtldNum.log";
+    std::filesystem::copy_file(detailFilePath(dir.path(), PracticeMode::LettersOnly), file);
+    PracticeScreen* practice = openPracticeScreen(state, navigator, PracticeMode::LettersOnly, 1500, 1200);
+    QString caption;
+    QWidget* parent = nullptr;
+    whenModal([&](QWidget* w) {
+        caption = w->windowTitle();
+        parent = w->parentWidget();
+    });
+    navigator.openHandedOverDetail(file, PracticeMode::Digits);
+    for (int n = 0; n < 200 && caption.isEmpty(); ++n) QTest::qWait(5);
+    QTest::qWait(20);
+    EXPECT_EQ(caption, qs("最高記録詳細 〔 数字 〕 - 外部リプレイファイル"));
+    EXPECT_EQ(parent, practice);
+    EXPECT_FALSE(ended.has_value());
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(practice->isVisible());
 }
 
 TEST_F(FormDTest, ReplayFollowsTheClockAndCancelRestoresEverything) {
@@ -316,6 +339,30 @@ TEST_F(FormDTest, RankInHistoryForARunOutsideTheTable) {
     EXPECT_TRUE(form.button(1)->isEnabled());
     QTest::keyClick(&form, Qt::Key_F5);  // only from "- 位"
     EXPECT_EQ(text(form, "lblJuni"), qs("3 位"));
+}
+
+TEST_F(FormDTest, SpeedFiguresOnTheGraphNeverCoverEachOther) {
+    // An average close to the top speed, then one close to the worst speed.
+    DetailRecord nearTop = test::uniformRun(0.15f);
+    for (int i = 100; i < 110; ++i) nearTop.intervals[i] = 0.149f;
+    nearTop.intervals[5] = 0.6f;
+    DetailRecord nearWorst = test::uniformRun(0.15f);
+    for (int i = 100; i < 110; ++i) nearWorst.intervals[i] = 0.05f;
+    for (DetailRecord* r : {&nearTop, &nearWorst}) {
+        test::settle(*r);
+        records[0] = *r;
+        ASSERT_TRUE(writeDetails(dir.path(), PracticeMode::LettersOnly, records));
+        for (int size : {2, 3, 4}) {
+            state.settings.numberSlots[slot::ScreenSize] = size;
+            FormD form(setup(0));
+            ASSERT_FALSE(form.failed());
+            const QRect average = form.label("Label37")->geometry().united(form.label("Label25(2)")->geometry());
+            for (const char* name : {"Label18", "Label25(1)", "Label14", "Label8", "Label25(0)", "Label19"})
+                EXPECT_FALSE(form.label(name)->geometry().intersects(average))
+                    << name << " " << size << " " << r->intervals[5];
+            EXPECT_FALSE(form.label("Label18")->geometry().intersects(form.label("Label8")->geometry()));
+        }
+    }
 }
 
 TEST_F(FormDTest, PointerShowsThePointBox) {

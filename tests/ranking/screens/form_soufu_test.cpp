@@ -16,6 +16,7 @@
 
 #include "core/file_io.h"
 #include "ranking/screens/ranking_fixture.h"
+#include "ui/desktop_open.h"
 
 namespace kf {
 namespace {
@@ -34,12 +35,12 @@ protected:
         num[KeyUseSlot].laps = {0, 200, 0, 19, 0};
         ASSERT_TRUE(WriteTopTable(dir.path(), M::Digits, num));
         state.recordEntry = {"たろう", 0, 0};
-        FormSoufu::setOpenUrlForTesting([this](const QUrl& url) {
+        ui::setDesktopOpenerForTesting([this](const QUrl& url) {
             opened << url.toString();
-            return true;
+            return QStringList{openerProgram};
         });
     }
-    void TearDown() override { FormSoufu::setOpenUrlForTesting({}); }
+    void TearDown() override { ui::setDesktopOpenerForTesting({}); }
 
     // A click on the mail address; the message or notice it shows is read and closed.
     QString sendAndRead(FormSoufu& form, const char* modalClass) {
@@ -54,6 +55,7 @@ protected:
     }
 
     QStringList opened;
+    QString openerProgram = QStringLiteral("true");  // "false": no application takes the address
 };
 
 TEST_F(FormSoufuTest, ThroughTheCommandStoresTheHandleAndCopiesTheEntry) {
@@ -150,7 +152,7 @@ TEST_F(FormSoufuTest, RefusedHandlesAndNoRecordsStoreNothing) {
         const char* message;
     } cases[] = {
         {"taro😀", "掲載名に使えない文字が含まれています。"},
-        {"たろうたろうたろ", "掲載名は半角15文字（全角7文字）以内で入力してください。"},
+        {"たろうたろうたろうたろ", "掲載名は半角英数１５文字以内、全角日本語１０文字以内で入力してください。"},
     };
     for (const Case& c : cases) {
         FormSoufu form(state, EntryAddresses{});
@@ -168,6 +170,56 @@ TEST_F(FormSoufuTest, RefusedHandlesAndNoRecordsStoreNothing) {
     EXPECT_EQ(readFile(topTablePath(dir.path(), M::LettersOnly)), empty);
     EXPECT_EQ(state.recordEntry.handle, "たろう");
     EXPECT_NE(before, empty);
+}
+
+TEST_F(FormSoufuTest, TheHandleBoxStopsAtTheNoticesLimit) {
+    FormSoufu form(state, EntryAddresses{});
+    form.show();
+    form.Text2->clear();
+    QTest::keyClicks(form.Text2, QStringLiteral("1234567890123456"));
+    EXPECT_EQ(form.Text2->text(), QStringLiteral("123456789012345"));
+    form.Text2->clear();
+    for (int i = 0; i < 11; ++i) form.Text2->insert(QStringLiteral("た"));
+    EXPECT_EQ(form.Text2->text(), QString(10, QChar(0x305F)));
+    EXPECT_EQ(national::checkHandle(ui::us(form.Text2->text())), national::HandleProblem::None);
+    // A longer handle kept from before can still be shortened.
+    form.Text2->setText(QString(12, QChar(0x305F)));
+    form.Text2->end(false);
+    QTest::keyClick(form.Text2, Qt::Key_Backspace);
+    EXPECT_EQ(form.Text2->text().size(), 11);
+}
+
+TEST_F(FormSoufuTest, WithoutAMailAddressNothingPromisesTheMailProgram) {
+    FormSoufu form(state, EntryAddresses{});
+    EXPECT_FALSE(form.Label2->text().contains(QStringLiteral("起動したら")));
+    EXPECT_TRUE(form.Label4->font().strikeOut());
+    FormSoufu withMail(state, EntryAddresses{QStringLiteral("entry@example.org"), {}});
+    EXPECT_EQ(withMail.Label2->text(),
+              QStringLiteral("メールソフトが起動したら、メール本文に記録等を貼り付けて送信してください。"));
+    EXPECT_FALSE(withMail.Label4->font().strikeOut());
+}
+
+TEST_F(FormSoufuTest, AMailProgramThatDoesNotStartLeavesTheTextToPaste) {
+    openerProgram = QStringLiteral("false");
+    const EntryAddresses addresses{QStringLiteral("entry@example.org"), QStringLiteral("https://example.org/entry")};
+    FormSoufu form(state, addresses);
+    form.show();
+    QTest::mouseClick(form.Label8, Qt::LeftButton);
+    QMessageBox* failure = nullptr;
+    QTRY_VERIFY((failure = form.findChild<QMessageBox*>(QStringLiteral("OpenFailure"))) != nullptr);
+    EXPECT_TRUE(failure->text().contains(QStringLiteral("https://example.org/entry")));
+    failure->close();
+
+    QString notice;
+    test::onModal("kf::frmCopyOK", [&](QWidget* w) {
+        notice = static_cast<frmCopyOK*>(w)->Label1->text();
+        w->close();
+    });
+    form.Text2->setText(QStringLiteral("taro"));
+    QTest::mouseClick(form.Label1, Qt::LeftButton);
+    EXPECT_EQ(opened.last(), QStringLiteral("mailto:entry@example.org"));
+    QTRY_VERIFY(!notice.isEmpty());
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("送付先 Address : entry@example.org")));
 }
 
 TEST_F(FormSoufuTest, SizesFollowTheScreenSize) {

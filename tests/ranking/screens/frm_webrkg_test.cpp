@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <sys/stat.h>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -163,6 +164,24 @@ TEST_F(FrmWebrkgTest, ClicksPickParticipantsAndMarkersPickViews) {
     });
 }
 
+TEST_F(FrmWebrkgTest, MarkupInTheListIsShownAsTextNeverRendered) {
+    const std::string font = "<font color=red size=7>9999999</font>";
+    const std::string image = "<img src=\"/some/local/file.png\">";
+    test::writeFile(dir / "KFlkg.csv",
+                    test::cp932Lines({"26.12.01", "alpha,1200000,M2", "evil,1100000," + font, "--",
+                                      "alpha,20.000,M2", "evil,30.000," + image, "--", "alpha,25,XX", "evil,999,-",
+                                      "--", "alpha,30,ZZ", "evil,999,-", "--", "alpha,20,ZZ", "evil,999,-"}));
+    withScreen([&](frmWebrkg& w) {
+        click(w.List1, *w.ranking().rowOfName(national::kOverallList, "evil"));
+        EXPECT_EQ(w.lblLvl[0]->text().toStdString(), font);
+        EXPECT_EQ(w.lblLvl[1]->text().toStdString(), image);
+        for (int k = 0; k < 5; ++k) {
+            for (QLabel* l : {w.lblSuji[k], w.lblLvl[k], w.lblJunni[k]})
+                EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString() << k;
+        }
+    });
+}
+
 TEST_F(FrmWebrkgTest, F1AppendsTheMemoOnceAndShowsIt) {
     const auto memo = dir / "KFmemo.txt";
     auto viewers = [] {
@@ -181,7 +200,7 @@ TEST_F(FrmWebrkgTest, F1AppendsTheMemoOnceAndShowsIt) {
         EXPECT_EQ(viewers(), 1);
         key(w, Qt::Key_F1);  // no change: nothing appended, shown again
         EXPECT_EQ(std::filesystem::file_size(memo), once);
-        EXPECT_EQ(viewers(), 2);
+        EXPECT_EQ(viewers(), 1);  // the open viewer comes forward, no second one stacks on it
         std::filesystem::remove(memo);
         key(w, Qt::Key_F1);  // deleted meanwhile: the full block again
         EXPECT_EQ(std::filesystem::file_size(memo), once);
@@ -207,11 +226,20 @@ TEST_F(FrmWebrkgTest, MissingOrEmptyListIsSaidAndNothingOpens) {
         {"removed after start", std::nullopt, "ランキングファイル（KFlkg.csv）が見つかりません。"},
         {"no participants", std::string("26.12.01\r\n--\r\n"),
          "ランキングファイル（KFlkg.csv）に参加者が見つかりません。"},
+        {"folder", std::string("folder"),
+         "ランキングファイル（KFlkg.csv）を読み込めません（同じ名前のフォルダがあります）。"},
+        {"pipe", std::string("pipe"),
+         "ランキングファイル（KFlkg.csv）を読み込めません（通常のファイルではありません）。"},
     };
     PracticeScreen* practice = openPracticeScreen(state, navigator, M::LettersOnly, 1500, 1200);
     for (const Case& c : cases) {
-        std::filesystem::remove(dir / "KFlkg.csv");
-        if (c.file) test::writeFile(dir / "KFlkg.csv", *c.file);
+        std::filesystem::remove_all(dir / "KFlkg.csv");
+        if (c.file == "folder")
+            std::filesystem::create_directory(dir / "KFlkg.csv");
+        else if (c.file == "pipe")
+            ASSERT_EQ(::mkfifo((dir / "KFlkg.csv").c_str(), 0600), 0);
+        else if (c.file)
+            test::writeFile(dir / "KFlkg.csv", *c.file);
         QString said;
         test::onModal("QMessageBox", [&](QWidget* w) {
             said = static_cast<QMessageBox*>(w)->text();

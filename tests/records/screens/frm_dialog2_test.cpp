@@ -75,7 +75,7 @@ TEST(frmDialog2, SpaceOnOkIsIgnoredEnterCloses) {
 TEST(frmKeikoku, RedWarningCentredBelowThePracticeTop) {
     frmKeikoku box;
     box.setMessage(QStringLiteral("遅過ぎます。始めからやり直してください。"));
-    EXPECT_EQ(box.windowTitle(), QStringLiteral("キーフォルン"));
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("キーフォルン　　警告"));
     EXPECT_EQ(box.Label1->text(), QStringLiteral("遅過ぎます。始めからやり直してください。"));
     EXPECT_EQ(box.Label1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(box.Command1->text(), QStringLiteral("OK"));

@@ -52,7 +52,7 @@ TEST(frmDialog, SixOutcomes) {
         frmDialog d;
         d.setup(infoFor(r.outcome, r.rank));
         d.show();
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("キーフォルン"));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("キーフォルン　　ランクイン記録の名前"));
         EXPECT_EQ(d.Label3->text(), QString::fromUtf8(r.greeting));
         EXPECT_EQ(d.Label1->isVisible(), r.number != nullptr);
         if (r.number) {

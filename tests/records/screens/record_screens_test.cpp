@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "records/screens/form_t.h"
 #include "records/screens/frm_rireki.h"
 #include "support/temp_dir.h"
+#include "ui/desktop_open.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -129,7 +131,7 @@ TEST_F(RecordScreensTest, Top15ShowsTiesViewsAndListsAndWritesNothing) {
     bool seen = false;
     whenShown<FormT>([&](FormT& t) {
         seen = true;
-        EXPECT_EQ(t.windowTitle(), QStringLiteral("キーフォルン"));
+        EXPECT_EQ(t.windowTitle(), QStringLiteral("キーフォルン　　TOP 15 ランキング"));
         EXPECT_EQ(text(t, "lblJuni(1)"), "2");
         EXPECT_EQ(text(t, "lblJuni(2)"), "2");
         EXPECT_EQ(text(t, "lblJuni(3)"), "4");
@@ -231,14 +233,41 @@ TEST_F(RecordScreensTest, TotalsPageWithTheFunctionKeys) {
     screen->action("mnuRenshuu")->trigger();
 }
 
-TEST_F(RecordScreensTest, Top99IsWrittenAndShownOrItsFailureSaid) {
-    screen->action("mnuTop99")->trigger();
-    QPlainTextEdit* shown = nullptr;
+QList<QWidget*> openViewers() {
+    QList<QWidget*> shown;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "TextViewer" && w->isVisible()) shown = w->findChild<QPlainTextEdit*>("Text");
+        if (w->objectName() == "TextViewer" && w->isVisible()) shown << w;
+    return shown;
+}
+
+TEST_F(RecordScreensTest, Top99IsWrittenAndShownOrItsFailureSaid) {
+    screen->readyButton()->setFocus();
+    screen->action("mnuTop99")->trigger();
+    screen->action("mnuTop99")->trigger();  // the open viewer comes forward, no second one
+    ASSERT_EQ(openViewers().size(), 1);
+    QWidget* viewer = openViewers().first();
+    QPlainTextEdit* shown = viewer->findChild<QPlainTextEdit*>("Text");
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->toPlainText().startsWith(QStringLiteral("大文字のみ　タイムランキング")));
+    EXPECT_TRUE(viewer->windowTitle().endsWith(QStringLiteral("LOSTP99.txt")));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / kTop99FolderName / "LOSTP99.txt"));
+    // Every line shows without scrolling sideways.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown->horizontalScrollBar()->isVisible()) << viewer->width();
+
+    // No application for the file: the viewer says so.
+    ui::setDesktopOpenerForTesting([](const QUrl&) { return QStringList{QStringLiteral("false")}; });
+    QTest::mouseClick(viewer->findChild<QPushButton*>("OpenExternal"), Qt::LeftButton);
+    QMessageBox* failure = nullptr;
+    QTRY_VERIFY((failure = viewer->findChild<QMessageBox*>(QStringLiteral("OpenFailure"))) != nullptr);
+    EXPECT_TRUE(failure->text().contains(QStringLiteral("LOSTP99.txt")));
+    ui::setDesktopOpenerForTesting({});
+
+    // Closed, it hands the keys back to READY: Space starts a run.
+    viewer->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(openViewers().isEmpty());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(screen->readyButton()));
 
     // A file in the way of the folder: nothing can be written.
     std::filesystem::remove_all(dir.path() / kTop99FolderName);
@@ -257,6 +286,10 @@ TEST_F(RecordScreensTest, Top99IsWrittenAndShownOrItsFailureSaid) {
     poll->start();
     screen->action("mnuTop99")->trigger();
     EXPECT_TRUE(message.startsWith(QStringLiteral("トップ99を出力できませんでした。"))) << message.toStdString();
+    // The cause, not a write error of a hidden file.
+    EXPECT_TRUE(message.contains(QStringLiteral("KFTOP99")) && message.contains(QStringLiteral("同じ名前のファイル")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral(".new")));
 }
 
 // Every label of a screen, to look for what a damaged file must never show.

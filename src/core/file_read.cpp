@@ -1,0 +1,102 @@
+// Reading the files of the data folder: regular files only, never a
+// blocking open, no further than the caller asks.
+#include "core/file_io.h"
+#include "core/file_steps.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace kf {
+namespace io {
+
+Descriptor openRegular(const fs::path& path, FileRead& read) {
+    read = FileRead{};
+    // Non-blocking: a pipe standing where a file should be must not hang the program.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) {
+        read.systemError = errno;
+        read.state = errno == ENOENT ? ReadState::Missing : ReadState::Unreadable;
+        if (read.state == ReadState::Unreadable) read.problem = problemOf(errno);
+        return fd;
+    }
+    struct stat st {};
+    const bool statOk = ::fstat(fd.get(), &st) == 0;
+    if (!statOk || !S_ISREG(st.st_mode)) {
+        read.systemError = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+        read.problem = !statOk               ? problemOf(errno)
+                       : S_ISDIR(st.st_mode) ? FileProblem::NotAFile
+                                             : FileProblem::NotRegular;
+        read.state = ReadState::Unreadable;
+        return Descriptor();
+    }
+    read.size = static_cast<std::uintmax_t>(st.st_size);
+    return fd;
+}
+
+// Reads from `at` until the end or `limit` bytes; false with `read` set on an error.
+bool readFrom(int fd, off_t at, std::size_t limit, std::string& out, FileRead& read) {
+    // The size is only a hint (the file may grow or shrink while it is read).
+    out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(read.size, std::min<std::size_t>(limit, 1u << 26))));
+    char buf[65536];
+    while (out.size() < limit) {
+        const std::size_t want = std::min(sizeof buf, limit - out.size());
+        const ssize_t n = ::pread(fd, buf, want, at + static_cast<off_t>(out.size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            read.systemError = errno;
+            read.problem = problemOf(errno);
+            read.state = ReadState::Unreadable;
+            out.clear();
+            return false;
+        }
+        if (n == 0) return true;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace io
+
+using namespace io;
+
+std::string readFileChecked(const fs::path& path, FileRead& read, std::size_t limit) {
+    Descriptor fd = openRegular(path, read);
+    if (!fd.valid()) return {};
+    std::string out;
+    if (readFrom(fd.get(), 0, limit, out, read)) {
+        if (out.size() >= limit) {
+            char probe = 0;
+            ssize_t n;
+            do n = ::pread(fd.get(), &probe, 1, static_cast<off_t>(out.size()));
+            while (n < 0 && errno == EINTR);
+            read.cut = n > 0;
+        }
+        read.state = ReadState::Whole;
+    }
+    return out;
+}
+
+std::string readFileTail(const fs::path& path, FileRead& read, std::size_t limit) {
+    Descriptor fd = openRegular(path, read);
+    if (!fd.valid()) return {};
+    const std::uintmax_t start = read.size > limit ? read.size - limit : 0;
+    std::string out;
+    if (readFrom(fd.get(), static_cast<off_t>(start), limit, out, read)) {
+        read.cut = start > 0;
+        read.state = ReadState::Whole;
+    }
+    return out;
+}
+
+std::optional<std::string> readFile(const fs::path& path) {
+    FileRead read;
+    std::string bytes = readFileChecked(path, read);
+    if (read.state != ReadState::Whole) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace kf
