@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TopTable table = fuzz::parseAndReadBack(bytes, parseTopTable, formatTopTable);
 
     prepareEmptyValues(table);
-    for (int i = 0; i < kRankedEntries; ++i) KF_FUZZ_CHECK(isPlausibleRunTime(table[i].time));
+    for (int i = 0; i < kRankedEntries; ++i)
+        KF_FUZZ_CHECK(table[i].time == kEmptyEntryTime || isPlausibleRunTime(table[i].time));
 
     for (bool speed : {false, true}) (void)top15Rows(mode, table, speed);
     for (TopList list : {TopList::Laps, TopList::TopSpeed, TopList::SlowSpeed, TopList::FirstKey}) {

@@ -20,17 +20,21 @@
 #include "analysis/screens/frm_sougou.h"
 #include "app/app_navigator.h"
 #include "practice/screens/frm_keika_time.h"
+#include "practice/run_engine.h"
 #include "practice/screens/frm_miss.h"
+#include "practice/screens/key_guide_window.h"
 #include "practice/screens/practice_screen.h"
 #include "ranking/national_ranking.h"
 #include "ranking/screens/form_soufu.h"
 #include "ranking/screens/frm_load.h"
 #include "ranking/screens/frm_mokuhyou.h"
 #include "ranking/screens/frm_webrkg.h"
+#include "records/end_of_run.h"
 #include "records/screens/form_10.h"
 #include "records/screens/form_t.h"
 #include "records/screens/frm_dialog.h"
 #include "records/screens/frm_dialog2.h"
+#include "records/screens/frm_keikoku.h"
 #include "records/screens/frm_rireki.h"
 #include "support/qt/fit_check.h"
 #include "support/temp_dir.h"
@@ -311,6 +315,35 @@ TEST_F(ScreenFit, PracticeScreensAndTheirDialogs) {
                     resultLineTime(479.999f), "J", resultLineMisses(49)});
         problems << check(line, size);
     }
+    EXPECT_TRUE(problems.isEmpty()) << report(problems);
+}
+
+// The windows a run brings up on its way: the key guide at each size, the
+// loading box, and the warning with each text it is given.
+TEST_F(ScreenFit, GuideLoadingAndWarnings) {
+    QStringList problems;
+    for (int size : kSizes) {
+        KeyGuid guide;
+        guide.setObjectName(QStringLiteral("KeyGuid"));
+        guide.openAt(QPoint(0, 0), size);
+        problems << check(guide, size);
+        ProgramState s = state(size);
+        PracticeScreen* practice = openPracticeScreen(s, M::AllKeys, 1500, 1200);
+        frmLoad load(practice);
+        load.showCentred();
+        problems << check(load, size);
+        practice->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    for (std::string_view text : {kTooSlowMessage, kTooManyMissesMessage, kFirstMissMessage,
+                                  std::string_view(kUnstableMessage)}) {
+        frmKeikoku warning;
+        warning.setMessage(ui::qs(text));
+        problems << check(warning, 0);
+    }
+    frmKeikoku limit;
+    limit.setMessage(ui::qs(missLimitMessage(48)));
+    problems << check(limit, 0);
     EXPECT_TRUE(problems.isEmpty()) << report(problems);
 }
 
