@@ -328,7 +328,8 @@ TEST_F(ScreenFit, GuideLoadingAndWarnings) {
         guide.openAt(QPoint(0, 0), size);
         problems << check(guide, size);
         ProgramState s = state(size);
-        PracticeScreen* practice = openPracticeScreen(s, M::AllKeys, 1500, 1200);
+        AppNavigator navigator(s);
+        PracticeScreen* practice = openPracticeScreen(s, navigator, M::AllKeys, 1500, 1200);
         frmLoad load(practice);
         load.showCentred();
         problems << check(load, size);
