@@ -5,9 +5,14 @@
 // without and with the key guide open, so the guide's share shows in the
 // same run.
 //
-//   QT_QPA_PLATFORM=offscreen ./keystroke_cpu_bench [keys per second] [target]
+// Last, each drill runs 10 s (clock=N: N s) without a key: the clock's own
+// share, per second and per key at the pace; and the same figures for a bare
+// Qt window, the floor under both.
+//
+//   QT_QPA_PLATFORM=offscreen ./keystroke_cpu_bench [keys per second] [target] [paints] [quick] [clock=N]
 // With "target" the mode has a target time, so the pace dots run as well;
-// with "paints" the paints of the paced runs without the guide are listed.
+// with "paints" the paints of the paced runs without the guide are listed;
+// with "quick" only the first mode is typed.
 #include <time.h>
 
 #include <QAction>
@@ -15,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,6 +30,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/app_navigator.h"
 #include "practice/run_engine.h"
@@ -79,7 +86,8 @@ struct Figures {
 };
 
 // One drill of `mode`, from GO to its 200th key; keys every `intervalMs`
-// (0: back to back, with the events of each key handled before the next).
+// (0: back to back, with the events of each key handled before the next;
+// negative: no key for -intervalMs, the clock and its figures alone).
 Figures typeOneRun(kf::ProgramState& state, kf::PracticeMode mode, bool guide, int intervalMs) {
     kf::AppNavigator navigator(state);
     kf::PracticeScreen* screen = kf::openPracticeScreen(state, navigator, mode, 1500, 1500);
@@ -106,7 +114,10 @@ Figures typeOneRun(kf::ProgramState& state, kf::PracticeMode mode, bool guide, i
         QCoreApplication::postEvent(target, keyFor(mode, screen->engine().drill()[position]));
         ++f.keys;
     };
-    if (intervalMs > 0) {
+    if (intervalMs < 0) {
+        QTimer::singleShot(-intervalMs, [&] { finished = true; });
+        while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    } else if (intervalMs > 0) {
         QTimer pace;
         pace.setTimerType(Qt::PreciseTimer);
         pace.setInterval(intervalMs);
@@ -136,6 +147,69 @@ Figures typeOneRun(kf::ProgramState& state, kf::PracticeMode mode, bool guide, i
     return f;
 }
 
+// The floor: a bare window whose figure (a small filled box) changes ten
+// times a second and whose cell changes at each key, posted at the same pace
+// as the runs. What Qt and the platform cost for a clock and a key, before
+// any of this program's work. `keysPerSecond` 0: the clock alone.
+Figures bareQtFloor(double keysPerSecond, int seconds) {
+    class Box : public QWidget {
+    public:
+        using QWidget::QWidget;
+        QColor colour = Qt::black;
+
+    protected:
+        void paintEvent(QPaintEvent*) override {
+            QPainter p(this);
+            p.fillRect(rect(), colour);
+        }
+    };
+    class Window : public QWidget {
+    public:
+        Box* cell = new Box(this);
+        int keys = 0;
+
+    protected:
+        void keyPressEvent(QKeyEvent*) override {
+            ++keys;
+            cell->colour = keys % 2 ? Qt::red : Qt::blue;
+            cell->update();
+        }
+    };
+    Window window;
+    window.resize(640, 300);
+    Box* figure = new Box(&window);
+    figure->setGeometry(500, 10, 100, 30);
+    window.cell->setGeometry(10, 100, 16, 24);
+    for (Box* b : {figure, window.cell}) b->setAutoFillBackground(true);
+    window.show();
+    window.setFocus();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+
+    Figures f;
+    QTimer clock, pace;
+    for (QTimer* t : {&clock, &pace}) t->setTimerType(Qt::PreciseTimer);
+    int tenths = 0;
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        figure->colour = ++tenths % 2 ? Qt::darkGray : Qt::gray;
+        figure->update();
+    });
+    QObject::connect(&pace, &QTimer::timeout, [&] {
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        ++f.keys;
+    });
+    bool done = false;
+    QTimer::singleShot(seconds * 1000, [&] { done = true; });
+    QElapsedTimer wall;
+    const double cpu0 = processCpuMs();
+    wall.start();
+    clock.start(100);
+    if (keysPerSecond > 0) pace.start(static_cast<int>(1000.0 / keysPerSecond + 0.5));
+    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    f.cpuMs = processCpuMs() - cpu0;
+    f.wallMs = static_cast<double>(wall.nsecsElapsed()) / 1e6;
+    return f;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,11 +217,16 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kf::ui::installFontSubstitutions();
     const double rate = argc > 1 ? std::max(0.5, std::atof(argv[1])) : 8.0;
-    bool withTarget = false, paints = false;
+    bool withTarget = false, paints = false, quick = false;
+    int clockSeconds = 10;
     for (int i = 2; i < argc; ++i) {
         withTarget = withTarget || std::string(argv[i]) == "target";
         paints = paints || std::string(argv[i]) == "paints";
+        quick = quick || std::string(argv[i]) == "quick";
+        if (std::string(argv[i]).rfind("clock=", 0) == 0) clockSeconds = std::max(1, std::atoi(argv[i] + 6));
     }
+    const std::vector<kf::PracticeMode> modes(kf::kAllModes.begin(), quick ? kf::kAllModes.begin() + 1
+                                                                            : kf::kAllModes.end());
     PaintCount counter;
 
     QTemporaryDir folder;
@@ -186,7 +265,7 @@ int main(int argc, char** argv) {
     for (int pacedRun = 1; pacedRun >= 0; --pacedRun) {
         for (int guide = 0; guide <= 1; ++guide) {
             Figures total;
-            for (kf::PracticeMode mode : kf::kAllModes) {
+            for (kf::PracticeMode mode : modes) {
                 // The paints of the paced runs without the guide are the ones listed.
                 if (paints && pacedRun && !guide) app.installEventFilter(&counter);
                 const Figures f = typeOneRun(state, mode, guide != 0, pacedRun ? interval : 0);
@@ -204,6 +283,23 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("key guide open / closed at %g keys/s: %.2fx\n", rate, paced[1] / paced[0]);
+    Figures clock;
+    for (kf::PracticeMode mode : modes) {
+        const Figures f = typeOneRun(state, mode, false, -1000 * clockSeconds);
+        clock.cpuMs += f.cpuMs;
+        clock.wallMs += f.wallMs;
+    }
+    const double perSecond = clock.cpuMs / clock.wallMs * 1e3;
+    std::printf("running without a key: %.2f ms CPU per second, %.3f ms per key at %g keys/s\n", perSecond,
+                perSecond / rate, rate);
+    const Figures floorClock = bareQtFloor(0, clockSeconds);
+    const Figures floorKeys = bareQtFloor(rate, static_cast<int>(kf::kDrillLength / rate + 0.5));
+    const double floorPerSecond = floorClock.cpuMs / floorClock.wallMs * 1e3;
+    const double floorPerKey = floorKeys.cpuMs / floorKeys.keys;
+    std::printf("bare Qt floor: clock %.2f ms CPU per second, %.3f ms per key at %g keys/s\n", floorPerSecond,
+                floorPerKey, rate);
+    std::printf("over the floor: clock %.2fx, keys at %g keys/s %.2fx (guide closed)\n", perSecond / floorPerSecond,
+                rate, paced[0] / floorPerKey);
     if (paints) {
         std::printf("paints at %g keys/s without the guide, four runs: widget, events, pixels\n", rate);
         for (const auto& [name, t] : counter.tally)

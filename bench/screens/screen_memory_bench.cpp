@@ -4,10 +4,13 @@
 // of 5,000 participants; then every command of the practice screen, the
 // heavy-user screen (gathered) from the record detail screen, one run typed
 // through the real end-of-run flow, and the other practice screens. Idle RSS
-// is read after the event loop has been quiet for a while.
+// is read after the event loop has been quiet for a while, and what grew is
+// listed by mapping.
 //
 //   QT_QPA_PLATFORM=offscreen ./screen_memory_bench
 #include "app/program_start.h"
+
+#include <malloc.h>
 
 #include <QAction>
 #include <QApplication>
@@ -19,10 +22,15 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/history_lines.h"
 #include "practice/run_engine.h"
@@ -42,6 +50,26 @@ long statusKb(const char* field) {
     while (std::getline(status, line))
         if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
     return -1;
+}
+
+// Resident kB by what is mapped (a file, or "[heap]", "[anon]", ...).
+std::map<std::string, long> residentByMapping() {
+    std::map<std::string, long> rss;
+    std::ifstream maps("/proc/self/smaps");
+    std::string line, current;
+    while (std::getline(maps, line)) {
+        if (line.rfind("Rss:", 0) == 0) {
+            rss[current] += std::strtol(line.c_str() + 4, nullptr, 10);
+        } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 16 &&
+                   line.find(' ') > line.find('-')) {
+            // "start-end perms offset dev inode   path"
+            std::size_t at = 0;
+            for (int field = 0; field < 5 && at != std::string::npos; ++field) at = line.find(' ', at + 1);
+            at = at == std::string::npos ? line.size() : line.find_first_not_of(' ', at);
+            current = at == std::string::npos ? "[anon]" : line.substr(at);
+        }
+    }
+    return rss;
 }
 
 // Lets the event loop run for a while (the give-back waits for a quiet moment).
@@ -176,6 +204,8 @@ int main(int argc, char** argv) {
     start.state().quit = [] {};
     settle();
     const long atStart = statusKb("VmRSS"), anonAtStart = statusKb("RssAnon"), fileAtStart = statusKb("RssFile");
+    const std::map<std::string, long> mappedAtStart = residentByMapping();
+    const std::size_t liveAtStart = mallinfo2().uordblks + mallinfo2().hblkhd;
     std::printf("idle RSS at start:            %7.1f MB\n", atStart / 1024.0);
 
     Closer closer;
@@ -190,7 +220,8 @@ int main(int argc, char** argv) {
         a->trigger();
         closeOtherWindows();
         QCoreApplication::processEvents();
-        std::printf("  %-14s RSS %6.1f MB, %d new screens\n", name, statusKb("VmRSS") / 1024.0,
+        std::printf("  %-14s RSS %6.1f MB, live heap %6.2f MB, %d new screens\n", name, statusKb("VmRSS") / 1024.0,
+                    static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) / 1048576.0,
                     static_cast<int>(closer.seen.size()) - before);
     };
     // A run first: it stores the best record the detail commands open.
@@ -219,6 +250,22 @@ int main(int argc, char** argv) {
     std::printf("  of which anonymous:         %7.1f MB  (%+.1f MB), file-backed %.1f MB (%+.1f MB)\n",
                 statusKb("RssAnon") / 1024.0, (statusKb("RssAnon") - anonAtStart) / 1024.0,
                 statusKb("RssFile") / 1024.0, (statusKb("RssFile") - fileAtStart) / 1024.0);
+    // Of the heap, what is still allocated; the rest of its growth is pages
+    // that freed blocks share with live ones.
+    std::printf("  live heap:                  %+7.1f MB\n",
+                (static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) - static_cast<double>(liveAtStart)) /
+                    1048576.0);
+    // What grew most, by mapping: the heap, and the code pages of the
+    // libraries the screens ran.
+    std::vector<std::pair<long, std::string>> grown;
+    for (const auto& [name, kb] : residentByMapping()) {
+        const auto before = mappedAtStart.find(name);
+        const long growth = kb - (before == mappedAtStart.end() ? 0 : before->second);
+        if (growth >= 64) grown.emplace_back(growth, name);
+    }
+    std::sort(grown.rbegin(), grown.rend());
+    for (std::size_t i = 0; i < grown.size() && i < 12; ++i)
+        std::printf("    %+7.1f MB  %s\n", static_cast<double>(grown[i].first) / 1024.0, grown[i].second.c_str());
     QStringList seen(closer.seen.begin(), closer.seen.end());
     seen.sort();
     std::printf("modal screens visited (%lld): %s\n", static_cast<long long>(seen.size()),

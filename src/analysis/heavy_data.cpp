@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "core/datetime.h"
 
@@ -86,6 +88,11 @@ void HeavyCollector::addToList(int list, std::string_view text) {
     m_lists[static_cast<std::size_t>(std::clamp(list, 0, 6))].add(text);
 }
 
+namespace {
+template <typename Texts>
+void mergeInto(std::vector<std::string>& a, Texts&& b);
+}  // namespace
+
 HeavyLists HeavyCollector::finish() {
     HeavyLists lists;
     for (std::size_t i = 0; i < 7; ++i) {
@@ -94,7 +101,7 @@ HeavyLists HeavyCollector::finish() {
     }
     // The 9999 smallest laps of all are among the 9999 smallest of their own
     // position, so the laps are kept by position alone while collecting.
-    for (std::size_t j = 1; j <= 5; ++j) lists.allLaps = mergeCapped(std::move(lists.allLaps), lists.byPosition[j]);
+    for (std::size_t j = 1; j <= 5; ++j) mergeInto(lists.allLaps, std::as_const(lists.byPosition[j]));
     return lists;
 }
 
@@ -182,27 +189,45 @@ HeavyLists parseHeavyCache(std::string_view bytes, bool* whole) {
     return lists;
 }
 
-std::vector<std::string> mergeCapped(std::vector<std::string> a, std::vector<std::string> b) {
-    if (b.empty()) return a;
-    if (a.size() < b.size()) std::swap(a, b);
-    // In place from the back, the shorter list into the longer; of equal
-    // texts those of the first list come first, as they are the same.
-    std::size_t i = a.size(), j = b.size(), k = a.size() + b.size();
+namespace {
+
+// b's texts merged into a, the 9999 smallest kept. Once a is full only
+// texts below its largest can enter (an equal one would follow it), so a
+// day's runs that are no best of all move nothing; b's texts are copied or
+// moved only where they land.
+template <typename Texts>
+void mergeInto(std::vector<std::string>& a, Texts&& b) {
+    std::size_t entering = b.size();
+    if (a.size() >= kHeavyListCap)
+        entering = static_cast<std::size_t>(std::lower_bound(b.begin(), b.end(), a[kHeavyListCap - 1]) - b.begin());
+    if (a.size() > kHeavyListCap) a.resize(kHeavyListCap);
+    if (entering == 0) return;
+    // In place from the back; of equal texts those of a come first.
+    std::size_t i = a.size(), j = entering, k = a.size() + entering;
     a.resize(k);
     while (j > 0) {
-        if (i > 0 && b[j - 1] < a[i - 1])
+        if (i > 0 && b[j - 1] < a[i - 1]) {
             a[--k] = std::move(a[--i]);
-        else
+        } else if constexpr (std::is_const_v<std::remove_reference_t<Texts>>) {
+            a[--k] = b[--j];
+        } else {
             a[--k] = std::move(b[--j]);
+        }
     }
     if (a.size() > kHeavyListCap) a.resize(kHeavyListCap);
+}
+
+}  // namespace
+
+std::vector<std::string> mergeCapped(std::vector<std::string> a, std::vector<std::string> b) {
+    if (a.size() < b.size()) std::swap(a, b);
+    mergeInto(a, std::move(b));
     return a;
 }
 
 HeavyLists mergeCapped(HeavyLists a, HeavyLists b) {
-    for (std::size_t m = 0; m < 6; ++m)
-        a.byPosition[m] = mergeCapped(std::move(a.byPosition[m]), std::move(b.byPosition[m]));
-    a.allLaps = mergeCapped(std::move(a.allLaps), std::move(b.allLaps));
+    for (std::size_t m = 0; m < 6; ++m) mergeInto(a.byPosition[m], std::move(b.byPosition[m]));
+    mergeInto(a.allLaps, std::move(b.allLaps));
     return a;
 }
 

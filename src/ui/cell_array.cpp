@@ -99,12 +99,20 @@ void CellArray::setCellVisible(int i, bool visible) {
 
 void CellArray::setCellFont(const QFont& font) {
     m_font = font;
+    m_glyphs[0].reset();
     update();
 }
 
 void CellArray::setOwnFont(int i, const QFont& font) {
-    m_fonts.push_back(font);
-    m_ownFont[i] = static_cast<int>(m_fonts.size()) - 1;
+    // A cell given a new font keeps its slot: layouts set it again at every size.
+    if (m_ownFont[i] < 0) {
+        m_fonts.push_back(font);
+        m_glyphs.emplace_back();
+        m_ownFont[i] = static_cast<int>(m_fonts.size()) - 1;
+    } else {
+        m_fonts[m_ownFont[i]] = font;
+    }
+    m_glyphs[m_ownFont[i] + 1].reset();
     updateCell(i);
 }
 
@@ -135,6 +143,28 @@ void CellArray::setMarks(const QVector<Mark>& marks, int side) {
     for (const Mark& m : m_marks) update(markRect(m.centre, m_markSide));
 }
 
+// Centred at the top of the cell and clipped to it, as QPainter::drawText
+// places it; a neighbour's edge repainted under every key costs no text layout.
+void CellArray::drawCellText(QPainter& p, const Cell& c, int fontSlot) {
+    const QFont& font = fontSlot > 0 ? m_fonts[fontSlot - 1] : m_font;
+    // An "&&" cell shows one "&".
+    const QStringView shown = c.text == QLatin1String("&&") ? QStringView(c.text).left(1) : QStringView(c.text);
+    p.setPen(c.ink);
+    QGlyphRun run;
+    qreal advance = 0;
+    if (!m_glyphs[fontSlot].layout(font, shown, run, advance)) {
+        p.setFont(font);
+        p.drawText(c.rect, Qt::AlignHCenter | Qt::AlignTop, shown.toString());
+        return;
+    }
+    if (run.glyphIndexes().isEmpty()) return;
+    p.save();
+    p.setClipRect(c.rect, Qt::IntersectClip);
+    p.drawGlyphRun(QPointF(c.rect.x() + (c.rect.width() - advance) / 2, c.rect.y() + m_glyphs[fontSlot].ascent()),
+                   run);
+    p.restore();
+}
+
 void CellArray::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const QRect dirty = event->rect();
@@ -142,12 +172,7 @@ void CellArray::paintEvent(QPaintEvent* event) {
         const Cell& c = m_cells[i];
         if (!c.visible || !c.rect.intersects(dirty)) continue;
         p.fillRect(c.rect, c.background);
-        if (c.text.isEmpty()) continue;
-        p.setFont(m_ownFont[i] >= 0 ? m_fonts[m_ownFont[i]] : m_font);
-        p.setPen(c.ink);
-        // Cells centre their text; an "&&" cell shows one "&".
-        QString shown = c.text == QLatin1String("&&") ? QStringLiteral("&") : c.text;
-        p.drawText(c.rect, Qt::AlignHCenter | Qt::AlignTop, shown);
+        if (!c.text.isEmpty()) drawCellText(p, c, m_ownFont[i] + 1);
     }
     // Rules are drawn over the cells: they underline each row.
     if (!m_rules.isEmpty()) {

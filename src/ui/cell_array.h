@@ -10,6 +10,10 @@
 #include <QWidget>
 #include <vector>
 
+#include "ui/glyph_cache.h"
+
+class QPainter;
+
 namespace kf::ui {
 
 class CellArray : public QWidget {
@@ -70,9 +74,13 @@ private:
     bool m_telling = false;
 
     std::vector<Cell> m_cells;
+    void drawCellText(QPainter& p, const Cell& c, int fontSlot);
+
     std::vector<int> m_ownFont;  // index into m_fonts, -1 = the common font
     std::vector<QFont> m_fonts;
     QFont m_font;
+    // The glyphs of m_font, then of each of m_fonts.
+    std::vector<GlyphCache> m_glyphs{1};
     int m_lineFrom = 0, m_lineTo = 0, m_lineY = 0;
     QColor m_lineColour;
     QVector<QLine> m_rules;

@@ -3,9 +3,9 @@
 // elapsed time, the laps, the misses). The glyphs of its characters are
 // looked up once per font and drawn as they are, so showing a new value
 // costs no text layout.
-#include <QHash>
 #include <QLabel>
-#include <QRawFont>
+
+#include "ui/glyph_cache.h"
 
 namespace kf::ui {
 
@@ -13,18 +13,17 @@ class FigureLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // setText, painted at once in this turn of the event loop rather than in
+    // a further turn woken for it: ten times a second during a run, waking
+    // costs as much as the paint.
+    void setFigure(const QString& text);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Glyph {
-        quint32 index = 0;  // 0: the font has none
-        qreal advance = 0;
-    };
-    Glyph glyph(QChar c);
-    QRawFont m_raw;
-    QHash<QChar, Glyph> m_glyphs;
+    GlyphCache m_glyphs;
 };
 
 }  // namespace kf::ui

@@ -29,7 +29,9 @@ TEST(MemoryGiveBack, FreedHeapGoesBackAfterAWindowCloses) {
     std::vector<void*> freed, kept;
     for (int i = 0; i < 600; ++i) {
         freed.push_back(std::malloc(64 * 1024));
-        kept.push_back(std::malloc(16));
+        // Not a size earlier tests leave holes of, or the kept blocks would
+        // fill those and the freed ones lie together at the heap's top.
+        kept.push_back(std::malloc(8 * 1024));
         std::memset(freed.back(), 1, 64 * 1024);
     }
     const long filled = residentKb();

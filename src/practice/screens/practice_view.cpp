@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QTimer>
-#include <cmath>
 
 #include "practice/grading.h"
 #include "records/screens/frm_keikoku.h"
@@ -24,6 +23,24 @@ using ui::qs;
 
 namespace {
 const char* const kVersionText = "キーフォルン Ver 0.1.0";
+
+// Fixed to its box, a label given new text asks its parent for no new layout:
+// the figures change ten times a second during a run.
+void setBox(QLabel* label, const QRect& rect) {
+    label->setFixedSize(rect.size());
+    label->setGeometry(rect);
+}
+
+// The elapsed time is shown in tenths, rounded: it changes 50 ms past each
+// tenth. Its timer wakes 2 ms after that (past any rounding of the float),
+// once per change instead of twice.
+int untilShownTenthChanges(std::uint32_t elapsedMs) {
+    const std::uint32_t next = elapsedMs < 50 ? 50 : (elapsedMs - 50) / 100 * 100 + 150;
+    return static_cast<int>(next - elapsedMs) + 2;
+}
+int untilShownTenthChanges(const Clock& clock, const RunEngine& engine) {
+    return untilShownTenthChanges(elapsedMs(clock.milliseconds(), engine.log().goTime));
+}
 }  // namespace
 
 // ---- construction ----
@@ -44,6 +61,9 @@ void PracticeScreenPrivate::buildControls() {
     board = new ui::CellArray(kDrillLength, form);
     board->setObjectName(QStringLiteral("Gyou"));
     board->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Filling its own background, the board is repainted alone under a key,
+    // not the window and the form beneath it.
+    board->setAutoFillBackground(true);
 
     // The figures that change during a run draw without laying out their text.
     auto makeLabel = [&](const char* name, const char* text = "", bool figure = false) {
@@ -94,6 +114,7 @@ void PracticeScreenPrivate::buildControls() {
     picture2 = new ui::CellArray(kDrillLength + 1, picture1);
     picture2->setObjectName(QStringLiteral("Picture2"));
     picture2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture2->setAutoFillBackground(true);
     picture2->setOwnFont(kDrillLength, ui::makeFont(qs(kLabelFont), 14));
     picture1->hide();
 
@@ -110,7 +131,11 @@ void PracticeScreenPrivate::buildControls() {
     timer1 = makeTimer(50);
     timer2 = makeTimer(50);
     timer3 = makeTimer(20);
+    QObject::connect(timer1, &QTimer::timeout, q, [this] {
+        if (timer1->isActive() && engine) timer1->start(untilShownTenthChanges(*st.clock, *engine));
+    });
 }
+
 
 // ---- records, settings and menus ----
 
@@ -227,7 +252,7 @@ void PracticeScreenPrivate::layoutNormal() {
     board->setRules(rules, buttonText());
 
     auto place = [&](QLabel* l, const FontBox& f, bool bold = false) {
-        l->setGeometry(box(f.box));
+        setBox(l, box(f.box));
         setLabelFont(l, f.points, bold);
         l->show();
     };
@@ -246,7 +271,7 @@ void PracticeScreenPrivate::layoutNormal() {
     place(label4, L.label4);
     for (QLabel* caption : {label2, label1, label12, label13}) shrinkToFit(caption);
     for (int k = 0; k < 5; ++k) {
-        lapTime[k]->setGeometry(box(L.lap(k)));
+        setBox(lapTime[k], box(L.lap(k)));
         setLabelFont(lapTime[k], L.lapPoints, true);
         lapTime[k]->show();
     }
@@ -291,11 +316,11 @@ void PracticeScreenPrivate::layoutCompact() {
     start->setGeometry(box(C.start()));
     start->setFont(ui::makeFont(qs(kLabelFont), C.startPoints, false));
     start->setText(QStringLiteral("ready"));
-    keikaTime->setGeometry(box(C.keikaTime()));
+    setBox(keikaTime, box(C.keikaTime()));
     setLabelFont(keikaTime, C.keikaPoints);
     keikaTime->show();
     for (int k = 0; k < 5; ++k) {
-        lapTime[k]->setGeometry(box(C.lap(k)));
+        setBox(lapTime[k], box(C.lap(k)));
         setLabelFont(lapTime[k], C.lapPoints);
         lapTime[k]->show();
     }
@@ -371,7 +396,9 @@ void PracticeScreenPrivate::countdownChanged(int n, std::string_view text) {
     picture2->setCell(kDrillLength, digit, ui::toQColor(colours::kRed), windowBackground());
 }
 
-void PracticeScreenPrivate::elapsedChanged(std::string_view text) { keikaTime->setText(qs(text)); }
+void PracticeScreenPrivate::elapsedChanged(std::string_view text) {
+    static_cast<ui::FigureLabel*>(keikaTime)->setFigure(qs(text));
+}
 
 void PracticeScreenPrivate::lapClosed(int lap, std::string_view text) {
     if (lap >= 0 && lap < 5) lapTime[lap]->setText(qs(text));
@@ -401,7 +428,7 @@ void PracticeScreenPrivate::countdownTimer(bool run) { run ? timer2->start() : t
 
 void PracticeScreenPrivate::elapsedTimer(bool run) {
     running = run;
-    run ? timer1->start() : timer1->stop();
+    run ? timer1->start(untilShownTenthChanges(*st.clock, *engine)) : timer1->stop();
 }
 
 void PracticeScreenPrivate::paceTimer(bool run) {
@@ -463,44 +490,5 @@ void PracticeScreenPrivate::inputMethodOff() {
 }
 
 void PracticeScreenPrivate::warning(std::string_view text) { frmKeikoku::warn(q, qs(text)); }
-
-// ---- pace dots ----
-
-void PracticeScreenPrivate::erasePaceDots() {
-    board->setMarks({}, dotSize);
-    picture2->setMarks({}, dotSize);
-    dots.reset();
-}
-
-// Timer3 runs only while the mode has a target, so the dots follow the pace values.
-void PracticeScreenPrivate::drawPaceDots(float e) {
-    const PaceDotLayout& G = paceDotLayout(size());
-    const NormalLayout& L = normalLayout(size());
-    const Bgr inks[3] = {0xFF0000, 0x00FFFF, 0x0000FF};
-    const double stripFrom = L.stripCell(0).left;
-    const double stripLength = L.stripCell(kDrillLength - 1).right() - stripFrom;
-    PracticeScreen::DotPositions at;
-    QVector<ui::CellArray::Mark> boardMarks, stripMarks;
-    for (int k = 0; k < 3; ++k) {
-        const double p = pace[k];
-        if (!(p > 0)) continue;
-        const double r = e / p;
-        const double row = std::floor(r);
-        const double f = r - row;
-        const double x = std::round(f * 8400 * G.scale + 240 * G.scale);
-        const double y = e >= 5 * p ? -5000.0 : G.rowZeroY + G.rowPitch * row;
-        at.board[k] = QPointF(x, y);
-        const double sx = std::round(stripFrom + stripLength * e / p / 5);
-        at.strip[k] = QPointF(sx, G.stripY);
-        const int sxPx = px(sx);
-        at.stripShown[k] = sxPx > picture2->lineFrom() && sxPx < picture2->lineTo();
-        const QColor c = ui::toQColor(inks[k]);
-        boardMarks.append({QPoint(px(x), px(y)), c});
-        if (at.stripShown[k]) stripMarks.append({QPoint(sxPx, px(G.stripY)), c});
-    }
-    board->setMarks(boardMarks, dotSize);
-    picture2->setMarks(stripMarks, dotSize);
-    dots = at;
-}
 
 }  // namespace kf

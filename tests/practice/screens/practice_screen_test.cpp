@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QScreen>
 #include <fstream>
 
 #include "practice/run_engine.h"
@@ -25,6 +26,7 @@
 #include "support/qt/test_navigator.h"
 #include "support/temp_dir.h"
 #include "ui/qt_bridge.h"
+#include "ui/cell_array.h"
 
 namespace kf {
 namespace {
@@ -805,6 +807,35 @@ TEST_F(PracticeScreenTest, CaptionLabelsFitTheirBoxesAtEverySize) {
                       ui::twipsRect(designed->box.left, designed->box.top, designed->box.width, designed->box.height));
             EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
         }
+    }
+}
+
+}  // namespace
+}  // namespace kf
+namespace kf {
+namespace {
+
+// What a run draws key by key into the window (the board and the strip paint
+// only what a key changes, over their own background) is what the window
+// shows drawn whole, in both modes.
+TEST_F(PracticeScreenTest, KeyByKeyPaintsMatchTheWholeWindowDrawn) {
+    PracticeScreen* s = open(PracticeMode::AllKeys);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s));
+    for (const bool compact : {false, true}) {
+        SCOPED_TRACE(compact ? "compact" : "normal");
+        if (compact) QTest::keyClick(s->readyButton(), Qt::Key_F2);
+        QApplication::processEvents();
+        go(s);
+        typeDrill(s, 30);
+        QTest::keyClick(keyTarget(s), Qt::Key_Q);  // a miss: the cell turns red
+        typeDrill(s, 3);
+        clock.advance(100);
+        s->engine().elapsedTick();
+        QApplication::processEvents();
+        const QImage drawn = s->screen()->grabWindow(s->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = s->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(drawn, whole);
+        QTest::keyClick(keyTarget(s), Qt::Key_Escape);
     }
 }
 

@@ -1,0 +1,57 @@
+#include "ui/glyph_cache.h"
+
+#include <QFontMetricsF>
+
+namespace kf::ui {
+
+void GlyphCache::reset() {
+    m_ready = false;
+    m_raw = QRawFont();
+    m_glyphs.clear();
+}
+
+GlyphCache::Glyph GlyphCache::glyph(QChar c) {
+    auto it = m_glyphs.find(c);
+    if (it == m_glyphs.end()) {
+        Glyph g;
+        const QList<quint32> indexes = m_raw.glyphIndexesForString(QString(c));
+        if (indexes.size() == 1 && indexes[0] != 0) {
+            g.index = indexes[0];
+            g.advance = m_raw.advancesForGlyphIndexes(indexes).value(0).x();
+        }
+        it = m_glyphs.insert(c, g);
+    }
+    return *it;
+}
+
+bool GlyphCache::layout(const QFont& font, QStringView text, QGlyphRun& run, qreal& advance) {
+    if (text.size() > 24) return false;
+    if (!m_ready) {
+        m_raw = QRawFont::fromFont(font);
+        const QFontMetricsF metrics(font);
+        m_ascent = metrics.ascent();
+        m_height = metrics.height();
+        m_spaceAdvance = metrics.horizontalAdvance(QLatin1Char(' '));
+        m_ready = true;
+    }
+    if (!m_raw.isValid()) return false;
+    m_indexes.clear();
+    m_positions.clear();
+    advance = 0;
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E) return false;
+        const Glyph g = glyph(c);
+        if (g.index == 0 && c != QLatin1Char(' ')) return false;
+        if (g.index != 0) {
+            m_indexes.append(g.index);
+            m_positions.append(QPointF(advance, 0));
+        }
+        advance += g.index == 0 ? m_spaceAdvance : g.advance;
+    }
+    run.setRawFont(m_raw);
+    run.setGlyphIndexes(m_indexes);
+    run.setPositions(m_positions);
+    return true;
+}
+
+}  // namespace kf::ui

@@ -1,0 +1,42 @@
+#pragma once
+// The glyphs of one font's printable ASCII characters, looked up once, so a
+// short text is drawn as a glyph run: no text layout per paint.
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
+#include <QStringView>
+
+namespace kf::ui {
+
+class GlyphCache {
+public:
+    // Forget the glyphs: the font they came from has changed.
+    void reset();
+
+    // `text` in `font` as a run from x = 0 on the baseline y = 0, and its
+    // advance. False when this cache cannot draw it as a text layout would
+    // (a character outside printable ASCII, one the font lacks, a long text):
+    // the caller draws it the ordinary way.
+    bool layout(const QFont& font, QStringView text, QGlyphRun& run, qreal& advance);
+
+    // Metrics of the font last laid out.
+    qreal ascent() const { return m_ascent; }
+    qreal height() const { return m_height; }
+
+private:
+    struct Glyph {
+        quint32 index = 0;  // 0: the font has none
+        qreal advance = 0;
+    };
+    Glyph glyph(QChar c);
+
+    QRawFont m_raw;
+    bool m_ready = false;
+    qreal m_ascent = 0, m_height = 0, m_spaceAdvance = 0;
+    QHash<QChar, Glyph> m_glyphs;
+    QList<quint32> m_indexes;
+    QList<QPointF> m_positions;
+};
+
+}  // namespace kf::ui
