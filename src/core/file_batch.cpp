@@ -169,7 +169,7 @@ FileResult FileBatch::stageRecord(const fs::path& path, std::string_view bytes,
     if (std::any_of(m_staged.begin(), m_staged.end(), [&](const Staged& s) { return !s.append && s.target == target; }))
         return stage(path, bytes);
     FileRead read;
-    const std::string old = readFileChecked(path, read, maxBytes);
+    const std::string old = readFileHead(path, read, maxBytes, isWhole);
     fs::path kept;
     if (read.problem == FileProblem::NotAFile || read.problem == FileProblem::NotRegular)
         return blockedFailure(path, read.problem);

@@ -88,6 +88,11 @@ std::string readFileChecked(const fs::path& path, FileRead& read, std::size_t li
 // The same from the end: the last `limit` bytes of the file (`cut` tells
 // that bytes before them were left unread).
 std::string readFileTail(const fs::path& path, FileRead& read, std::size_t limit);
+// The first bytes of the file, read in growing steps until `enough` says the
+// records are all there, the file ends or `limit` is reached: a valid file
+// padded to gigabytes costs what its records take. `cut`: bytes were left.
+std::string readFileHead(const fs::path& path, FileRead& read, std::size_t limit,
+                         const std::function<bool(std::string_view)>& enough);
 // Whole file, or nothing when it is missing or unreadable.
 std::optional<std::string> readFile(const fs::path& path);
 

@@ -80,6 +80,30 @@ std::string readFileChecked(const fs::path& path, FileRead& read, std::size_t li
     return out;
 }
 
+std::string readFileHead(const fs::path& path, FileRead& read, std::size_t limit,
+                         const std::function<bool(std::string_view)>& enough) {
+    Descriptor fd = openRegular(path, read);
+    if (!fd.valid()) return {};
+    std::string out;
+    std::size_t step = std::min<std::size_t>(limit, 256u << 10);
+    for (;;) {
+        if (!readFrom(fd.get(), 0, step, out, read)) return {};
+        const bool ended = out.size() < step;
+        if (ended || step >= limit || enough(out)) {
+            if (!ended) {
+                char probe = 0;
+                ssize_t n;
+                do n = ::pread(fd.get(), &probe, 1, static_cast<off_t>(out.size()));
+                while (n < 0 && errno == EINTR);
+                read.cut = n > 0;
+            }
+            read.state = ReadState::Whole;
+            return out;
+        }
+        step = limit / 8 < step ? limit : step * 8;
+    }
+}
+
 std::string readFileTail(const fs::path& path, FileRead& read, std::size_t limit) {
     Descriptor fd = openRegular(path, read);
     if (!fd.valid()) return {};

@@ -286,6 +286,35 @@ TEST(ReadFileChecked, ReadsNoMoreThanTheLimitOfAHugeSparseFile) {
     EXPECT_FALSE(read.cut) << "a file of exactly the limit is read whole";
 }
 
+TEST(ReadFileHead, StopsOnceTheRecordsAreThereAndGrowsOnlyWhileTheyAreNot) {
+    test::TempDir dir;
+    const auto path = dir / "DtldLorS.log";
+    ASSERT_TRUE(replaceFile(path, "records"));
+    fs::resize_file(path, std::uintmax_t{2} << 30);  // padded with holes to 2 GiB
+    const std::size_t limit = std::size_t{64} << 20;
+    struct Case {
+        std::size_t needed;  // bytes the records take
+        std::size_t most;    // what may be read for them
+    } cases[] = {{7, 256u << 10}, {300u << 10, 2u << 20}, {3u << 20, 16u << 20}, {limit + 1, limit}};
+    for (const Case& c : cases) {
+        FileRead read;
+        int asked = 0;
+        const std::string bytes =
+            readFileHead(path, read, limit, [&](std::string_view head) { return ++asked, head.size() >= c.needed; });
+        EXPECT_EQ(read.state, ReadState::Whole) << c.needed;
+        EXPECT_EQ(bytes.substr(0, 7), "records");
+        EXPECT_GE(bytes.size(), std::min(c.needed, limit)) << c.needed;
+        EXPECT_LE(bytes.size(), c.most) << c.needed;
+        EXPECT_TRUE(read.cut) << c.needed;
+        EXPECT_LE(asked, 4) << c.needed;
+    }
+
+    ASSERT_TRUE(replaceFile(path, "short"));
+    FileRead read;
+    EXPECT_EQ(readFileHead(path, read, limit, [](std::string_view) { return false; }), "short");
+    EXPECT_FALSE(read.cut) << "a file that ends is read whole";
+}
+
 TEST(ReadFile, MissingFileIsNothing) {
     test::TempDir dir;
     EXPECT_FALSE(readFile(dir / "nope").has_value());

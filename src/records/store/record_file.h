@@ -10,8 +10,9 @@
 // and may give `static bool possible(const Value&)`: false for values that no
 // run can leave, which makes the file count as damaged.
 //
-// Reading never writes and never loads more than kMaxBytes (bytes after the
-// last record are ignored and are no damage); a missing file reads as empty.
+// Reading never writes and loads no more than its records take, at most
+// kMaxBytes (bytes after the last record are ignored and are no damage); a
+// missing file reads as empty.
 // Writing goes through FileBatch::stageRecord: a file on disk that is not
 // whole is kept aside before it is replaced.
 #include <algorithm>
@@ -53,7 +54,11 @@ public:
 
     static Loaded read(const std::filesystem::path& file) {
         Loaded out;
-        const std::string bytes = readFileChecked(file, out.read, Codec::kMaxBytes);
+        const std::string bytes = readFileHead(file, out.read, Codec::kMaxBytes, [](std::string_view head) {
+            bool truncated = false;
+            (void)Codec::parse(head, &truncated);
+            return !truncated;
+        });
         out.value = Codec::parse(bytes, &out.truncated);
         if (out.read.state == ReadState::Whole && !bytes.empty() && (out.truncated || !possible(out.value)))
             out.read.state = ReadState::Damaged;
