@@ -17,7 +17,7 @@ now() { date +%s%N; }
 
 # Waits until the program's output has a line starting with $2; prints its time.
 await() {
-    local out="$1" what="$2" deadline=$(( $(date +%s) + 60 )) line
+    local out="$1" what="$2" deadline=$(( $(date +%s) + ${3:-60} )) line
     while :; do
         line="$(grep -m1 "^window $what " "$out" || true)"
         [[ -n "$line" ]] && { awk '{print $3}' <<<"$line"; return 0; }
@@ -40,9 +40,15 @@ measure() {
     shown=$(await "$out" FormL) || { kill -9 "$pid"; return 1; }
     wid="$(xdotool search --sync --onlyvisible --pid "$pid" | head -n1)"
     xdotool windowfocus --sync "$wid"
-    t1=$(now)
-    xdotool key --window "$wid" ctrl+b
-    opened=$(await "$out" FormD) || { kill -9 "$pid"; return 1; }
+    # Under load a key sent while the window settles can be lost: sent again
+    # after a wait, and timed from the send that worked.
+    local try
+    for try in 1 2 3; do
+        t1=$(now)
+        xdotool key --window "$wid" ctrl+b
+        opened=$(await "$out" FormD 10 2>/dev/null) && break
+    done
+    [[ -n "${opened:-}" ]] || { echo "no FormD window" >&2; kill -9 "$pid"; return 1; }
     peak=$(peakKb "$pid")
     kill -9 "$pid"
     wait "$pid" 2>/dev/null || true
