@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_navigator.h"
 #include "practice/run_engine.h"
 #include "practice/screens/practice_screen.h"
 #include "records/program_state.h"
@@ -88,7 +89,8 @@ struct Figures {
 // (0: back to back, with the events of each key handled before the next;
 // negative: no key for -intervalMs, the clock and its figures alone).
 Figures typeOneRun(kf::ProgramState& state, kf::PracticeMode mode, bool guide, int intervalMs) {
-    kf::PracticeScreen* screen = kf::openPracticeScreen(state, mode, 1500, 1500);
+    kf::AppNavigator navigator(state);
+    kf::PracticeScreen* screen = kf::openPracticeScreen(state, navigator, mode, 1500, 1500);
     QAction* guideItem = screen->action("mnuGuid");
     if (guide && guideItem->text() == QStringLiteral("キーのガイドを表示(&G)")) guideItem->trigger();
     bool finished = false;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_navigator.h"
 #include "practice/run_engine.h"
 #include "practice/screens/practice_screen.h"
 #include "ui/qt_bridge.h"
@@ -80,10 +81,11 @@ int main(int argc, char** argv) {
     state.settings.countdownAndDotSize = 33;  // GO at the first tick
     state.quit = [] {};
 
+    kf::AppNavigator navigator(state);
     std::printf("%-14s %6s %10s %10s %10s\n", "mode", "keys", "median us", "p99 us", "max us");
     std::vector<double> all;
     for (kf::PracticeMode mode : kf::kAllModes) {
-        kf::PracticeScreen* screen = kf::openPracticeScreen(state, mode, 1500, 1500);
+        kf::PracticeScreen* screen = kf::openPracticeScreen(state, navigator, mode, 1500, 1500);
         if (QAction* item = screen->action("mnuGuid");
             guide && item->text() == QStringLiteral("キーのガイドを表示(&G)"))
             item->trigger();

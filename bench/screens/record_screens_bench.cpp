@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/record_screen_commands.h"
+#include "app/app_navigator.h"
 #include "core/file_io.h"
 #include "practice/screens/practice_screen.h"
 #include "records/detail_records.h"
@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
     state.clock = &clock;
     state.settings.numberSlots[kf::slot::ScreenSize] = 3;
     state.quit = [] {};
-    kf::installRecordCommands();
-    kf::PracticeScreen* screen = kf::openPracticeScreen(state, kf::PracticeMode::LettersOnly, 1500, 1500);
+    kf::AppNavigator navigator(state);
+    kf::PracticeScreen* screen = kf::openPracticeScreen(state, navigator, kf::PracticeMode::LettersOnly, 1500, 1500);
     QCoreApplication::processEvents();
 
     FirstPaint probe;

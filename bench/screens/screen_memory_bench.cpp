@@ -8,7 +8,7 @@
 // listed by mapping.
 //
 //   QT_QPA_PLATFORM=offscreen ./screen_memory_bench
-#include "app/program_start.h"  // first: records headers before Qt's "slots"
+#include "app/program_start.h"
 
 #include <malloc.h>
 

@@ -1,6 +1,6 @@
 #include "analysis/detail_figures.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -36,16 +36,6 @@ std::string fullWidthDigits(int n) {
     return out;
 }
 
-// The number a formatted text stands for (what the user sees is what counts).
-double shown(const std::string& text) {
-    double v = 0;
-    const char* b = text.data();
-    const char* e = b + text.size();
-    while (b < e && *b == ' ') ++b;
-    if (std::from_chars(b, e, v).ec != std::errc()) return std::numeric_limits<double>::quiet_NaN();
-    return v;
-}
-
 std::string rankPart(std::optional<int> rank) {
     return rank ? alignRight(std::to_string(*rank + 1), 3) : std::string("  -");
 }
@@ -58,8 +48,8 @@ std::optional<int> tableRank(const TopTable* table, double time, double toleranc
     return std::nullopt;
 }
 
-std::string projectionText(PracticeMode mode, const TopTable* table, const std::string& valueText) {
-    const double t = shown(valueText);
+std::string projectionText(PracticeMode mode, const TopTable* table, double value) {
+    const double t = roundShown(value, 3);
     return formatNumber(t, "##0.000") + "秒 " + alignRight(GradeTime(mode, t).code, 2) +
            rankPart(tableRank(table, t, 0.0001));
 }
@@ -82,56 +72,41 @@ DetailCaptions detailCaptions(PracticeMode mode, DetailSource source, int n) {
     return {};
 }
 
-LevelGrade gradeShown(PracticeMode mode, double seconds) {
-    return GradeTime(mode, shown(formatNumber(seconds, "#0.000")));
-}
-
 std::pair<std::string, std::string> strokeFigure(float time, bool secondsPerStroke) {
     if (secondsPerStroke) return {formatNumber(time / 200.0f, "##0.000"), "秒/打 [F3]"};
     return {formatNumber(200.0f / time, "##0.00"), "打/秒 [F3]"};
 }
 
-DetailFigures computeDetailFigures(const DetailInput& in) {
-    DetailFigures f;
-    const bool external = in.table == nullptr;
-    const TopTable* table = in.table;
-    const PracticeMode mode = in.mode;
+namespace {
 
-    // Step 1: colours and captions of the mode.
-    f.modeColour = external ? modeColour(mode, LetterCase::Capitals) : modeColour(mode, in.letterCase);
+void modeLooks(DetailFigures& f, PracticeMode mode, LetterCase letterCase, bool external) {
+    f.modeColour = external ? modeColour(mode, LetterCase::Capitals) : modeColour(mode, letterCase);
     f.speedCaption = "平均速度（青） ：";
     f.legend = {"速く打った文字", "遅く打った文字", "ミスした文字"};
-    if (!external) {
-        if (mode == PracticeMode::MixedCase) f.speedCaption = "平均速度（緑） ：";
-        if (mode == PracticeMode::Digits) {
-            f.speedCaption = "平均速度（黒） ：";
-            f.legend = {"速く打った数字", "遅く打った数字", "ミスした数字"};
-        }
+    if (external) return;
+    if (mode == PracticeMode::MixedCase) f.speedCaption = "平均速度（緑） ：";
+    if (mode == PracticeMode::Digits) {
+        f.speedCaption = "平均速度（黒） ：";
+        f.legend = {"速く打った数字", "遅く打った数字", "ミスした数字"};
     }
+}
 
-    // Step 2. An empty or damaged record, or times that no clock can give,
-    // fail the opening instead of producing figures from garbage.
-    if (!in.records || in.slot < 0 || in.slot >= kDetailRecords) {
-        f.failed = true;
-        return f;
-    }
+// An empty or damaged record has no figures: nullptr.
+const DetailRecord* shownRecord(const DetailInput& in) {
+    if (!in.records || in.slot < 0 || in.slot >= kDetailRecords) return nullptr;
     const DetailRecord& r = (*in.records)[static_cast<std::size_t>(in.slot)];
-    if (r.isEmpty() || !isPlausibleRunTime(mode, r.time) || !detailRecordPossible(r)) {
-        f.failed = true;
-        return f;
-    }
-    const float T = r.time;
+    return r.isEmpty() || !isPlausibleRunTime(in.mode, r.time) || !detailRecordPossible(r) ? nullptr : &r;
+}
 
-    // Step 3.
-    if (external) {
+void rankAndLoss(DetailFigures& f, const DetailRecord& r, PracticeMode mode, const TopTable* table) {
+    const float T = r.time;
+    if (!table) {
         f.rank = "1 位";
     } else {
         const auto i = tableRank(table, T, 0.0);
         f.rank = i ? std::to_string(*i + 1) + " 位" : "- 位";
         f.rankedInTable = i.has_value();
     }
-
-    // Step 4: loss and the time without it.
     float loss = 0.0f;
     for (int g = 0; g < kLaps; ++g) {
         float part = 0.0f;
@@ -139,31 +114,30 @@ DetailFigures computeDetailFigures(const DetailInput& in) {
         loss += part;
     }
     f.lossText = formatNumber(loss, "#0.000") + "秒 ロス";
-    {
-        const double n = shown(formatNumber(T - loss, "#0.000"));
-        f.noMissText = formatNumber(n, "##0.000") + "秒 " + alignRight(GradeTime(mode, n).code, 2) +
-                       (external ? std::string("  -") : rankPart(tableRank(table, n, 0.0001)));
-    }
+    const double n = shownValue(T - loss, 3);
+    f.noMissText = formatNumber(n, "##0.000") + "秒 " + alignRight(GradeTime(mode, n).code, 2) +
+                   (table ? rankPart(tableRank(table, n, 0.0001)) : std::string("  -"));
+}
 
-    // Steps 5–7.
+void timeTexts(DetailFigures& f, const DetailRecord& r, int strokeUnit) {
     for (int j = 0; j < kLaps; ++j) f.lapTexts[j] = formatNumber(r.laps[j], "#0.000");
-    f.timeText = formatNumber(T, "#0.000") + " 秒";
-    if (in.strokeFigure == 1 || in.strokeFigure == 0) {
-        auto [value, unit] = strokeFigure(T, in.strokeFigure == 1);
+    f.timeText = formatNumber(r.time, "#0.000") + " 秒";
+    if (strokeUnit == 1 || strokeUnit == 0) {
+        auto [value, unit] = strokeFigure(r.time, strokeUnit == 1);
         f.strokeValue = value;
         f.strokeUnit = unit;
     }
     f.missText = "ミス　" + std::to_string(r.misses) + " 回";
+}
 
-    // Step 8: the grid and the cumulative times.
+// The grid and the cumulative milliseconds; false when the times cannot come from a clock.
+bool keystrokeGrid(DetailFigures& f, const DetailRecord& r) {
     std::int64_t cm = 0;
     for (int i = 0; i < kDrillLength; ++i) {
         const double next = static_cast<double>(r.intervals[i]) * 1000.0 + static_cast<double>(cm);
         if (!std::isfinite(next) || next > std::numeric_limits<std::int32_t>::max() ||
-            next < std::numeric_limits<std::int32_t>::min()) {
-            f.failed = true;
-            return f;
-        }
+            next < std::numeric_limits<std::int32_t>::min())
+            return false;
         cm = roundToWhole(next);
         f.cm[i] = static_cast<std::int32_t>(cm);
 
@@ -176,14 +150,19 @@ DetailFigures computeDetailFigures(const DetailInput& in) {
         if (c.text == kSpaceCell) c.ink = colours::kWhite;
         if (c.missed) c.ink = colours::kRed;
     }
+    return true;
+}
 
-    // Steps 9–10.
-    f.grade = GradeTime(mode, shown(f.timeText));
+void levels(DetailFigures& f, const DetailRecord& r, PracticeMode mode) {
+    f.grade = gradeShown(mode, r.time);
     for (int j = 0; j < kLaps; ++j) f.lapLevels[j] = GradeTime(mode, static_cast<double>(r.laps[j]) * 5.0);
-    f.average = 12000.0f / T;
+    f.average = 12000.0f / r.time;
     f.averageText = formatNumber(f.average, "#0.0");
+}
 
-    // Step 11: running single-precision window sums, strict comparisons.
+// The fastest and slowest ten keys: running single-precision window sums,
+// strict comparisons. False when a window took no time.
+bool speedWindows(DetailFigures& f, const DetailRecord& r, PracticeMode mode) {
     float sum = 0.0f;
     for (int i = 0; i < 10; ++i) sum += r.intervals[i];
     float smallest = sum, largest = sum;
@@ -198,81 +177,73 @@ DetailFigures computeDetailFigures(const DetailInput& in) {
             f.worstWindowStart = k - 9;
         }
     }
-    if (smallest == 0.0f || largest == 0.0f) {
-        f.failed = true;
-        return f;
-    }
+    if (smallest == 0.0f || largest == 0.0f) return false;
     f.topSpeed = 600.0f / smallest;
     f.worstSpeed = 600.0f / largest;
     f.spread = f.topSpeed - f.worstSpeed;
-    if (f.spread == 0.0f || !std::isfinite(f.spread)) {
-        f.failed = true;
-        return f;
-    }
+    if (f.spread == 0.0f || !std::isfinite(f.spread)) return false;
     f.topText = formatNumber(f.topSpeed, "#0.0");
     f.worstText = formatNumber(f.worstSpeed, "#0.0");
     f.worstLevel = GradeTime(mode, 12000.0 / f.worstSpeed);
     f.topLevel = GradeTime(mode, 12000.0 / f.topSpeed);
     f.averageFraction = (static_cast<double>(f.average) - f.worstSpeed) / f.spread;
+    return true;
+}
 
-    // Step 12.
+void stability(DetailFigures& f, const DetailRecord& r) {
     auto percent = [](double v) { return formatNumber(v, "#0.0") + "%"; };
-    {
-        const float m = T / 5.0f;
-        float dev = 0.0f;
-        for (float lap : r.laps) dev = std::max(dev, std::fabs(lap - m));
-        f.stability[0] = m - dev <= 0.0f ? "0.0%" : percent((m - dev) * 100.0 / m);
-        const float d = std::fabs(f.topSpeed - f.average);
-        f.stability[1] = f.average - d <= 0.0f ? "0.0%" : percent((f.average - d) * 100.0 / f.average);
-        f.stability[2] = percent(f.worstSpeed * 100.0 / f.average);
-    }
+    const float m = r.time / 5.0f;
+    float dev = 0.0f;
+    for (float lap : r.laps) dev = std::max(dev, std::fabs(lap - m));
+    f.stability[0] = m - dev <= 0.0f ? "0.0%" : percent((m - dev) * 100.0 / m);
+    const float d = std::fabs(f.topSpeed - f.average);
+    f.stability[1] = f.average - d <= 0.0f ? "0.0%" : percent((f.average - d) * 100.0 / f.average);
+    f.stability[2] = percent(f.worstSpeed * 100.0 / f.average);
+}
 
-    // Step 14: rank marks against the ten-place lists.
-    if (!external) {
-        const PlaceList laps = table->bestLaps();
-        bool any = false;
-        for (int j = 0; j < kLaps; ++j) {
-            for (int p = kListPlaces - 1; p >= 0; --p)
-                if (laps[p] == r.laps[j]) f.lapMarks[j] = {std::to_string(p + 1), kBlueMark};
-        }
-        const double lapBound = static_cast<double>((*table)[0].time) / 5.0;
-        for (int j = 0; j < kLaps; ++j) {
-            if (f.lapMarks[j].text.empty() && r.laps[j] < lapBound) f.lapMarks[j] = {"+", kButtonText};
-            any = any || !f.lapMarks[j].text.empty();
-        }
-        if (!any) {
-            int best = 0;
-            std::string bestKey;
-            for (int j = 0; j < kLaps; ++j) {
-                std::string key = formatNumber(r.laps[j], "00.000") + std::to_string(j);
-                if (j == 0 || key < bestKey) {
-                    bestKey = key;
-                    best = j;
-                }
-            }
-            f.lapMarks[best] = {"*", kButtonText};
-        }
-        auto speedRank = [](const PlaceList& list, const std::string& text) {
-            std::string out;
-            for (int p = kListPlaces - 1; p >= 0; --p)
-                if (formatNumber(list[p] / 1000.0f, "#0.0") == text) out = std::to_string(p + 1);
-            return out;
-        };
-        f.topRank = speedRank(table->topSpeedList(), f.topText);
-        f.worstRank = speedRank(table->slowSpeedList(), f.worstText);
-        const PlaceList first = table->firstKeyList();
+// Rank marks against the top table's ten-place lists.
+void listMarks(DetailFigures& f, const DetailRecord& r, const TopTable& table) {
+    const PlaceList laps = table.bestLaps();
+    bool any = false;
+    for (int j = 0; j < kLaps; ++j) {
         for (int p = kListPlaces - 1; p >= 0; --p)
-            if (first[p] == r.intervals[0]) {
-                f.firstKeyRank = std::to_string(p + 1);
-                f.showFirstKeyTag = true;
-            }
+            if (laps[p] == r.laps[j]) f.lapMarks[j] = {std::to_string(p + 1), kBlueMark};
     }
+    const double lapBound = static_cast<double>(table[0].time) / 5.0;
+    for (int j = 0; j < kLaps; ++j) {
+        if (f.lapMarks[j].text.empty() && r.laps[j] < lapBound) f.lapMarks[j] = {"+", kButtonText};
+        any = any || !f.lapMarks[j].text.empty();
+    }
+    if (!any) {
+        int best = 0;
+        std::string bestKey;
+        for (int j = 0; j < kLaps; ++j) {
+            std::string key = formatNumber(r.laps[j], "00.000") + std::to_string(j);
+            if (j == 0 || key < bestKey) {
+                bestKey = key;
+                best = j;
+            }
+        }
+        f.lapMarks[best] = {"*", kButtonText};
+    }
+    auto speedRank = [](const PlaceList& list, const std::string& text) {
+        std::string out;
+        for (int p = kListPlaces - 1; p >= 0; --p)
+            if (formatNumber(list[p] / 1000.0f, "#0.0") == text) out = std::to_string(p + 1);
+        return out;
+    };
+    f.topRank = speedRank(table.topSpeedList(), f.topText);
+    f.worstRank = speedRank(table.slowSpeedList(), f.worstText);
+    const PlaceList first = table.firstKeyList();
+    for (int p = kListPlaces - 1; p >= 0; --p)
+        if (first[p] == r.intervals[0]) {
+            f.firstKeyRank = std::to_string(p + 1);
+            f.showFirstKeyTag = true;
+        }
+}
 
-    // Step 15.
-    float cs = 0.0f;
-    for (int i = 0; i < kDrillLength; ++i) f.cs[i] = cs = r.intervals[i] + cs;
-
-    // Steps 16–17 on copies of the intervals.
+// The ten fastest and ten slowest keys, picked from copies of the intervals.
+void fastestAndSlowest(DetailFigures& f, const DetailRecord& r) {
     auto listed = [&](int i) {
         ListedKeystroke l;
         l.index = i;
@@ -310,33 +281,34 @@ DetailFigures computeDetailFigures(const DetailInput& in) {
         f.slowest[k] = listed(at);
         f.cells[at].back = kSlowCellBack;
     }
+}
 
-    // Step 18: the runs of slots 0 … 9; a damaged slot counts as empty.
-    {
-        float timeSum = 0.0f;
-        long misses = 0;
-        int n = 0, firstEmpty = -1;
-        for (int i = 0; i < 10; ++i) {
-            const DetailRecord& p = (*in.records)[static_cast<std::size_t>(i)];
-            if (p.isEmpty()) {
-                if (firstEmpty < 0) firstEmpty = i;
-                continue;
-            }
-            timeSum += p.time;
-            misses += p.misses;
-            ++n;
+// The runs of slots 0 … 9; a damaged slot counts as empty.
+void pastAverage(DetailFigures& f, const DetailRecords& records, PracticeMode mode) {
+    float timeSum = 0.0f;
+    long misses = 0;
+    int n = 0, firstEmpty = -1;
+    for (int i = 0; i < 10; ++i) {
+        const DetailRecord& p = records[static_cast<std::size_t>(i)];
+        if (p.isEmpty()) {
+            if (firstEmpty < 0) firstEmpty = i;
+            continue;
         }
-        f.pastCaption = firstEmpty < 0 ? "過去10回の平均" : "過去" + std::to_string(firstEmpty) + "回の平均";
-        if (n > 0) {
-            const float avg = timeSum / static_cast<float>(n);
-            f.pastTime = formatNumber(avg, "#0.000") + " 秒";
-            f.pastMisses = "ミス " + formatNumber(static_cast<double>(misses) / n, "#0.0") + " 回";
-            f.pastLevel = GradeTime(mode, shown(formatNumber(avg, "#.000")));
-            f.pastShown = true;
-        }
+        timeSum += p.time;
+        misses += p.misses;
+        ++n;
     }
+    f.pastCaption = firstEmpty < 0 ? "過去10回の平均" : "過去" + std::to_string(firstEmpty) + "回の平均";
+    if (n == 0) return;
+    const float avg = timeSum / static_cast<float>(n);
+    f.pastTime = formatNumber(avg, "#0.000") + " 秒";
+    f.pastMisses = "ミス " + formatNumber(static_cast<double>(misses) / n, "#0.0") + " 回";
+    f.pastLevel = gradeShown(mode, avg);
+    f.pastShown = true;
+}
 
-    // Step 20: the fastest pace held from the start, in each half.
+// The fastest pace held from the start, in each half, and the time it projects.
+void projections(DetailFigures& f, PracticeMode mode, const TopTable* table) {
     auto bestPace = [&](int from, int to, int fallback) {
         double best = 1000000.0;
         int at = fallback;
@@ -351,12 +323,42 @@ DetailFigures computeDetailFigures(const DetailInput& in) {
     };
     f.k1 = bestPace(9, 99, 9);
     f.k2 = bestPace(100, 199, 100);
-    auto projection = [&](int k) {
-        const std::string t = formatNumber(static_cast<double>(f.cm[k]) * 0.2 / (k + 1), "0.000");
-        return projectionText(mode, table, t);
-    };
+    auto projection = [&](int k) { return projectionText(mode, table, static_cast<double>(f.cm[k]) * 0.2 / (k + 1)); };
     f.firstHalfText = projection(f.k1);
     f.secondHalfText = projection(f.k2);
+}
+
+}  // namespace
+
+// Records that no clock can give fail the opening instead of producing
+// figures from garbage.
+DetailFigures computeDetailFigures(const DetailInput& in) {
+    DetailFigures f;
+    modeLooks(f, in.mode, in.letterCase, in.table == nullptr);
+    const DetailRecord* record = shownRecord(in);
+    if (!record) {
+        f.failed = true;
+        return f;
+    }
+    const DetailRecord& r = *record;
+    rankAndLoss(f, r, in.mode, in.table);
+    timeTexts(f, r, in.strokeFigure);
+    if (!keystrokeGrid(f, r)) {
+        f.failed = true;
+        return f;
+    }
+    levels(f, r, in.mode);
+    if (!speedWindows(f, r, in.mode)) {
+        f.failed = true;
+        return f;
+    }
+    stability(f, r);
+    if (in.table) listMarks(f, r, *in.table);
+    float cs = 0.0f;
+    for (int i = 0; i < kDrillLength; ++i) f.cs[i] = cs = r.intervals[i] + cs;
+    fastestAndSlowest(f, r);
+    pastAverage(f, *in.records, in.mode);
+    projections(f, in.mode, in.table);
     return f;
 }
 

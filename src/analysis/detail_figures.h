@@ -115,7 +115,4 @@ DetailFigures computeDetailFigures(const DetailInput& input);
 // otherwise strokes per second.
 std::pair<std::string, std::string> strokeFigure(float time, bool secondsPerStroke);
 
-// The level of a time as shown with three decimals.
-LevelGrade gradeShown(PracticeMode mode, double seconds);
-
 }  // namespace kf

@@ -5,12 +5,17 @@
 #include <type_traits>
 #include <utility>
 
+#include "analysis/heavy_memory.h"
 #include "core/datetime.h"
 
 namespace kf {
 
 template <typename T>
 void HeavyCollector::Smallest<T>::keep(T value) {
+    // Packed times take their whole room at once: growing by doubling would
+    // touch about three times the memory, fresh pages each time.
+    if constexpr (std::is_same_v<T, std::uint64_t>)
+        if (items.empty()) items.reserve(2 * kHeavyListCap);
     items.push_back(std::move(value));
     if (items.size() >= 2 * kHeavyListCap) trim();
 }
@@ -67,6 +72,7 @@ std::vector<std::string> HeavyCollector::Bounded::finish() {
     const std::vector<std::string> longer = texts.sorted();
     std::vector<std::string> out;
     out.reserve(std::min(numbers.size() + longer.size(), kHeavyListCap));
+    makeResident(out.data(), out.capacity() * sizeof(std::string));
     std::size_t a = 0, b = 0;
     while (out.size() < kHeavyListCap && (a < numbers.size() || b < longer.size())) {
         std::string next = a < numbers.size() ? unpack(numbers[a]) : std::string();
@@ -117,7 +123,10 @@ std::string formatHeavyCache(const HeavyLists& lists) {
         for (std::size_t k = 0; k < std::min(list.size(), kHeavyCacheEntries); ++k) size += list[k].size();
     for (std::size_t k = 0; k < std::min(lists.allLaps.size(), kHeavyCacheEntries); ++k)
         size += lists.allLaps[k].size();
-    std::string out(size, '\0');
+    std::string out;
+    out.reserve(size);
+    makeResident(out.data(), size);
+    out.resize(size);
     char* at = out.data();
     auto field = [&at](const std::vector<std::string>* list, std::size_t k) {
         std::string_view text = list && k < list->size() ? std::string_view((*list)[k]) : std::string_view();
@@ -152,6 +161,10 @@ HeavyLists parseHeavyCache(std::string_view bytes, bool* whole) {
     const std::size_t expected = std::min(kHeavyListCap, bytes.size() / (kHeavyCacheFields * 2 + 40)) + 1024;
     for (auto& list : lists.byPosition) list.reserve(expected);
     lists.allLaps.reserve(expected);
+    // What the lists will fill: a whole cache fills each to the cap.
+    const std::size_t filled = std::min(expected, bytes.size() / (kHeavyCacheFields * 2 + 7 * 6));
+    for (auto& list : lists.byPosition) makeResident(list.data(), filled * sizeof(std::string));
+    makeResident(lists.allLaps.data(), filled * sizeof(std::string));
     std::array<bool, kHeavyCacheFields> ended{};
     std::size_t pos = 0;
     bool complete = true;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "analysis/heavy_data.h"
+#include "analysis/heavy_memory.h"
 #include "core/file_io.h"
 #include "records/history.h"
 
@@ -101,7 +102,9 @@ struct FolderHandle {
 // than the buffer is scanned by its start (where the columns are).
 class DayReader {
 public:
-    explicit DayReader(int dirFd) : m_dir(dirFd), m_buf(std::make_unique<char[]>(kChunk)) {}
+    // Not filled first: a day file is a few kB, so most of the buffer's pages
+    // are never touched.
+    explicit DayReader(int dirFd) : m_dir(dirFd), m_buf(std::make_unique_for_overwrite<char[]>(kChunk)) {}
 
     // False when the file could not be opened as a regular file or read.
     template <typename Scan>
@@ -183,6 +186,7 @@ std::optional<CacheBytes> readCache(int dirFd, const std::string& name) {
         // One byte more than the size, to see the end of a file that grew.
         const std::size_t room = static_cast<std::size_t>(st.st_size) + 1;
         CacheBytes read{std::make_unique_for_overwrite<char[]>(room), 0};
+        makeResident(read.data.get(), room);
         for (;;) {
             const ssize_t n = ::read(fd, read.data.get() + read.size, room - read.size);
             if (n < 0 && errno == EINTR) continue;

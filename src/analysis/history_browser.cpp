@@ -136,8 +136,9 @@ std::string_view viewListName(int filter, int order) {
 }
 
 std::uint32_t filterColour(int filter) {
-    static constexpr std::uint32_t kColours[kFilterCount] = {0x404040, 0x800000, 0x4A4000, 0x580122, 0x000000};
-    return kColours[std::clamp(filter, 0, kFilterCount - 1)];
+    // Filter 0 shows every mode; filters 1 … 4 one mode each.
+    filter = std::clamp(filter, 0, kFilterCount - 1);
+    return filter == 0 ? 0x404040 : modeColour(kAllModes[static_cast<std::size_t>(filter - 1)], LetterCase::Capitals);
 }
 
 PracticeMode filterMode(int filter) { return kAllModes[static_cast<std::size_t>(std::clamp(filter, 1, 4) - 1)]; }

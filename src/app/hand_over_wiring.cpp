@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "app/record_detail_wiring.h"
+#include "app/app_navigator.h"
 #include "practice/run_engine.h"
 #include "practice/screens/practice_screen.h"
 #include "ui/qt_bridge.h"
@@ -11,19 +11,10 @@
 namespace kf {
 namespace {
 
-std::function<void(QWidget*, const QString&)>& noticeForTesting() {
-    static std::function<void(QWidget*, const QString&)> notice;
-    return notice;
-}
-std::function<void(const std::filesystem::path&, PracticeMode)>& openForTesting() {
-    static std::function<void(const std::filesystem::path&, PracticeMode)> open;
-    return open;
-}
-
 // Told without waiting: the reply to the second start goes out first.
-void notice(QWidget* parent, const QString& text) {
-    if (noticeForTesting()) {
-        noticeForTesting()(parent, text);
+void notice(const HandOverHooks& hooks, QWidget* parent, const QString& text) {
+    if (hooks.notice) {
+        hooks.notice(parent, text);
         return;
     }
     auto* box = new QMessageBox(QMessageBox::Information, ui::qs("キーフォルン　記録の表示"), text, QMessageBox::Ok,
@@ -46,37 +37,31 @@ bool runInProgress(QWidget* window) {
 
 }  // namespace
 
-void setHandOverHooksForTesting(std::function<void(QWidget*, const QString&)> notice,
-                                std::function<void(const std::filesystem::path&, PracticeMode)> open) {
-    noticeForTesting() = std::move(notice);
-    openForTesting() = std::move(open);
-}
-
-HandOverReply answerHandOver(ProgramState& state, const HandOver& request) {
-    QWidget* window = visiblePracticeScreen();
+HandOverReply answerHandOver(AppNavigator& navigator, const HandOver& request, const HandOverHooks& hooks) {
+    QWidget* window = AppNavigator::visiblePracticeScreen();
     QWidget* modal = QApplication::activeModalWidget();
     QWidget* front = modal ? modal : window;
     const ArgumentResult argument = request.argument ? classifyArgument(*request.argument) : ArgumentResult{};
     bringForward(front);
     switch (argument.kind) {
     case ArgumentKind::None: return HandOverReply::Raised;
-    case ArgumentKind::TwoFiles: notice(front, ui::qs(kOneFileOnlyMessage)); return HandOverReply::Told;
+    case ArgumentKind::TwoFiles: notice(hooks, front, ui::qs(kOneFileOnlyMessage)); return HandOverReply::Told;
     case ArgumentKind::DetailFile: break;
     }
     if (modal) {
-        notice(modal, ui::qs(kHandOverBusyMessage));
+        notice(hooks, modal, ui::qs(kHandOverBusyMessage));
         return HandOverReply::Busy;
     }
     if (runInProgress(window)) {
-        notice(window, ui::qs(kHandOverRunningMessage));
+        notice(hooks, window, ui::qs(kHandOverRunningMessage));
         return HandOverReply::Busy;
     }
     std::filesystem::path file(argument.file);
     if (file.is_relative()) file = std::filesystem::path(request.workingFolder) / file;
-    if (openForTesting())
-        openForTesting()(file, argument.mode);
+    if (hooks.open)
+        hooks.open(file, argument.mode);
     else
-        openHandedOverDetail(state, file, argument.mode);
+        navigator.openHandedOverDetail(file, argument.mode);
     return HandOverReply::Opened;
 }
 

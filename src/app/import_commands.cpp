@@ -1,9 +1,6 @@
-#include "records/screens/import_window.h"  // first: records headers before Qt's "slots"
-
 #include "app/import_commands.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
@@ -11,7 +8,7 @@
 #include "core/datetime.h"
 #include "practice/run_engine.h"
 #include "practice/screens/practice_screen.h"
-#include "practice/screens/screen_setup.h"
+#include "records/screens/import_window.h"
 #include "ui/qt_bridge.h"
 #include "ui/window_placing.h"
 
@@ -45,18 +42,6 @@ bool runImport(PracticeScreen* screen, const std::filesystem::path& folder) {
     adoptImport(st, window.plan());
     screen->reloadRecords();
     return true;
-}
-
-void installImportCommand() {
-    practice_setup::setSetup("import", [](PracticeScreen& screen) {
-        PracticeScreen* s = &screen;
-        screen.setCommandHandler(QStringLiteral("mnuTorikomi"), [s] {
-            if (s->engine().state() != RunState::Idle) return;
-            const QString dir =
-                QFileDialog::getExistingDirectory(s, ui::qs("取り込む Windows 版のフォルダを選んでください"));
-            if (!dir.isEmpty()) runImport(s, std::filesystem::path(dir.toStdString()));
-        });
-    });
 }
 
 void importAtStart(QWidget* firstScreen, const std::filesystem::path& folder) {

@@ -1,7 +1,7 @@
 #pragma once
 // Bringing the records of the Windows version's folder over: the practice
-// screens' menu item (mnuTorikomi) and `keyforn --import FOLDER`, which both
-// open the import window.
+// screens' menu item (Command::Import, through the navigator) and
+// `keyforn --import FOLDER`, which both open the import window.
 #include <filesystem>
 
 class QWidget;
@@ -9,8 +9,6 @@ class QWidget;
 namespace kf {
 
 class PracticeScreen;
-
-void installImportCommand();
 
 // The import window for `folder` over the practice screen; after an import
 // the screen shows the records as they now are. Nothing while a run is in

@@ -2,7 +2,6 @@
 // Opening the entries of the start-up launch list: web and mail addresses and
 // documents with the desktop's handler, executable programs started detached.
 // Never through a shell, so an entry is one file or one address, nothing more.
-// Records headers before Qt's: Qt defines "slots" as a keyword.
 #include "records/startup.h"
 
 #include <QString>

@@ -1,6 +1,4 @@
 #include "app/program_start.h"
-#include "app/hand_over_wiring.h"
-#include "app/record_detail_wiring.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,7 +8,8 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include "app/screen_commands.h"
+#include "app/app_navigator.h"
+#include "app/hand_over_wiring.h"
 #include "core/units.h"
 #include "practice/screens/practice_screen.h"
 #include "ui/file_messages.h"
@@ -22,8 +21,6 @@ namespace {
 
 const char* const kWindowTitle = "キーフォルン　　起動";
 
-QWidget* openFirstPracticeScreen(ProgramState& state, PracticeMode mode) { return openPracticeScreen(state, mode); }
-
 }  // namespace
 
 ProgramStart::ProgramStart(StartHooks hooks) : m_hooks(std::move(hooks)) {
@@ -31,11 +28,19 @@ ProgramStart::ProgramStart(StartHooks hooks) : m_hooks(std::move(hooks)) {
         m_ownLauncher = std::make_unique<Launcher>();
         m_hooks.launcher = m_ownLauncher.get();
     }
-    if (!m_hooks.openScreen) m_hooks.openScreen = openFirstPracticeScreen;
-    if (!m_hooks.openExternalDetail) m_hooks.openExternalDetail = openExternalRecordDetail;
+    m_navigator = std::make_unique<AppNavigator>(m_state);
+    if (!m_hooks.openScreen)
+        m_hooks.openScreen = [this](ProgramState& state, PracticeMode mode) -> QWidget* {
+            return openPracticeScreen(state, *m_navigator, mode);
+        };
+    if (!m_hooks.openExternalDetail)
+        m_hooks.openExternalDetail = [this](ProgramState&, const ArgumentResult& argument) {
+            m_navigator->openExternalDetail(argument);
+        };
     if (!m_hooks.handOver)
         m_hooks.handOver = [this](const HandOver& h) { return handOver(ui::qs(m_state.dataFolder.string()), h); };
-    if (!m_hooks.answerHandOver) m_hooks.answerHandOver = [this](const HandOver& h) { return answerHandOver(m_state, h); };
+    if (!m_hooks.answerHandOver)
+        m_hooks.answerHandOver = [this](const HandOver& h) { return answerHandOver(*m_navigator, h); };
 }
 
 ProgramStart::~ProgramStart() {
@@ -142,7 +147,6 @@ bool ProgramStart::start(const std::optional<std::string>& argument) {
 
     if (m_result.oneFileOnly) message(ui::qs(kOneFileOnlyMessage));
 
-    installScreenCommands();
     m_firstScreen = m_hooks.openScreen(m_state, m_result.firstMode);
     if (m_result.externalDetail && m_hooks.openExternalDetail)
         m_hooks.openExternalDetail(m_state, *m_result.externalDetail);

@@ -1,7 +1,6 @@
 #pragma once
 // The program's start with Qt: data folder, single instance, screen size,
 // the start-up sequence, the launch list, messages and the first screen.
-// Records headers before Qt's: Qt defines "slots" as a keyword.
 #include "records/program_state.h"
 #include "records/startup.h"
 
@@ -20,6 +19,8 @@
 class QWidget;
 
 namespace kf {
+
+class AppNavigator;
 
 struct StartHooks {
     // Data folder; empty: from the environment ($KEYFORN_HOME …).
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<HandOverServer> m_handOverServer;
     std::unique_ptr<Launcher> m_ownLauncher;
+    std::unique_ptr<AppNavigator> m_navigator;  // one for the program, for every practice screen
     QWidget* m_firstScreen = nullptr;
     int m_exitCode = 0;
 };

@@ -1,4 +1,4 @@
-#include "records/startup.h"  // before Qt: "slots"
+#include "records/startup.h"
 
 #include "app/single_instance.h"
 

@@ -63,23 +63,6 @@ bool readFrom(int fd, off_t at, std::size_t limit, std::string& out, FileRead& r
 
 using namespace io;
 
-std::string readFileChecked(const fs::path& path, FileRead& read, std::size_t limit) {
-    Descriptor fd = openRegular(path, read);
-    if (!fd.valid()) return {};
-    std::string out;
-    if (readFrom(fd.get(), 0, limit, out, read)) {
-        if (out.size() >= limit) {
-            char probe = 0;
-            ssize_t n;
-            do n = ::pread(fd.get(), &probe, 1, static_cast<off_t>(out.size()));
-            while (n < 0 && errno == EINTR);
-            read.cut = n > 0;
-        }
-        read.state = ReadState::Whole;
-    }
-    return out;
-}
-
 std::string readFileHead(const fs::path& path, FileRead& read, std::size_t limit,
                          const std::function<bool(std::string_view)>& enough) {
     Descriptor fd = openRegular(path, read);
@@ -102,6 +85,10 @@ std::string readFileHead(const fs::path& path, FileRead& read, std::size_t limit
         }
         step = limit / 8 < step ? limit : step * 8;
     }
+}
+
+std::string readFileChecked(const fs::path& path, FileRead& read, std::size_t limit) {
+    return readFileHead(path, read, limit, [](std::string_view) { return false; });
 }
 
 std::string readFileTail(const fs::path& path, FileRead& read, std::size_t limit) {

@@ -111,19 +111,20 @@ std::int64_t roundToWhole(double value) {
 }
 
 namespace {
-template <typename T>
-T roundShownAny(T value, int decimals) {
+template <typename R, typename T>
+R roundShownAs(T value, int decimals) {
     if (!std::isfinite(value)) return value;
     std::string intDigits, fracDigits;
     roundedDigits(std::fabs(value), decimals, intDigits, fracDigits);
     const std::string text = intDigits + "." + fracDigits;
-    T r = 0;
+    R r = 0;
     std::from_chars(text.data(), text.data() + text.size(), r);  // never the user's locale
     return value < 0 ? -r : r;
 }
 }  // namespace
 
-double roundShown(double value, int decimals) { return roundShownAny(value, decimals); }
-float roundShown(float value, int decimals) { return roundShownAny(value, decimals); }
+double roundShown(double value, int decimals) { return roundShownAs<double>(value, decimals); }
+float roundShown(float value, int decimals) { return roundShownAs<float>(value, decimals); }
+double shownValue(float value, int decimals) { return roundShownAs<double>(value, decimals); }
 
 }  // namespace kf

@@ -36,5 +36,7 @@ std::int64_t roundToWhole(double value);
 // in its own precision, as formatNumber takes it.
 double roundShown(double value, int decimals);
 float roundShown(float value, int decimals);
+// The text of a Single read back as a Double, for figures computed further.
+double shownValue(float value, int decimals);
 
 }  // namespace kf

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/format.h"
+
 namespace kf {
 
 namespace {
@@ -78,6 +80,9 @@ LevelGrade GradeTime(PracticeMode mode, double seconds) {
         if (seconds < column.bounds[i]) return gradeOfRank(column.firstRank + static_cast<int>(i));
     return gradeOfRank(kRankNoLevel);
 }
+
+LevelGrade gradeShown(PracticeMode mode, float seconds) { return GradeTime(mode, shownValue(seconds, 3)); }
+LevelGrade gradeShown(PracticeMode mode, double seconds) { return GradeTime(mode, roundShown(seconds, 3)); }
 
 LevelGrade GradePoints(double points) {
     const Column& column = pointsColumn();

@@ -34,6 +34,10 @@ struct LevelGrade {
 // Level of a 200-key time of the mode: the first level whose bound the time is
 // below; "-" at or above the bound of "J" (and for NaN).
 LevelGrade GradeTime(PracticeMode mode, double seconds);
+// Level of a time as the user sees it, with three decimals (a Single in its
+// own precision, as it is shown).
+LevelGrade gradeShown(PracticeMode mode, float seconds);
+LevelGrade gradeShown(PracticeMode mode, double seconds);
 // Level of the overall points: the first level whose bound the points exceed;
 // "-" at or below 250000.
 LevelGrade GradePoints(double points);

@@ -49,7 +49,7 @@ std::string resultLineMisses(int misses) { return "Ms:" + alignRight(std::to_str
 RunOptions RunOptions::from(const Settings& settings, bool onceMode) {
     RunOptions o;
     o.compact = settings.compactMode();
-    o.noDetailsEachRun = settings.detailsEachRun() ? 0 : -1;
+    o.detailsEachRun = settings.detailsEachRun();
     o.saveAbortedRuns = settings.keepsAbortedRuns();
     o.backSpaceOnMiss = settings.backSpaceAfterMiss();
     o.onceMode = onceMode;
@@ -102,17 +102,14 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
     result.stored = true;
 
     m_screen.stopKeys();
-    // Graded on the time as shown to three decimals, read back without the
-    // user's locale.
-    const float shown = roundShown(currentRun.time, 3);
-    const LevelGrade grade = GradeTime(mode, shown);
+    const LevelGrade grade = gradeShown(mode, currentRun.time);
     result.levelCode = std::string(grade.code);
     m_screen.showLevel(result.levelCode);
 
     currentRun.date = formatYyMmDdDots(m_clock.today());
     const Target& target = *records.target;
     const Outcome targetOutcome = TargetOutcome(target.value, currentRun.time);
-    m_screen.showTargetOutcome(target.isSet(), targetOutcome.message);
+    m_screen.showTargetOutcome(target.isSet(), targetOutcome.reached, targetOutcome.message);
     m_screen.stopPaceDots();
 
     // What the mode held before the run: a run whose files cannot be stored
@@ -218,8 +215,7 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
                 info.name = *records.lastName;
                 m_screen.rankDialog(info);
             }
-            if (options.noDetailsEachRun == 0 && !options.compact)
-                m_screen.openAfterRun(AfterRunScreen::RecordDetail, false);
+            if (options.detailsEachRun && !options.compact) m_screen.openAfterRun(AfterRunScreen::RecordDetail, false);
             m_screen.prepareIdle();
         }
     } else if (!stageRun(false)) {
@@ -253,11 +249,7 @@ FinishResult EndOfRunFlow::finishRun(ModeRecords& records, const RunOptions& opt
         if (blocked() || !commitRun()) {
             giveUp();
         } else if (!options.compact) {
-            const bool detailAfterwards = options.noDetailsEachRun != -1;
-            // Until the top-15 screen exists the record detail screen still opens
-            // when it is wanted.
-            if (!m_screen.openAfterRun(AfterRunScreen::Top15, detailAfterwards, ranking.place) && detailAfterwards)
-                m_screen.openAfterRun(AfterRunScreen::RecordDetail, false);
+            m_screen.openAfterRun(AfterRunScreen::Top15, options.detailsEachRun, ranking.place);
         }
     }
 

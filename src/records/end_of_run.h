@@ -71,7 +71,7 @@ public:
     virtual void stopKeys() = 0;                            // no key is judged any more
     virtual void showLevel(const std::string& levelCode) = 0;
     // targetSet is false while the target value is 0: the message is not shown then.
-    virtual void showTargetOutcome(bool targetSet, const std::string& message) = 0;
+    virtual void showTargetOutcome(bool targetSet, bool reached, const std::string& message) = 0;
     virtual void stopPaceDots() = 0;
     // Top-15, top-99 and past-10 commands, and the three best-record detail
     // commands whose records exist (menu bar and compact pop-up menu alike).
@@ -115,7 +115,7 @@ public:
 // Options read at the hand-off (the flow is modal, nothing changes them meanwhile).
 struct RunOptions {
     bool compact = false;          // settings slot 103 = 1
-    int noDetailsEachRun = 0;      // −1: no record detail screen after a run
+    bool detailsEachRun = true;    // the record detail screen after a run
     bool saveAbortedRuns = false;  // SaveAbortedRuns = −1
     bool backSpaceOnMiss = false;  // BackSpaceOnMiss = −1
     bool onceMode = false;         // "あと１回で終了(&O)" chosen

@@ -53,15 +53,4 @@ std::vector<std::string> tieNumbers(const std::vector<std::string>& keys) {
     return numbers;
 }
 
-Bgr recordScreenColour(PracticeMode mode, LetterCase letterCase) {
-    // 0xBBGGRR of the (red, green, blue) values the screens were designed with.
-    switch (mode) {
-    case PracticeMode::LettersOnly: return letterCase == LetterCase::Small ? 0x61370A : 0x800000;
-    case PracticeMode::MixedCase: return 0x4A4000;
-    case PracticeMode::AllKeys: return 0x580122;
-    case PracticeMode::Digits: return 0x000000;
-    }
-    return 0;
-}
-
 }  // namespace kf

@@ -40,7 +40,4 @@ bool readShown(std::string_view text, double* value);
 // otherwise i + 1.
 std::vector<std::string> tieNumbers(const std::vector<std::string>& keys);
 
-// Colour of the record screens for the mode (0xBBGGRR).
-Bgr recordScreenColour(PracticeMode mode, LetterCase letterCase);
-
 }  // namespace kf

@@ -112,6 +112,12 @@ void Settings::setCountdownChoice(int choice) {
     countdownAndDotSize = static_cast<std::uint8_t>(std::clamp(choice, 0, 3) * 10 + countdownAndDotSize % 10);
 }
 
+void Settings::setFiguresHidden(bool elapsed, bool laps, bool misses) {
+    numberSlots[slot::HideElapsed] = elapsed ? 1 : 0;
+    numberSlots[slot::HideLaps] = laps ? 1 : 0;
+    numberSlots[slot::HideMisses] = misses ? 1 : 0;
+}
+
 void Settings::setDotSize(int size) {
     countdownAndDotSize = static_cast<std::uint8_t>(countdownAndDotSize / 10 * 10 + std::clamp(size, 1, 5));
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/file_io.h"
@@ -100,6 +101,29 @@ struct Settings {
     bool elapsedHidden() const { return numberSlots[slot::HideElapsed] != 0; }
     bool lapsHidden() const { return numberSlots[slot::HideLaps] != 0; }
     bool missesHidden() const { return numberSlots[slot::HideMisses] != 0; }
+    void setFiguresHidden(bool elapsed, bool laps, bool misses);
+    int missLimit() const { return numberSlots[slot::MissLimit]; }
+    void setMissLimit(int limit) { numberSlots[slot::MissLimit] = limit; }
+    // The daily history browser: all modes or the practised one, and the order
+    // as the file keeps it (the browser maps it to its list).
+    bool historyAllModes() const { return numberSlots[slot::HistoryList] == 0; }
+    void setHistoryAllModes(bool all) { numberSlots[slot::HistoryList] = all ? 0 : 1; }
+    int historyOrderValue() const { return numberSlots[slot::HistoryList2]; }
+    void setHistoryOrderValue(int value) { numberSlots[slot::HistoryList2] = value; }
+    // The record detail screen: graph and stability panel shown, and the
+    // keystroke figure's unit (0 keys per second, 1 seconds per key; other
+    // values keep the figure as it is).
+    bool detailGraphShown() const { return numberSlots[slot::DetailGraphHidden] == 0; }
+    void setDetailGraphShown(bool on) { numberSlots[slot::DetailGraphHidden] = on ? 0 : 1; }
+    bool detailStabilityShown() const { return numberSlots[slot::DetailStability] == 1; }
+    void setDetailStabilityShown(bool on) { numberSlots[slot::DetailStability] = on ? 1 : 0; }
+    int detailStrokeUnit() const { return numberSlots[slot::DetailSpeedUnit]; }
+    // The national ranking's memo: the summaries last written to it.
+    const std::string& memoCurrent() const { return textSlots[slot::RankingMemoCurrent]; }
+    const std::string& memoReachable() const { return textSlots[slot::RankingMemoReachable]; }
+    void setMemoCurrent(std::string text) { textSlots[slot::RankingMemoCurrent] = std::move(text); }
+    void setMemoReachable(std::string text) { textSlots[slot::RankingMemoReachable] = std::move(text); }
+    void setDetailStrokeUnit(int unit) { numberSlots[slot::DetailSpeedUnit] = unit; }
     std::string drillFont() const;  // an empty name reads as "ＭＳ ゴシック"
     bool drillFontBold() const;     // anything but "False" reads as bold
     void setDrillFont(const std::string& face, bool bold);

@@ -1,7 +1,7 @@
 // What a screen reader finds: a name on every control that takes the focus, a
 // title that says what each dialog is, the drill as text once it is shown, and
 // the top-15 table row by row.
-#include "analysis/screens/form_d.h"  // first: records headers before Qt's "slots"
+#include "analysis/screens/form_d.h"
 #include "records/program_state.h"
 #include "records/settings.h"
 
@@ -64,7 +64,7 @@ protected:
     }
     void SetUp() override {
         writeRecords(PracticeMode::LettersOnly);
-        practice = openPracticeScreen(state, PracticeMode::LettersOnly, 1500, 1200);
+        practice = openPracticeScreen(state, navigator, PracticeMode::LettersOnly, 1500, 1200);
     }
     void TearDown() override {
         practice->close();

@@ -1,6 +1,7 @@
 #pragma once
 // A folder and a program state for opening the practice and result screens in
-// the app tests: a fixed clock, the middle size, the countdown starting at once.
+// the app tests: a fixed clock, the middle size, the countdown starting at once,
+// and the program's navigator.
 #include "records/program_state.h"
 #include "records/settings.h"
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "analysis/detail_fixture.h"
+#include "app/app_navigator.h"
 #include "support/temp_dir.h"
 
 namespace kf::test {
@@ -36,6 +38,7 @@ struct AppFolder {
     TempDir dir;
     FakeClock clock{5000, {{2026, 12, 13}, 12, 30, 0, 0}};
     ProgramState state;
+    AppNavigator navigator{state};
     TopTable table;
 };
 

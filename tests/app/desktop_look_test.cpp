@@ -1,7 +1,7 @@
 // Under a dark desktop (a dark palette, and the Adwaita-Dark style where it is
 // installed) the screens keep the light system colours they were drawn for:
 // every text keeps its ink, its background and its contrast.
-#include "analysis/screens/form_d.h"  // first: records headers before Qt's "slots"
+#include "analysis/screens/form_d.h"
 #include "records/program_state.h"
 #include "records/settings.h"
 
@@ -137,7 +137,7 @@ protected:
             const std::vector<Text> more = textsOf(w);
             texts.insert(texts.end(), more.begin(), more.end());
         };
-        PracticeScreen* practice = openPracticeScreen(state, PracticeMode::MixedCase, 1500, 1200);
+        PracticeScreen* practice = openPracticeScreen(state, navigator, PracticeMode::MixedCase, 1500, 1200);
         add(practice);
         QTest::mouseClick(practice->readyButton(), Qt::LeftButton);
         clock.advance(50);
@@ -208,7 +208,7 @@ TEST_F(DesktopLookTest, EveryWindowCarriesTheProgramIcon) {
     ui::applyDesignedLook(*qApp);
     ASSERT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_FALSE(QApplication::windowIcon().pixmap(48, 48).isNull());
-    PracticeScreen* practice = openPracticeScreen(state, PracticeMode::MixedCase, 1500, 1200);
+    PracticeScreen* practice = openPracticeScreen(state, navigator, PracticeMode::MixedCase, 1500, 1200);
     {
         FormT top(practice, dir.path(), PracticeMode::MixedCase, LetterCase::Capitals, 3);
         for (QWidget* w : {static_cast<QWidget*>(practice), static_cast<QWidget*>(&top)})

@@ -1,6 +1,6 @@
 // The hand-over of a second start's command line to the running copy: the
 // socket beside the lock, and what the running copy does with the line.
-#include "app/hand_over_wiring.h"  // first: records headers before Qt's "slots"
+#include "app/hand_over_wiring.h"
 
 #include <gtest/gtest.h>
 
@@ -147,20 +147,18 @@ class AnswerTest : public ::testing::Test, protected test::AppFolder {
 protected:
     static void SetUpTestSuite() { ui::installFontSubstitutions(); }
     void SetUp() override {
-        setHandOverHooksForTesting([this](QWidget* parent, const QString& text) { notices.push_back({parent, text}); },
-                                   [this](const std::filesystem::path& file, PracticeMode mode) {
-                                       opened.push_back({file.string(), mode});
-                                   });
-        window = openPracticeScreen(state, PracticeMode::LettersOnly, 1500, 1200);
+        window = openPracticeScreen(state, navigator, PracticeMode::LettersOnly, 1500, 1200);
     }
     void TearDown() override {
-        setHandOverHooksForTesting({}, {});
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* s = qobject_cast<PracticeScreen*>(w)) s->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     HandOverReply answer(std::optional<std::string> argument) {
-        return answerHandOver(state, {"/home/u/dl", std::move(argument)});
+        const HandOverHooks hooks{
+            [this](QWidget* parent, const QString& text) { notices.push_back({parent, text}); },
+            [this](const std::filesystem::path& file, PracticeMode mode) { opened.push_back({file.string(), mode}); }};
+        return answerHandOver(navigator, {"/home/u/dl", std::move(argument)}, hooks);
     }
 
     PracticeScreen* window = nullptr;

@@ -1,4 +1,4 @@
-#include "app/program_start.h"  // first: records headers before Qt's "slots"
+#include "app/program_start.h"
 
 #include <gtest/gtest.h>
 

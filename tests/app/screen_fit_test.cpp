@@ -1,7 +1,7 @@
 // Every screen at 大, 中 and 小 with the widest values a real user can have
 // (the slowest typist's times and laps, the most misses, five-digit counts,
 // 15-byte names, the longest captions): every label's text must fit its box.
-#include "analysis/screens/form_d.h"  // first: records headers before Qt's "slots"
+#include "analysis/screens/form_d.h"
 #include "records/past_log.h"
 #include "records/settings.h"
 
@@ -18,6 +18,7 @@
 #include "analysis/screens/frm_all_rireki.h"
 #include "analysis/screens/frm_heavy.h"
 #include "analysis/screens/frm_sougou.h"
+#include "app/app_navigator.h"
 #include "practice/screens/frm_keika_time.h"
 #include "practice/run_engine.h"
 #include "practice/screens/frm_miss.h"
@@ -291,7 +292,8 @@ TEST_F(ScreenFit, PracticeScreensAndTheirDialogs) {
     for (int size : kSizes) {
         ProgramState s = state(size);
         for (M m : kModes) {
-            PracticeScreen* practice = openPracticeScreen(s, m, 1500, 1200);
+            AppNavigator navigator(s);
+            PracticeScreen* practice = openPracticeScreen(s, navigator, m, 1500, 1200);
             problems << check(*practice, size);
             practice->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -326,7 +328,8 @@ TEST_F(ScreenFit, GuideLoadingAndWarnings) {
         guide.openAt(QPoint(0, 0), size);
         problems << check(guide, size);
         ProgramState s = state(size);
-        PracticeScreen* practice = openPracticeScreen(s, M::AllKeys, 1500, 1200);
+        AppNavigator navigator(s);
+        PracticeScreen* practice = openPracticeScreen(s, navigator, M::AllKeys, 1500, 1200);
         frmLoad load(practice);
         load.showCentred();
         problems << check(load, size);

@@ -95,7 +95,10 @@ public:
     void showElapsed(const std::string& text) override { elapsedText = text; }
     void stopKeys() override { events.push_back("stopKeys"); }
     void showLevel(const std::string& code) override { levelText = code; }
-    void showTargetOutcome(bool set, const std::string& message) override { targetMessage = set ? message : ""; }
+    void showTargetOutcome(bool set, bool reached, const std::string& message) override {
+        targetMessage = set ? message : "";
+        targetReached = set && reached;
+    }
     void stopPaceDots() override {}
     void enableResultCommands(bool best, bool fewMiss, bool noMiss) override {
         events.push_back("enableResultCommands");
@@ -139,6 +142,7 @@ public:
     std::vector<std::string> events;
     std::vector<FileReport> reports;
     std::string lap5Text, elapsedText, levelText, targetMessage;
+    bool targetReached = false;
     int targetChanges = 0;
     bool bestDetail = false, noMissDetail = false;
 };

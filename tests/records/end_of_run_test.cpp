@@ -174,8 +174,8 @@ TEST(EndOfRunFlow, FirstRunInEmptyFolderIsNewBestWithEveryFileWritten) {
     EXPECT_EQ(rig.top15Places, std::vector<int>{0});
     EXPECT_EQ(rig.count("prepareIdle"), 1);
     EXPECT_EQ(rig.count("saveModeState"), 1);
-    // Until the top-15 screen exists the record detail screen opens in its place.
-    EXPECT_EQ(rig.count("detail"), 1);
+    // The top-15 screen opens the record detail screen itself.
+    EXPECT_EQ(rig.count("detail"), 0);
     EXPECT_TRUE(rig.bestDetail);
     EXPECT_TRUE(rig.noMissDetail);
     EXPECT_EQ(rig.engine.state(), RunState::Idle);
@@ -277,7 +277,7 @@ TEST(EndOfRunFlow, RunPlacedSixteenthGetsNoNameButIsStored) {
 TEST(EndOfRunFlow, RunNotPlacedLeavesRankedEntriesAlone) {
     Rig rig;
     fillTable(rig, 100);
-    rig.options.noDetailsEachRun = -1;
+    rig.options.detailsEachRun = false;
     const TopTable before = rig.storedTable();
     rig.typeRun(100);
 
@@ -285,7 +285,7 @@ TEST(EndOfRunFlow, RunNotPlacedLeavesRankedEntriesAlone) {
     ASSERT_EQ(rig.rankInfos.size(), 1u);
     EXPECT_EQ(rig.rankInfos[0].outcome, RankOutcome::NotPlaced);
     EXPECT_NEAR(rig.rankInfos[0].behindBest, 10.0f, 1e-4);
-    EXPECT_EQ(rig.count("detail"), 0);  // NoDetailsEachRun = −1
+    EXPECT_EQ(rig.count("detail"), 0);  // no detail screen after each run
     EXPECT_EQ(rig.count("saveModeState"), 1);
 
     const TopTable t = rig.storedTable();
@@ -368,7 +368,7 @@ TEST(EndOfRunFlow, OnceModeEndsTheProgramAfterEveryFileIsWritten) {
 TEST(EndOfRunFlow, CompactModeShowsOnlyTheResultLine) {
     Rig rig;
     rig.options.compact = true;
-    rig.options.noDetailsEachRun = 0;
+    rig.options.detailsEachRun = true;
     rig.typeRun(100);  // new best, no name known: the time of day
     rig.lastName = "ハナコ";
     rig.clock.advance(60000);
@@ -446,8 +446,13 @@ TEST(EndOfRunFlow, AFailedWriteStoresNoneOfTheRunAndSaysSo) {
         rig.typeRun(100);  // a stored run first, so that every file exists
         rig.reports.clear();
         const auto before = recordFiles(rig);
+        // A best-based target, which the new best below would move with its pace.
+        rig.target = Target{4.0f, TargetKind::Best};
+        rig.pace = ComputePaceValues(rig.records.mode, rig.target, {});
         const TopTable tableBefore = rig.table;
         const int counterBefore = rig.runCounter;
+        const Target targetBefore = rig.target;
+        const PaceValues paceBefore = rig.pace;
 
         setWriteStepHookForTesting([&](WriteStep step, const std::filesystem::path& file) {
             return step == c.step && file.filename() == c.file ? c.err : 0;
@@ -459,6 +464,8 @@ TEST(EndOfRunFlow, AFailedWriteStoresNoneOfTheRunAndSaysSo) {
         EXPECT_TRUE(recordFiles(rig) == before);
         EXPECT_TRUE(rig.table == tableBefore) << "memory keeps no trace of the run either";
         EXPECT_EQ(rig.runCounter, counterBefore);
+        EXPECT_EQ(rig.target, targetBefore);
+        EXPECT_EQ(rig.pace, paceBefore);
         ASSERT_EQ(rig.reports.size(), 1u);
         EXPECT_TRUE(rig.reports[0].failed());
         EXPECT_TRUE(rig.reports[0].leftAsBefore);
@@ -701,6 +708,7 @@ TEST(EndOfRunFlow, NewBestMovesABestBasedTargetAndItsPace) {
     rig.target = Target{4.0f, TargetKind::Best};  // 20 s target total
     rig.typeRun(90);                              // 18 s
     EXPECT_EQ(rig.targetMessage, "目標達成！");
+    EXPECT_TRUE(rig.targetReached);
     EXPECT_FLOAT_EQ(rig.target.value, 3.6f);
     EXPECT_EQ(rig.targetChanges, 1);
     EXPECT_FLOAT_EQ(rig.pace.p1, 3.6f);

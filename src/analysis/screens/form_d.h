@@ -1,8 +1,9 @@
 #pragma once
 // FormD, the record detail screen: one stored run keystroke by keystroke, its
 // speed graph and a replay at the pace it was typed.
-#include "analysis/detail_figures.h"  // records headers before Qt's "slots"
+#include "analysis/detail_figures.h"
 #include "analysis/replay.h"
+#include "records/settings.h"
 
 #include <QDialog>
 #include <array>
@@ -18,6 +19,7 @@ class QTimer;
 
 namespace kf {
 
+class Navigator;
 struct ProgramState;
 class SpeedGraph;
 namespace ui {
@@ -32,7 +34,8 @@ struct DetailScreenSetup {
     int past10Index = 0;
     // A detail file named on the command line: no top table is read.
     std::optional<std::filesystem::path> externalFile;
-    const Clock* clock = nullptr;  // default: the system clock
+    const Clock* clock = nullptr;    // default: the system clock
+    Navigator* navigator = nullptr;  // opens the heavy-user screen (F6); none: F6 does nothing
 };
 
 inline constexpr const char* kDetailUnreadableMessage = "ファイルを読み込めませんでした。";
@@ -91,11 +94,13 @@ private:
     void setInk(QWidget* w, Bgr colour);
     QColor colour(Bgr bgr) const;
     int sizeSetting() const;
-    int& settingSlot(int slot);
+    // The program's settings; without a program state the choices last as long as the screen.
+    Settings& settings();
     double tw(double twips) const { return twips * m_s; }
     const DetailRecord& record() const { return m_records[static_cast<std::size_t>(m_shownSlot)]; }
 
     DetailScreenSetup m_setup;
+    Settings m_unsavedSettings;
     const Clock& m_clock;
     double m_s = 1.0;
     DetailRecords m_records{};
@@ -119,6 +124,7 @@ private:
     QLabel *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr;
     QLabel *Label10 = nullptr, *Label13 = nullptr, *Label21 = nullptr;
     QLabel *Label15 = nullptr, *Label16 = nullptr, *Label17 = nullptr;
+    QLabel* lapCaption = nullptr;  // "ラップ" over the lap times
     std::array<QLabel*, 5> Label28{};
     QLabel *Label3 = nullptr, *Label9 = nullptr, *Label32 = nullptr;
     std::array<QLabel*, 3> Label29{};

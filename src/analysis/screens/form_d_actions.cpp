@@ -1,6 +1,7 @@
 // FormD: the replay, the pointer, the keys and the commands.
-#include "analysis/history_rank.h"
 #include "analysis/screens/form_d.h"
+
+#include "analysis/history_rank.h"
 #include "records/history.h"
 #include "records/program_state.h"
 #include "records/settings.h"
@@ -17,20 +18,20 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "analysis/screens/form_d_geometry.h"
 #include "analysis/screens/speed_graph.h"
 #include "core/format.h"
 #include "core/units.h"
 #include "ui/cell_array.h"
 #include "ui/qt_bridge.h"
-#include "ui/screen_links.h"
+#include "ui/navigator.h"
 
 namespace kf {
 
+using namespace form_d;
 using ui::qs;
 
 namespace {
-constexpr double kScaleWidth = 5475;
-constexpr double kScaleLeft = 1250;
 constexpr Bgr kPointedCell = 0xC0FFFF;
 const char* const kFirstHalf = "前半最速維持";
 const char* const kSecondHalf = "後半最速維持";
@@ -69,8 +70,8 @@ void FormD::resetReplayDisplay() {
     Label30->setText(QStringLiteral("0"));
     Label33->clear();
     Label35->hide();
-    m_graph->setVisible(settingSlot(slot::DetailGraphHidden) == 0);
-    Picture4->setVisible(settingSlot(slot::DetailStability) == 1);
+    m_graph->setVisible(settings().detailGraphShown());
+    Picture4->setVisible(settings().detailStabilityShown());
 }
 
 void FormD::restoreInk() {
@@ -190,10 +191,11 @@ void FormD::cycleProjection() {
 }
 
 void FormD::toggleStrokeFigure() {
-    int& unit = settingSlot(slot::DetailSpeedUnit);
+    Settings& s = settings();
+    const int unit = s.detailStrokeUnit();
     if (unit != 0 && unit != 1) return;
-    unit = unit == 1 ? 0 : 1;
-    const auto [value, text] = strokeFigure(record().time, unit == 1);
+    s.setDetailStrokeUnit(unit == 1 ? 0 : 1);
+    const auto [value, text] = strokeFigure(record().time, unit == 0);
     Label13->setText(qs(value));
     Label10->setText(qs(text));
 }
@@ -270,7 +272,7 @@ void FormD::showWindow(bool worst) {
 }
 
 void FormD::openHeavy() {
-    if (replayRunning() || !screen_links::heavyAvailable() || !m_table || !m_setup.state) return;
+    if (replayRunning() || !m_setup.navigator || !m_table || !m_setup.state) return;
     if ((*m_table)[kRankedEntries - 1].date.empty()) return;
     int days = 0;
     std::error_code ec;
@@ -282,7 +284,7 @@ void FormD::openHeavy() {
             ++days;
     }
     if (days <= 29) return;
-    screen_links::HeavyRequest request;
+    HeavyRequest request;
     request.parent = this;
     request.mode = m_setup.mode;
     request.caption = windowTitle();
@@ -292,7 +294,7 @@ void FormD::openHeavy() {
         request.lapTexts[j] = lblLap[j]->text();
         request.lapLevels[j] = Label2[j]->text();
     }
-    screen_links::openHeavy(request);
+    m_setup.navigator->open(request);
 }
 
 void FormD::keyPressEvent(QKeyEvent* event) {
@@ -301,9 +303,9 @@ void FormD::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F1: Command3->click(); break;
     case Qt::Key_F3: toggleStrokeFigure(); break;
     case Qt::Key_F4: {
-        int& shown = settingSlot(slot::DetailStability);
-        shown = shown == 1 ? 0 : 1;
-        Picture4->setVisible(shown == 1);
+        Settings& s = settings();
+        s.setDetailStabilityShown(!s.detailStabilityShown());
+        Picture4->setVisible(s.detailStabilityShown());
         break;
     }
     case Qt::Key_F5: rankInHistory(); break;

@@ -164,9 +164,9 @@ frmAllRireki::frmAllRireki(std::filesystem::path dataFolder, const Date& today, 
     setHeaderColour(filterColour(0));
     // Both selections act as clicks; the view is built once, after the second.
     m_deferBuild = true;
-    chooseOrder(orderFromSlot(m_settings.numberSlots[slot::HistoryList2]));
+    chooseOrder(orderFromSlot(m_settings.historyOrderValue()));
     m_deferBuild = false;
-    chooseFilter(m_settings.numberSlots[slot::HistoryList] == 0 ? 0 : filterOfMode(m_practising));
+    chooseFilter(m_settings.historyAllModes() ? 0 : filterOfMode(m_practising));
     Command1->setFocus();
 }
 
@@ -195,7 +195,7 @@ void frmAllRireki::chooseFilter(int filter) {
     m_filter = std::clamp(filter, 0, kFilterCount - 1);
     if (List2->currentRow() != m_filter) List2->setCurrentRow(m_filter);
     setHeaderColour(filterColour(m_filter));
-    m_settings.numberSlots[slot::HistoryList] = m_filter == 0 ? 0 : 1;
+    m_settings.setHistoryAllModes(m_filter == 0);
     buildView();
 }
 
@@ -204,7 +204,7 @@ void frmAllRireki::chooseOrder(int order) {
     List1->setEnabled(true);
     m_order = std::clamp(order, 0, kOrderCount - 1);
     if (List4->currentRow() != m_order) List4->setCurrentRow(m_order);
-    m_settings.numberSlots[slot::HistoryList2] = slotFromOrder(m_order);
+    m_settings.setHistoryOrderValue(slotFromOrder(m_order));
     buildView();
 }
 

@@ -19,7 +19,6 @@ using ui::qs;
 
 constexpr double kDesignWidth = 8310;  // the part that scales; the border keeps its size
 constexpr double kDesignHeight = 4440;
-constexpr Bgr kModeBack[4] = {0x800000, 0x4A4000, 0x580122, 0x000000};
 constexpr Bgr kModeInk[4] = {0x800000, 0x61370A, 0x4A4000, 0x580122};
 constexpr const char* kModeNames[4] = {"大（小）文字のみ", "大小文字混在", "すべてのキー", "数字"};
 constexpr const char* kCategories[4] = {"Machine", "Genius", "Professional", "Amateur"};
@@ -48,7 +47,7 @@ frmSougou::frmSougou(std::filesystem::path dataFolder, int screenSize, QWidget* 
     for (int m = 0; m < 4; ++m) {
         const double x = 180 + m * 1470;
         Label2[m] = makeLabel(Frame2, {}, at(x, 330, 1380, 330));
-        analysis_ui::setBack(Label2[m], kModeBack[m]);
+        analysis_ui::setBack(Label2[m], modeColour(kAllModes[static_cast<std::size_t>(m)], LetterCase::Capitals));
         Label2[8 + m] = makeLabel(Frame2, qs(kModeNames[m]), at(x, 330, 1380, 330), centre);
         analysis_ui::setInk(Label2[8 + m], colours::kWhite);
         lblTopTime[m] = makeLabel(Frame2, {}, at(x, 780, 1020, 360), right);

@@ -88,7 +88,7 @@ void SpeedGraph::paintEvent(QPaintEvent* event) {
 
 void SpeedGraph::mouseMoveEvent(QMouseEvent* event) {
     const QPointF pos = event->position();
-    emit pointerMoved(pos.x() * kTwipsPerPixel, pos.y() * kTwipsPerPixel);
+    Q_EMIT pointerMoved(pos.x() * kTwipsPerPixel, pos.y() * kTwipsPerPixel);
     // Taken here: the form behind would hide the point box again.
     event->accept();
 }

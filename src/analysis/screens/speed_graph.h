@@ -29,7 +29,7 @@ public:
 
     const QPixmap& picture() const { return m_picture; }
 
-signals:
+Q_SIGNALS:
     // Pointer position in twips of the graph.
     void pointerMoved(double xTwips, double yTwips);
 

@@ -116,7 +116,7 @@ void KeyGuid::closeEvent(QCloseEvent* event) {
     m_lights.ResetGuide();
     paintKeys();
     event->accept();
-    emit guideClosed();
+    Q_EMIT guideClosed();
 }
 
 bool KeyGuid::event(QEvent* event) {

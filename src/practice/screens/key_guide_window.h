@@ -47,7 +47,7 @@ public:
     // Captions of the practice screens' mnuGuid item.
     static QString menuCaption(bool guideOpen);
 
-signals:
+Q_SIGNALS:
     // The guide was closed (by the user or closeGuide()): caption mnuGuid
     // "キーのガイドを表示(&G)".
     void guideClosed();

@@ -25,9 +25,8 @@ QPointer<KeyGuid>& practice_parts::guideWindow() {
     return guide;
 }
 
-void PracticeScreenPrivate::runCommand(const QString& name, ui::Placing placing) {
-    auto it = handlers.find(name);
-    if (it != handlers.end() && it->second) it->second({q, placing});
+void PracticeScreenPrivate::runCommand(Command command, ui::Placing placing) {
+    if (navigator.canOpen(command)) navigator.open(CommandRequest{command, q, mode, placing});
 }
 
 void PracticeScreenPrivate::openReadMe() {
@@ -87,22 +86,21 @@ void PracticeScreenPrivate::openTargetDialog() {
 }
 
 void PracticeScreenPrivate::openKeikaTimeDialog() {
-    auto& n = st.settings.numberSlots;
-    frmKeikaTime dialog({n[slot::HideElapsed], n[slot::HideLaps], n[slot::HideMisses]}, size(), q);
+    Settings& s = st.settings;
+    frmKeikaTime dialog({s.elapsedHidden(), s.lapsHidden(), s.missesHidden()}, size(), q);
     dialog.placeNextTo(q->frameGeometry());
     if (dialog.exec() != QDialog::Accepted) return;
-    n[slot::HideElapsed] = dialog.slotValues()[0];
-    n[slot::HideLaps] = dialog.slotValues()[1];
-    n[slot::HideMisses] = dialog.slotValues()[2];
+    const auto& hidden = dialog.slotValues();
+    s.setFiguresHidden(hidden[0] != 0, hidden[1] != 0, hidden[2] != 0);
     paintFigureLabels();
 }
 
 void PracticeScreenPrivate::openMissDialog() {
     Settings& s = st.settings;
-    frmMiss dialog(s.numberSlots[slot::MissLimit], s.backSpaceAfterMiss(), size(), q);
+    frmMiss dialog(s.missLimit(), s.backSpaceAfterMiss(), size(), q);
     dialog.placeNextTo(q->frameGeometry());
     if (dialog.exec() != QDialog::Accepted) return;
-    s.numberSlots[slot::MissLimit] = dialog.missLimit();
+    s.setMissLimit(dialog.missLimit());
     s.setBackSpaceAfterMiss(dialog.backSpaceOnMiss());
     engine->setOptions(engineOptions());
 }

@@ -97,7 +97,7 @@ bool PracticeScreen::eventFilter(QObject* watched, QEvent* event) {
         auto* ke = static_cast<QKeyEvent*>(event);
         const int before = d->engine->position();
         const bool handled = d->handleKey(watched, ke);
-        if (d->engine->position() != before && d->engine->position() > 0) emit keyStamped(d->engine->position());
+        if (d->engine->position() != before && d->engine->position() > 0) Q_EMIT keyStamped(d->engine->position());
         return handled;
     }
     case QEvent::ShortcutOverride: {

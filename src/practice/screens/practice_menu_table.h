@@ -1,16 +1,17 @@
 #pragma once
-// The practice screens' commands whose screens come from elsewhere (src/app
-// registers them with PracticeScreen::setCommandHandler). One row per command
-// is read when the menus are built, when the items are enabled, when they are
-// connected and when compact mode routes its keys.
+// The practice screens' commands whose screens come from elsewhere (the
+// Navigator opens them). One row per command is read when the menus are
+// built, when the items are enabled, when they are connected and when compact
+// mode routes its keys.
 #include <QKeyCombination>
 #include <span>
 
+#include "ui/navigator.h"
 #include "ui/window_placing.h"
 
 namespace kf {
 
-// What must hold, besides a registered handler, for a command to be usable.
+// What must hold, besides the navigator having the screen, for a command to be usable.
 enum class CommandRule {
     Always,
     TableHasRun,    // the top table holds a run, or one was stored since loading
@@ -22,7 +23,8 @@ enum class CommandRule {
 };
 
 struct CommandItem {
-    const char* name;  // the menu bar item; handlers are registered under it
+    Command command;
+    const char* name;  // the menu bar item
     const char* caption;
     QKeyCombination key;  // the menu bar's shortcut (none: Qt::Key_unknown)
     const char* menu;     // "results", "mnuSekai" or "mnuFile"; its shortcut acts only while that menu is enabled
@@ -36,7 +38,5 @@ struct CommandItem {
 };
 
 std::span<const CommandItem> commandItems();
-// The row of a menu bar item or of its pop-up twin; nullptr for other names.
-const CommandItem* findCommandItem(const char* name);
 
 }  // namespace kf

@@ -266,7 +266,7 @@ void PracticeScreenPrivate::applySettingsToMenus() {
 
 // A command is usable when its screen is there and the records it shows exist.
 bool PracticeScreenPrivate::commandUsable(const CommandItem& c) const {
-    if (!handlers.count(QString::fromLatin1(c.name))) return false;
+    if (!navigator.canOpen(c.command)) return false;
     switch (c.rule) {
     case CommandRule::Always: return true;
     case CommandRule::TableHasRun: return runStored || (table[0].time > 0 && table[0].time < kEmptyEntryTime);
@@ -359,15 +359,15 @@ void PracticeScreenPrivate::connectCommands() {
 // shortcut of a disabled menu does nothing either.
 void PracticeScreenPrivate::connectCommandItems() {
     for (const CommandItem& c : commandItems()) {
-        const QString name = QString::fromLatin1(c.name);
+        const Command command = c.command;
         const char* owner = c.menu;
         const ui::Placing placing = c.placing;
-        QObject::connect(act(c.name), &QAction::triggered, q, [this, name, owner, placing] {
-            if (menuNamed(owner)->isEnabled()) runCommand(name, placing);
+        QObject::connect(act(c.name), &QAction::triggered, q, [this, command, owner, placing] {
+            if (menuNamed(owner)->isEnabled()) runCommand(command, placing);
         });
         if (c.popup)
             QObject::connect(act(c.popup), &QAction::triggered, q,
-                             [this, name] { runCommand(name, ui::Placing::Fitted); });
+                             [this, command] { runCommand(command, ui::Placing::Fitted); });
     }
 }
 

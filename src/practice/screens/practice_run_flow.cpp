@@ -26,10 +26,10 @@ public:
         d.label10->setText(qs(code));
         d.label10->setFont(ui::makeFont(qs(levelFont(code)), d.label10->font().pointSizeF()));
     }
-    void showTargetOutcome(bool targetSet, const std::string& message) override {
+    void showTargetOutcome(bool targetSet, bool reached, const std::string& message) override {
         if (!targetSet) return;
         d.label9->setText(qs(message));
-        d.setLabelInk(d.label9, message == "目標達成！" ? colours::kRed : d.colour());
+        d.setLabelInk(d.label9, reached ? colours::kRed : d.colour());
         d.label9->setVisible(!d.compact());
         d.label9->raise();
     }
@@ -58,6 +58,8 @@ protected:
     PracticeWindowPlacement placement() const override {
         PracticeWindowPlacement p;
         p.window = d.q;
+        p.navigator = &d.navigator;
+        p.mode = d.mode;
         p.heightAllowanceTw = d.st.heightAllowance;
         p.line12Tw = static_cast<int>(normalLayout(d.size()).ruleY[4]);
         p.picture1BottomTw = static_cast<int>(compactLayout(d.size()).picture().bottom());

@@ -12,7 +12,6 @@
 #include <QTimer>
 
 #include "core/format.h"
-#include "practice/screens/screen_setup.h"
 
 namespace kf {
 
@@ -21,8 +20,8 @@ using ui::px;
 using ui::qs;
 using ui::toBgr;
 
-PracticeScreen::PracticeScreen(ProgramState& state, PracticeMode mode, QWidget* parent)
-    : QMainWindow(parent), d(std::make_unique<PracticeScreenPrivate>(this, state, mode)) {
+PracticeScreen::PracticeScreen(ProgramState& state, Navigator& navigator, PracticeMode mode, QWidget* parent)
+    : QMainWindow(parent), d(std::make_unique<PracticeScreenPrivate>(this, state, navigator, mode)) {
     setAttribute(Qt::WA_InputMethodEnabled, false);
     d->families = QFontDatabase::families();
     d->buildControls();
@@ -136,7 +135,7 @@ void PracticeScreen::switchMode(PracticeMode mode) {
     // The letters-only screen runs the start-up sequence again whenever it
     // loads (practice time, letter case, house-keeping of the files).
     if (mode == PracticeMode::LettersOnly) ReloadLettersOnly(d->st);
-    openPracticeScreen(d->st, mode, pixelsToTwips(at.x()), pixelsToTwips(at.y()));
+    openPracticeScreen(d->st, d->navigator, mode, pixelsToTwips(at.x()), pixelsToTwips(at.y()));
     close();
 }
 
@@ -179,22 +178,6 @@ void PracticeScreen::setInstalledFamilies(const QStringList& families) {
     d->applySettingsToMenus();
 }
 
-void PracticeScreen::setCommandHandler(const QString& name, CommandHandler handler) {
-    if (handler)
-        d->handlers[name] = std::move(handler);
-    else
-        d->handlers.erase(name);
-    d->updateCommandStates();
-}
-
-void PracticeScreen::setCommandHandler(const QString& name, std::function<void()> handler) {
-    if (!handler) {
-        setCommandHandler(name, CommandHandler());
-        return;
-    }
-    setCommandHandler(name, CommandHandler([h = std::move(handler)](const CommandContext&) { h(); }));
-}
-
 void PracticeScreen::setFinishHandler(FinishHandler handler) { d->finishHandler = std::move(handler); }
 
 QTimer* PracticeScreen::timer(int number) const {
@@ -218,29 +201,33 @@ void PracticeScreen::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-FormL::FormL(ProgramState& state, QWidget* parent) : PracticeScreen(state, PracticeMode::LettersOnly, parent) {
+FormL::FormL(ProgramState& state, Navigator& navigator, QWidget* parent)
+    : PracticeScreen(state, navigator, PracticeMode::LettersOnly, parent) {
     setObjectName(QStringLiteral("FormL"));
 }
-FormLS::FormLS(ProgramState& state, QWidget* parent) : PracticeScreen(state, PracticeMode::MixedCase, parent) {
+FormLS::FormLS(ProgramState& state, Navigator& navigator, QWidget* parent)
+    : PracticeScreen(state, navigator, PracticeMode::MixedCase, parent) {
     setObjectName(QStringLiteral("FormLS"));
 }
-FormAll::FormAll(ProgramState& state, QWidget* parent) : PracticeScreen(state, PracticeMode::AllKeys, parent) {
+FormAll::FormAll(ProgramState& state, Navigator& navigator, QWidget* parent)
+    : PracticeScreen(state, navigator, PracticeMode::AllKeys, parent) {
     setObjectName(QStringLiteral("FormAll"));
 }
-FormNo::FormNo(ProgramState& state, QWidget* parent) : PracticeScreen(state, PracticeMode::Digits, parent) {
+FormNo::FormNo(ProgramState& state, Navigator& navigator, QWidget* parent)
+    : PracticeScreen(state, navigator, PracticeMode::Digits, parent) {
     setObjectName(QStringLiteral("FormNo"));
 }
 
-PracticeScreen* openPracticeScreen(ProgramState& state, PracticeMode mode, int leftTwips, int topTwips) {
+PracticeScreen* openPracticeScreen(ProgramState& state, Navigator& navigator, PracticeMode mode, int leftTwips,
+                                   int topTwips) {
     PracticeScreen* screen = nullptr;
     switch (mode) {
-    case PracticeMode::LettersOnly: screen = new FormL(state); break;
-    case PracticeMode::MixedCase: screen = new FormLS(state); break;
-    case PracticeMode::AllKeys: screen = new FormAll(state); break;
-    case PracticeMode::Digits: screen = new FormNo(state); break;
+    case PracticeMode::LettersOnly: screen = new FormL(state, navigator); break;
+    case PracticeMode::MixedCase: screen = new FormLS(state, navigator); break;
+    case PracticeMode::AllKeys: screen = new FormAll(state, navigator); break;
+    case PracticeMode::Digits: screen = new FormNo(state, navigator); break;
     }
     screen->setAttribute(Qt::WA_DeleteOnClose);
-    practice_setup::runSetups(*screen);
     screen->move(px(leftTwips), px(topTwips));
     screen->show();
     screen->activateWindow();
@@ -248,8 +235,8 @@ PracticeScreen* openPracticeScreen(ProgramState& state, PracticeMode mode, int l
     return screen;
 }
 
-PracticeScreen* openPracticeScreen(ProgramState& state, PracticeMode mode) {
-    return openPracticeScreen(state, mode, state.windowLeft, state.windowTop);
+PracticeScreen* openPracticeScreen(ProgramState& state, Navigator& navigator, PracticeMode mode) {
+    return openPracticeScreen(state, navigator, mode, state.windowLeft, state.windowTop);
 }
 
 }  // namespace kf

@@ -14,7 +14,6 @@
 #include "practice/run_log.h"
 #include "practice/screens/practice_layout.h"
 #include "ranking/targets.h"
-#include "ui/window_placing.h"
 
 class QAction;
 class QLabel;
@@ -24,6 +23,7 @@ class QTimer;
 
 namespace kf {
 
+class Navigator;
 struct ProgramState;
 struct TopRecord;
 class RunEngine;
@@ -33,11 +33,13 @@ class PracticeScreenPrivate;
 // Opens the practice screen of `mode` with the top-left corner of its frame at
 // (left, top), twips of the desktop; shows and activates it. The screen
 // deletes itself when it closes; closing it (not by a mode switch) saves the
-// mode's state and calls state.quit. kf::ui::installFontSubstitutions() must
-// have run before.
-PracticeScreen* openPracticeScreen(ProgramState& state, PracticeMode mode, int leftTwips, int topTwips);
+// mode's state and calls state.quit. The navigator opens the screens of its
+// result commands and must outlive it. kf::ui::installFontSubstitutions()
+// must have run before.
+PracticeScreen* openPracticeScreen(ProgramState& state, Navigator& navigator, PracticeMode mode, int leftTwips,
+                                   int topTwips);
 // Same, at state.windowLeft / state.windowTop.
-PracticeScreen* openPracticeScreen(ProgramState& state, PracticeMode mode);
+PracticeScreen* openPracticeScreen(ProgramState& state, Navigator& navigator, PracticeMode mode);
 
 // What a cell of the board or the strip shows (colours 0xBBGGRR).
 struct CellLook {
@@ -50,7 +52,7 @@ struct CellLook {
 class PracticeScreen : public QMainWindow {
     Q_OBJECT
 public:
-    PracticeScreen(ProgramState& state, PracticeMode mode, QWidget* parent = nullptr);
+    PracticeScreen(ProgramState& state, Navigator& navigator, PracticeMode mode, QWidget* parent = nullptr);
     ~PracticeScreen() override;
 
     PracticeMode mode() const;
@@ -102,22 +104,6 @@ public:
     // QFontDatabase::families()).
     void setInstalledFamilies(const QStringList& families);
 
-    // A command whose screen comes from elsewhere (top 15, past 10, record
-    // detail, totals, overall results, history, ranking, entry, top-99
-    // output): the item is enabled only while a handler is set and its other
-    // conditions hold. `name` is the menu bar item's name ("mnuTopL"); its
-    // pop-up twin and compact key run the same handler. The context says where
-    // the opened screen goes (kf::ui::place(screen, context.window, context.placing)).
-    // Screens that open after a run are registered with after_run::setOpener
-    // (records/screens/end_of_run_dialogs.h).
-    struct CommandContext {
-        PracticeScreen* window = nullptr;
-        ui::Placing placing = ui::Placing::AtWindow;
-    };
-    using CommandHandler = std::function<void(const CommandContext&)>;
-    void setCommandHandler(const QString& name, CommandHandler handler);
-    void setCommandHandler(const QString& name, std::function<void()> handler);
-
     // Replaces the end-of-run flow at the hand-off (tests and the benchmark
     // type whole drills without the result dialogs).
     using FinishHandler = std::function<void(const RunLog&, TopRecord&)>;
@@ -130,7 +116,7 @@ public:
     QLabel* label(const char* name) const;  // "KeikaTime", "LapTime(0)", "Label3", …
     QPushButton* readyButton() const;       // Start
 
-signals:
+Q_SIGNALS:
     // A correct key has been judged and time-stamped (okTime[position]).
     void keyStamped(int position);
 
@@ -148,22 +134,22 @@ private:
 class FormL final : public PracticeScreen {
     Q_OBJECT
 public:
-    explicit FormL(ProgramState& state, QWidget* parent = nullptr);
+    FormL(ProgramState& state, Navigator& navigator, QWidget* parent = nullptr);
 };
 class FormLS final : public PracticeScreen {
     Q_OBJECT
 public:
-    explicit FormLS(ProgramState& state, QWidget* parent = nullptr);
+    FormLS(ProgramState& state, Navigator& navigator, QWidget* parent = nullptr);
 };
 class FormAll final : public PracticeScreen {
     Q_OBJECT
 public:
-    explicit FormAll(ProgramState& state, QWidget* parent = nullptr);
+    FormAll(ProgramState& state, Navigator& navigator, QWidget* parent = nullptr);
 };
 class FormNo final : public PracticeScreen {
     Q_OBJECT
 public:
-    explicit FormNo(ProgramState& state, QWidget* parent = nullptr);
+    FormNo(ProgramState& state, Navigator& navigator, QWidget* parent = nullptr);
 };
 
 }  // namespace kf

@@ -4,7 +4,6 @@
 // (practice_commands.cpp), keys (practice_keys.cpp) and the end-of-run
 // adapter (practice_run_flow.cpp). Nothing outside the practice screen includes it.
 
-// Record headers first: they use names (slots) that Qt defines as macros.
 #include "records/detail_records.h"
 #include "records/end_of_run.h"
 #include "records/program_state.h"
@@ -26,6 +25,7 @@
 #include "practice/screens/key_guide_window.h"
 #include "ranking/targets.h"
 #include "ui/cell_array.h"
+#include "ui/navigator.h"
 #include "ui/qt_bridge.h"
 
 class QActionGroup;
@@ -74,7 +74,7 @@ inline constexpr FontItem kFontItems[9] = {
 // engine's listener and the end-of-run flow's screen.
 class PracticeScreenPrivate final : public RunListener {
 public:
-    PracticeScreenPrivate(PracticeScreen* q, ProgramState& state, PracticeMode mode);
+    PracticeScreenPrivate(PracticeScreen* q, ProgramState& state, Navigator& navigator, PracticeMode mode);
 
     // Building (practice_view.cpp, practice_menus.cpp).
     void buildControls();
@@ -85,7 +85,6 @@ public:
     QAction* separator(QMenu* menu, const char* name);
     void addCommandItems(QMenu* menu, const char* owner, bool popup);
     void loadRecords();
-    void applyDefaults();
     void applySettingsToMenus();
     void connectCommands();
     void connectCommandItems();
@@ -121,7 +120,7 @@ public:
     bool handleKey(QObject* watched, QKeyEvent* event);
     bool readyKey(QKeyEvent* event);
     bool compactCommandKey(int key, int shift);
-    void runCommand(const QString& name, ui::Placing placing);
+    void runCommand(Command command, ui::Placing placing);
     void openReadMe();
     void toggleGuide();
     void attachGuide();
@@ -132,7 +131,6 @@ public:
     ModeStateValues modeStateValues() const;
     void drawPaceDots(float elapsed);
     void erasePaceDots();
-    void focusReady();
 
     // RunListener.
     void cellsHidden(const Drill& drill) override;
@@ -169,6 +167,7 @@ public:
 
     PracticeScreen* q;
     ProgramState& st;
+    Navigator& navigator;
     PracticeMode mode;
     std::unique_ptr<RunEngine> engine;
 
@@ -188,7 +187,6 @@ public:
     bool closed = false;         // the close-down has run
     bool running = false;        // elapsed timer on
     PracticeScreen::FinishHandler finishHandler;
-    std::map<QString, PracticeScreen::CommandHandler> handlers;
     std::optional<PracticeScreen::DotPositions> dots;
     QStringList families;
     QPointer<KeyGuid> connectedGuide;

@@ -45,8 +45,9 @@ int untilShownTenthChanges(const Clock& clock, const RunEngine& engine) {
 
 // ---- construction ----
 
-PracticeScreenPrivate::PracticeScreenPrivate(PracticeScreen* q, ProgramState& state, PracticeMode mode)
-    : q(q), st(state), mode(mode) {}
+PracticeScreenPrivate::PracticeScreenPrivate(PracticeScreen* q, ProgramState& state, Navigator& navigator,
+                                             PracticeMode mode)
+    : q(q), st(state), navigator(navigator), mode(mode) {}
 
 void PracticeScreenPrivate::buildControls() {
     form = new QWidget(q);
@@ -158,7 +159,7 @@ EngineOptions PracticeScreenPrivate::engineOptions() const {
     const Settings& s = st.settings;
     EngineOptions o;
     o.letterCase = letterCase();
-    o.missLimit = s.numberSlots[slot::MissLimit];
+    o.missLimit = s.missLimit();
     o.backSpaceOnMiss = s.backSpaceAfterMiss();
     o.missSoundOff = s.missSoundMuted();
     o.countdownChoice = s.countdownChoice();

@@ -1,4 +1,4 @@
-#include "ranking/screens/form_soufu.h"  // first: records headers before Qt's "slots"
+#include "ranking/screens/form_soufu.h"
 
 #include "records/top_table.h"
 #include "records/store/mode_store.h"

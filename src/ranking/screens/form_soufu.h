@@ -3,7 +3,6 @@
 // click on the mail address stores the handle, puts the entry text on the
 // clipboard and starts the mail program, or shows frmCopyOK for pasting by
 // hand. frmCopyOK: that notice.
-// Records headers before Qt's: Qt defines "slots" as a keyword.
 #include "records/program_state.h"
 
 #include <QDialog>

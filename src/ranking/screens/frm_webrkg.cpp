@@ -1,4 +1,4 @@
-#include "ranking/screens/frm_webrkg.h"  // first: records headers before Qt's "slots"
+#include "ranking/screens/frm_webrkg.h"
 
 #include "records/top_table.h"
 #include "records/store/mode_store.h"
@@ -450,11 +450,10 @@ void frmWebrkg::writeMemo() {
     const std::filesystem::path memo = findNoCase(m_state.dataFolder, kMemoFileName);
     std::error_code ec;
     const bool exists = std::filesystem::exists(memo, ec);
-    auto& texts = m_state.settings.textSlots;
-    const national::MemoPlan plan =
-        national::planMemo(m_ranking.summary(false), m_ranking.summary(true), texts[slot::RankingMemoCurrent],
-                           texts[slot::RankingMemoReachable], exists,
-                           m_ranking.memoHeader(m_state.clock ? m_state.clock->today() : Date{}));
+    Settings& settings = m_state.settings;
+    const national::MemoPlan plan = national::planMemo(
+        m_ranking.summary(false), m_ranking.summary(true), settings.memoCurrent(), settings.memoReachable(), exists,
+        m_ranking.memoHeader(m_state.clock ? m_state.clock->today() : Date{}));
     if (!plan.lines.empty()) {
         std::string bytes;
         // A memo whose last line was cut off still gets whole lines after it.
@@ -468,8 +467,8 @@ void frmWebrkg::writeMemo() {
             message(this, qs("成績メモ（KFmemo.txt）に書き込めませんでした。"));
             return;
         }
-        if (plan.keepCurrent) texts[slot::RankingMemoCurrent] = *plan.keepCurrent;
-        if (plan.keepReachable) texts[slot::RankingMemoReachable] = *plan.keepReachable;
+        if (plan.keepCurrent) settings.setMemoCurrent(*plan.keepCurrent);
+        if (plan.keepReachable) settings.setMemoReachable(*plan.keepReachable);
     }
     if (!ui::showTextFile(this, memo, qs("キーフォルン　成績メモ")))
         message(this, qs("成績メモ（KFmemo.txt）を開けませんでした。"));

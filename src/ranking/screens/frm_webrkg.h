@@ -2,7 +2,6 @@
 // frmWebrkg: the national ranking from KFlkg.csv beside the user's own
 // current and reachable positions, the panel of values, and the memo (F1).
 // runNationalRanking does the whole command: loading box, files, screen.
-// Records headers before Qt's: Qt defines "slots" as a keyword.
 #include "records/program_state.h"
 
 #include <QDialog>

@@ -1,45 +1,17 @@
 #include "records/screens/end_of_run_dialogs.h"
 
 #include <QMessageBox>
-#include <map>
+
+#include "records/detail_records.h"
 
 #include "records/screens/frm_dialog.h"
 #include "records/screens/frm_dialog2.h"
 #include "records/screens/frm_keikoku.h"
 #include "ui/file_messages.h"
+#include "ui/navigator.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
-
-namespace after_run {
-namespace {
-std::map<AfterRunScreen, PlacedOpener>& openers() {
-    static std::map<AfterRunScreen, PlacedOpener> o;
-    return o;
-}
-}  // namespace
-
-void setOpener(AfterRunScreen screen, Opener opener) {
-    if (!opener) {
-        openers()[screen] = nullptr;
-        return;
-    }
-    openers()[screen] = [o = std::move(opener)](QWidget* w, bool detailAfterwards, int) { o(w, detailAfterwards); };
-}
-void setOpener(AfterRunScreen screen, PlacedOpener opener) { openers()[screen] = std::move(opener); }
-void setOpener(AfterRunScreen screen, std::nullptr_t) { openers()[screen] = nullptr; }
-
-bool isAvailable(AfterRunScreen screen) {
-    auto it = openers().find(screen);
-    return it != openers().end() && it->second;
-}
-
-bool open(AfterRunScreen screen, QWidget* practiceWindow, bool detailAfterwards, int place) {
-    if (!isAvailable(screen)) return false;
-    openers()[screen](practiceWindow, detailAfterwards, place);
-    return true;
-}
-}  // namespace after_run
 
 std::optional<std::string> EndOfRunDialogs::rankDialog(const RankDialogInfo& info) {
     const PracticeWindowPlacement where = placement();
@@ -66,11 +38,20 @@ void EndOfRunDialogs::warn(const std::string& text) { frmKeikoku::warn(placement
 void EndOfRunDialogs::reportFiles(const FileReport& report) { ui::showFileReport(placement().window, report); }
 
 bool EndOfRunDialogs::openAfterRun(AfterRunScreen screen, bool detailAfterwards) {
-    return after_run::open(screen, placement().window, detailAfterwards);
+    return openAfterRun(screen, detailAfterwards, 100);
 }
 
 bool EndOfRunDialogs::openAfterRun(AfterRunScreen screen, bool detailAfterwards, int place) {
-    return after_run::open(screen, placement().window, detailAfterwards, place);
+    const PracticeWindowPlacement where = placement();
+    if (!where.navigator) return false;
+    if (screen == AfterRunScreen::Top15)
+        return where.navigator->open(Top15AfterRun{where.window, where.mode, place, detailAfterwards});
+    DetailRequest detail;
+    detail.parent = where.window;
+    detail.mode = where.mode;
+    detail.slot = LastRunRecord;
+    detail.opener = DetailOpener::AfterRun;
+    return where.navigator->open(detail);
 }
 
 void EndOfRunDialogs::endProgram(const std::string& message) {

@@ -6,7 +6,7 @@
 
 #include "practice/grading.h"
 #include "ui/qt_bridge.h"
-#include "ui/screen_links.h"
+#include "ui/navigator.h"
 
 namespace kf {
 
@@ -44,15 +44,18 @@ void setBack(QWidget* w, Bgr colour) {
 }  // namespace
 
 Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, PracticeMode mode, LetterCase letterCase,
-               int screenSize)
-    : RecordScreen(parent, screenSize, kWidthTw, kHeightTw), m_mode(mode), m_letterCase(letterCase) {
+               int screenSize, Navigator* navigator)
+    : RecordScreen(parent, screenSize, kWidthTw, kHeightTw),
+      m_navigator(navigator),
+      m_mode(mode),
+      m_letterCase(letterCase) {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("キーフォルン　（過去10回の記録・平均、Top10、LapTop10）       [F4] : 表示切替"));
     // Only reads: missing files show empty records and are not created.
     const ModeStore store(dataFolder, mode);
     m_details = store.loadDetails();
     m_table = store.loadTable();
-    m_colour = recordScreenColour(mode, letterCase);
+    m_colour = modeColour(mode, letterCase);
 
     // Run table.
     const char* heads[] = {"Time", "Lap1", "Lap2", "Lap3", "Lap4", "Lap5", "Ms", "詳細"};
@@ -178,7 +181,7 @@ Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, Practic
 void Form10::showTables() {
     const PastTables t = pastTables(m_mode, m_details, m_table, m_levels);
     const Qt::Alignment lapAlign = m_levels ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter;
-    const bool links = screen_links::detailAvailable();
+    const bool links = m_navigator != nullptr;
     for (int i = 0; i < kPastRuns; ++i) {
         const PastRunRow& row = t.rows[u(i)];
         labelNamed(indexed("Time", i))->setText(ui::qs(row.time));
@@ -267,14 +270,14 @@ void Form10::toggleLevels() {
 }
 
 void Form10::openDetail(int slot) {
-    if (!screen_links::detailAvailable() || m_details[u(slot)].isEmpty()) return;
-    screen_links::DetailRequest request;
+    if (!m_navigator || m_details[u(slot)].isEmpty()) return;
+    DetailRequest request;
     request.parent = this;
     request.mode = m_mode;
     request.slot = slot;
-    request.opener = screen_links::DetailOpener::Past10;
+    request.opener = DetailOpener::Past10;
     request.topLeft = frameGeometry().topLeft();
-    screen_links::openDetail(request);
+    m_navigator->open(request);
 }
 
 bool Form10::functionKey(int key) {

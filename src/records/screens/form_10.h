@@ -12,14 +12,16 @@ class QPushButton;
 
 namespace kf {
 
+class Navigator;
+
 class Form10 : public RecordScreen {
     Q_OBJECT
 public:
-    // Reads the mode's detail and top-table files.
+    // Reads the mode's detail and top-table files. The navigator opens the
+    // runs' record detail screens; without one the buttons stay disabled.
     Form10(QWidget* parent, const std::filesystem::path& dataFolder, PracticeMode mode, LetterCase letterCase,
-           int screenSize);
+           int screenSize, Navigator* navigator = nullptr);
 
-    int graphShown() const { return m_graph; }
     bool levelsShown() const { return m_levels; }
     void showGraph(int number);  // F1 … F3
     void toggleLevels();         // F4
@@ -39,6 +41,7 @@ private:
     void showTables();
     void openDetail(int slot);
 
+    Navigator* m_navigator;
     PracticeMode m_mode;
     LetterCase m_letterCase;
     DetailRecords m_details{};

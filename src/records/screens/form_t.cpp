@@ -52,7 +52,7 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
     setWindowTitle(QStringLiteral("キーフォルン　　TOP 15 ランキング"));
     // Only reads: a missing file shows an empty table and is not created.
     m_table = ModeStore(dataFolder, mode).loadTable();
-    m_colour = recordScreenColour(mode, letterCase);
+    m_colour = modeColour(mode, letterCase);
     m_place = afterRunPlace;
     const int offset = top15CaptionOffset(mode);
 

@@ -22,14 +22,12 @@
 #include "analysis/screens/frm_heavy.h"
 #include "analysis/screens/frm_sougou.h"
 #include "analysis/history_lines.h"
-#include "app/analysis_commands.h"
+#include "app/app_navigator.h"
 #include "core/file_io.h"
 #include "practice/screens/practice_screen.h"
-#include "practice/screens/screen_setup.h"
 #include "records/history.h"
 #include "support/temp_dir.h"
 #include "ui/qt_bridge.h"
-#include "ui/screen_links.h"
 
 namespace kf {
 namespace {
@@ -54,10 +52,7 @@ void whenOpen(std::function<void(T*)> check) {
 
 class AnalysisScreens : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ui::installFontSubstitutions();
-        installAnalysisCommands();
-    }
+    static void SetUpTestSuite() { ui::installFontSubstitutions(); }
     void SetUp() override {
         state.dataFolder = dir.path();
         state.clock = &clock;
@@ -68,7 +63,7 @@ protected:
             if (auto* s = qobject_cast<PracticeScreen*>(w)) s->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    PracticeScreen* practice(M mode) { return openPracticeScreen(state, mode, 1500, 1200); }
+    PracticeScreen* practice(M mode) { return openPracticeScreen(state, navigator, mode, 1500, 1200); }
     void best(M mode, float time, const char* date) {
         TopTable table;
         table[0].time = time;
@@ -79,6 +74,7 @@ protected:
     test::TempDir dir;
     FakeClock clock{5000, {{2013, 10, 26}, 12, 0, 0, 0}};
     ProgramState state;
+    AppNavigator navigator{state};
 };
 
 TEST_F(AnalysisScreens, OverallResultsThroughF6Cycle) {
@@ -183,8 +179,8 @@ TEST_F(AnalysisScreens, HistoryBrowserTellsAPipeInPlaceOfTodaysFileInsteadOfHang
 }
 
 struct HeavyScreen : AnalysisScreens {
-    screen_links::HeavyRequest request() {
-        screen_links::HeavyRequest r;
+    HeavyRequest request() {
+        HeavyRequest r;
         r.mode = M::LettersOnly;
         r.caption = qs("記録詳細");
         r.timeText = qs("36.100 秒");
@@ -204,8 +200,6 @@ struct HeavyScreen : AnalysisScreens {
 
 TEST_F(HeavyScreen, GathersThroughTheRecordDetailLinkAndShowsTheAverage) {
     history(31);
-    practice(M::LettersOnly);  // its setup registers the link with the program state
-    ASSERT_TRUE(screen_links::heavyAvailable());
     bool seen = false;
     whenOpen<frmHeavy>([&](frmHeavy* s) {
         seen = true;
@@ -225,7 +219,7 @@ TEST_F(HeavyScreen, GathersThroughTheRecordDetailLinkAndShowsTheAverage) {
         EXPECT_EQ(s->lblJunC[1]->text(), qs(" ☆"));
         EXPECT_EQ(s->lblJunC[5]->text(), qs(" ●"));
     });
-    EXPECT_TRUE(screen_links::openHeavy(request()));
+    EXPECT_TRUE(navigator.open(request()));
     EXPECT_TRUE(seen);
     EXPECT_TRUE(std::filesystem::exists(historyFolder(dir.path()) / "1310260.kfn"));
 }

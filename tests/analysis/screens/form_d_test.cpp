@@ -1,4 +1,3 @@
-#include "app/record_detail_wiring.h"  // first: records headers before Qt's "slots"
 #include "analysis/screens/form_d.h"
 #include "records/history.h"
 #include "records/settings.h"
@@ -18,14 +17,14 @@
 
 #include "analysis/detail_fixture.h"
 #include "analysis/screens/speed_graph.h"
+#include "app/app_navigator.h"
 #include "core/cp932.h"
 #include "core/format.h"
 #include "practice/screens/practice_screen.h"
-#include "records/screens/end_of_run_dialogs.h"
+#include "support/qt/test_navigator.h"
 #include "support/temp_dir.h"
 #include "ui/cell_array.h"
 #include "ui/qt_bridge.h"
-#include "ui/screen_links.h"
 
 namespace kf {
 namespace {
@@ -66,7 +65,6 @@ protected:
         state.settings.countdownAndDotSize = 33;
         state.practiceStartTime = 12 * 3600;
         state.quit = [this] { ++quits; };
-        setDetailHooksForTesting([this](const QString& m) { messages << m; }, [this](int status) { ended = status; });
 
         run = test::variedRun();
         run.missTimes[40] = 0.25f;
@@ -82,8 +80,6 @@ protected:
     void TearDown() override {
         // A check whose dialog never came would fire in a later test.
         for (QTimer* t : qApp->findChildren<QTimer*>(QStringLiteral("whenModal"), Qt::FindDirectChildrenOnly)) delete t;
-        setDetailHooksForTesting({}, {});
-        screen_links::setHeavyOpener({});
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* s = qobject_cast<PracticeScreen*>(w)) s->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -106,11 +102,11 @@ protected:
     QStringList messages;
     int quits = 0;
     std::optional<int> ended;
+    AppNavigator navigator{state, {[this](const QString& m) { messages << m; }, [this](int status) { ended = status; }}};
 };
 
 TEST_F(FormDTest, EveryOpenerThroughItsCommand) {
-    installRecordDetailCommands();
-    PracticeScreen* practice = openPracticeScreen(state, PracticeMode::LettersOnly, 1500, 1200);
+    PracticeScreen* practice = openPracticeScreen(state, navigator, PracticeMode::LettersOnly, 1500, 1200);
     const QString suffix = qs(" 〔 大（小）文字のみ 〕");
     struct Case {
         const char* what;
@@ -122,11 +118,12 @@ TEST_F(FormDTest, EveryOpenerThroughItsCommand) {
          records[BestRunRecord].time},
         {"few misses", [&] { practice->action("mnuFewMiss")->trigger(); }, suffix + qs("１-２ミス最高記録詳細"),
          qs("１-２ミス最高記録"), records[FewMissRecord].time},
-        {"after a run", [&] { after_run::open(AfterRunScreen::RecordDetail, practice, false); },
+        {"after a run",
+         [&] { navigator.open(DetailRequest{practice, PracticeMode::LettersOnly, 0, DetailOpener::AfterRun, {}}); },
          suffix + qs("記録詳細"), qs("今回"), records[0].time},
         {"past 10, entry 2",
          [&] {
-             screen_links::openDetail({practice, PracticeMode::LettersOnly, 2, screen_links::DetailOpener::Past10, {}});
+             navigator.open(DetailRequest{practice, PracticeMode::LettersOnly, 2, DetailOpener::Past10, {}});
          },
          suffix + qs("３ 回前の記録詳細"), qs("3 回前"), records[2].time},
     };
@@ -152,7 +149,7 @@ TEST_F(FormDTest, EveryOpenerThroughItsCommand) {
 
 TEST_F(FormDTest, UnreadableOwnRecordShowsTheMessageAndTheProgramGoesOn) {
     std::ofstream(detailFilePath(dir.path(), PracticeMode::LettersOnly), std::ios::binary | std::ios::trunc) << "short";
-    EXPECT_FALSE(openRecordDetail(state, PracticeMode::LettersOnly, 0, DetailSource::AfterRun, 0, nullptr));
+    EXPECT_FALSE(navigator.open(DetailRequest{nullptr, PracticeMode::LettersOnly, 0, DetailOpener::AfterRun, {}}));
     EXPECT_EQ(messages, QStringList{qs("ファイルを読み込めませんでした。")});
     EXPECT_EQ(quits, 0);
 }
@@ -166,14 +163,14 @@ TEST_F(FormDTest, ExternalFileEndsTheProgramWithItsStatus) {
     } cases[] = {{file, 0}, {dir.path() / "missing" / "DtldNum.log", 1}};
     for (const Case& c : cases) {
         messages.clear();
-        openPracticeScreen(state, PracticeMode::LettersOnly, 1500, 1200);
+        openPracticeScreen(state, navigator, PracticeMode::LettersOnly, 1500, 1200);
         QString caption, rank, projection;
         whenModal([&](QWidget* w) {
             caption = w->windowTitle();
             rank = w->findChild<QLabel*>("lblJuni")->text();
             projection = w->findChild<QLabel*>("Label17")->text();
         });
-        openExternalRecordDetail(state, {ArgumentKind::DetailFile, c.file.string(), PracticeMode::Digits});
+        navigator.openExternalDetail({ArgumentKind::DetailFile, c.file.string(), PracticeMode::Digits});
         ended.reset();
         for (int n = 0; n < 200 && !ended; ++n) QTest::qWait(5);
         EXPECT_EQ(ended, c.status);
@@ -194,14 +191,14 @@ TEST_F(FormDTest, ExternalFileEndsTheProgramWithItsStatus) {
 TEST_F(FormDTest, HandedOverFileOpensOverThePracticeWindowAndTheProgramGoesOn) {
     const auto file = dir.path() / "copy of DtldNum.log";
     std::filesystem::copy_file(detailFilePath(dir.path(), PracticeMode::LettersOnly), file);
-    PracticeScreen* practice = openPracticeScreen(state, PracticeMode::LettersOnly, 1500, 1200);
+    PracticeScreen* practice = openPracticeScreen(state, navigator, PracticeMode::LettersOnly, 1500, 1200);
     QString caption;
     QWidget* parent = nullptr;
     whenModal([&](QWidget* w) {
         caption = w->windowTitle();
         parent = w->parentWidget();
     });
-    openHandedOverDetail(state, file, PracticeMode::Digits);
+    navigator.openHandedOverDetail(file, PracticeMode::Digits);
     for (int n = 0; n < 200 && caption.isEmpty(); ++n) QTest::qWait(5);
     QTest::qWait(20);
     EXPECT_EQ(caption, qs("最高記録詳細 〔 数字 〕 - 外部リプレイファイル"));
@@ -295,29 +292,27 @@ TEST_F(FormDTest, KeysChangeTheSettingsTheyOwn) {
 }
 
 TEST_F(FormDTest, HeavyUserScreenOnlyWithEnoughHistoryAndNoReplay) {
-    int opened = 0;
-    screen_links::HeavyRequest got;
-    screen_links::setHeavyOpener([&](const screen_links::HeavyRequest& r) {
-        ++opened;
-        got = r;
-    });
+    test::TestNavigator heavy;
     std::filesystem::create_directories(dir.path() / kHistoryFolderName);
     auto days = [&](int n) {
         for (int d = 1; d <= n; ++d)
             std::ofstream(dir.path() / kHistoryFolderName / ("1310" + std::to_string(10 + d) + "t.txt"));
     };
     days(29);
-    FormD form(setup(0));
+    DetailScreenSetup withLink = setup(0);
+    withLink.navigator = &heavy;
+    FormD form(withLink);
     form.show();
     QTest::keyClick(&form, Qt::Key_F6);
-    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(heavy.requests.empty());
     days(30);
     QTest::keyClick(&form, Qt::Key_R);
     QTest::keyClick(&form, Qt::Key_F6);
-    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(heavy.requests.empty());
     QTest::keyClick(&form, Qt::Key_R);
     QTest::keyClick(&form, Qt::Key_F6);
-    ASSERT_EQ(opened, 1);
+    ASSERT_EQ(heavy.requests.size(), 1u);
+    const auto& got = std::get<HeavyRequest>(heavy.requests[0]);
     EXPECT_EQ(got.caption, form.windowTitle());
     EXPECT_EQ(got.timeText, text(form, "lblTime"));
     EXPECT_EQ(got.lapLevels[3], text(form, "Label2(3)"));

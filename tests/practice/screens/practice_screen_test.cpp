@@ -23,6 +23,7 @@
 #include "practice/screens/practice_layout.h"
 #include "practice/screens/practice_screen.h"
 #include "practice/screens/readme_location.h"
+#include "support/qt/test_navigator.h"
 #include "support/temp_dir.h"
 #include "ui/qt_bridge.h"
 #include "ui/cell_array.h"
@@ -54,7 +55,7 @@ protected:
     }
 
     PracticeScreen* open(PracticeMode mode, int left = 1500, int top = 1200) {
-        PracticeScreen* s = openPracticeScreen(state, mode, left, top);
+        PracticeScreen* s = openPracticeScreen(state, nav, mode, left, top);
         s->setFinishHandler([this](const RunLog& log, TopRecord& run) {
             finished = log;
             finishedMisses = run.misses;
@@ -109,6 +110,7 @@ protected:
     test::TempDir dir;
     FakeClock clock{5000, {{2026, 12, 13}, 12, 30, 0, 0}};
     ProgramState state;
+    test::TestNavigator nav;
     int quits = 0;
     RunLog finished;
     int finishedMisses = -1;
@@ -368,14 +370,18 @@ TEST_F(PracticeScreenTest, ModeSwitchDuringARunLogsItAsAbortedAndClosingEndsTheP
 
 TEST_F(PracticeScreenTest, SizeSmallGreysOutHistoryAndRanking) {
     { std::ofstream(dir / "KFlkg.csv") << "x\r\n"; }
+    PracticeScreen* bare = open(PracticeMode::AllKeys);
+    EXPECT_TRUE(bare->action("mnuZenkoku")->isVisible());
+    EXPECT_FALSE(bare->action("mnuZenrireki")->isEnabled()) << "no screen behind it";
+    EXPECT_FALSE(bare->action("mnuWeb")->isEnabled()) << "no ranking page address built in";
+    bare->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    nav.commands[Command::DailyHistory] = [](const CommandRequest&) {};
+    nav.commands[Command::NationalRanking] = [](const CommandRequest&) {};
     PracticeScreen* s = open(PracticeMode::AllKeys);
-    EXPECT_TRUE(s->action("mnuZenkoku")->isVisible());
     QAction* history = s->action("mnuZenrireki");
     QAction* ranking = s->action("mnuZenkoku");
-    EXPECT_FALSE(history->isEnabled()) << "no screen behind it yet";
-    EXPECT_FALSE(s->action("mnuWeb")->isEnabled()) << "no ranking page address built in";
-    s->setCommandHandler(QStringLiteral("mnuZenrireki"), [] {});
-    s->setCommandHandler(QStringLiteral("mnuZenkoku"), [] {});
     EXPECT_TRUE(history->isEnabled());
     EXPECT_TRUE(ranking->isEnabled());
     s->action("mnuPoint(4)")->trigger();
@@ -385,6 +391,30 @@ TEST_F(PracticeScreenTest, SizeSmallGreysOutHistoryAndRanking) {
     s->action("mnuPoint(3)")->trigger();
     EXPECT_TRUE(history->isEnabled());
     EXPECT_TRUE(ranking->isEnabled());
+}
+
+// The screen a mode switch makes asks the same navigator, naming its own mode.
+TEST_F(PracticeScreenTest, CommandsReachTheNavigatorAlsoAfterAModeSwitch) {
+    std::vector<PracticeMode> calls;
+    nav.commands[Command::RecordEntry] = [&](const CommandRequest& c) {
+        EXPECT_NE(c.window, nullptr);
+        calls.push_back(c.mode);
+    };
+    PracticeScreen* first = open(PracticeMode::LettersOnly);
+    ASSERT_TRUE(first->action("mnuMail")->isEnabled());
+    first->action("mnuMail")->trigger();
+
+    QPointer<PracticeScreen> old = first;
+    first->switchMode(PracticeMode::Digits);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(old.isNull());
+    PracticeScreen* now = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PracticeScreen*>(w); p && p->isVisible()) now = p;
+    ASSERT_NE(now, nullptr);
+    ASSERT_TRUE(now->action("mnuMail")->isEnabled());
+    now->action("mnuMail")->trigger();
+    EXPECT_EQ(calls, (std::vector<PracticeMode>{PracticeMode::LettersOnly, PracticeMode::Digits}));
 }
 
 TEST_F(PracticeScreenTest, FontItemsFollowTheInstalledFonts) {
@@ -559,11 +589,10 @@ protected:
 TEST_F(PracticeScreenFlowTest, AFinishedRunIsStoredAndTheScreenGoesIdle) {
     state.settings.numberSlots[slot::HideElapsed] = 1;
     std::filesystem::create_directories(dir / "KF全履歴");
-    PracticeScreen* s = openPracticeScreen(state, PracticeMode::LettersOnly, 1500, 1200);
-    s->setCompact(true);
     std::vector<ui::Placing> placings;
-    s->setCommandHandler(QStringLiteral("mnuTopL"),
-                         [&](const PracticeScreen::CommandContext& c) { placings.push_back(c.placing); });
+    nav.commands[Command::Top15] = [&](const CommandRequest& c) { placings.push_back(c.placing); };
+    PracticeScreen* s = openPracticeScreen(state, nav, PracticeMode::LettersOnly, 1500, 1200);
+    s->setCompact(true);
     EXPECT_FALSE(s->action("mnuTopLP")->isEnabled()) << "no stored run yet";
     answerDialogs();
     go(s);
@@ -583,7 +612,7 @@ TEST_F(PracticeScreenFlowTest, AFinishedRunIsStoredAndTheScreenGoesIdle) {
 
 TEST_F(PracticeScreenFlowTest, OnceModeEndsTheProgramAfterTheNextFinishedRunOnly) {
     std::filesystem::create_directories(dir / "KF全履歴");
-    PracticeScreen* s = openPracticeScreen(state, PracticeMode::Digits, 1500, 1200);
+    PracticeScreen* s = openPracticeScreen(state, nav, PracticeMode::Digits, 1500, 1200);
     s->setCompact(true);
     answerDialogs();
     s->action("mnuOnce")->trigger();
@@ -641,9 +670,9 @@ TEST_F(PracticeScreenTest, RightClicksAndF11OpenThePopUpsOnlyWhereTheyBelong) {
 }
 
 TEST_F(PracticeScreenTest, CompactModeKeysAndHiddenMenuBarShortcuts) {
-    PracticeScreen* s = open(PracticeMode::LettersOnly);
     int top15 = 0;
-    s->setCommandHandler(QStringLiteral("mnuTopL"), [&] { ++top15; });
+    nav.commands[Command::Top15] = [&](const CommandRequest&) { ++top15; };
+    PracticeScreen* s = open(PracticeMode::LettersOnly);
     s->setCompact(true);
     ASSERT_TRUE(QTest::qWaitForWindowActive(s));
     // No stored run: F5 does nothing while mnuTopLP is disabled.
@@ -701,14 +730,14 @@ TEST_F(PracticeScreenTest, KeyGuideItemOpensAndClosesTheGuideAndFollowsItsCaptio
 // Where the window system leaves the keyboard with the guide (Wayland), READY,
 // the run's keys and the menu keys still reach the practice screen.
 TEST_F(PracticeScreenTest, KeysReachingTheOpenGuideDriveThePracticeScreen) {
+    int overall = 0;
+    nav.commands[Command::Overall] = [&](const CommandRequest&) { ++overall; };
     PracticeScreen* s = open(PracticeMode::LettersOnly);
     s->action("mnuGuid")->trigger();
     QWidget* guide = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("KeyGuid") && w->isVisible()) guide = w;
     ASSERT_NE(guide, nullptr);
-    int overall = 0;
-    s->setCommandHandler(QStringLiteral("mnuSougou"), [&] { ++overall; });
 
     QTest::keyClick(guide, Qt::Key_F6);
     EXPECT_EQ(overall, 1);

@@ -11,6 +11,7 @@
 #include "core/cp932.h"
 #include "core/file_io.h"
 #include "practice/screens/practice_screen.h"
+#include "support/qt/test_navigator.h"
 #include "support/temp_dir.h"
 #include "ui/qt_bridge.h"
 
@@ -23,10 +24,11 @@ TEST(ReadMeViewer, ShowsTheFileDecoded) {
     ASSERT_TRUE(replaceFile(dir / "ReadMe.txt", toCp932("キーフォルンの使い方\r\n～ 二行目 ～\r\n")));
     FakeClock clock;
     ProgramState state;
+    test::TestNavigator nav;
     state.dataFolder = dir.path();
     state.clock = &clock;
     state.settings.numberSlots[slot::ScreenSize] = 3;
-    PracticeScreen* s = openPracticeScreen(state, PracticeMode::LettersOnly, 1500, 1200);
+    PracticeScreen* s = openPracticeScreen(state, nav, PracticeMode::LettersOnly, 1500, 1200);
     s->action("mnuReadMe")->trigger();
     QPlainTextEdit* text = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())

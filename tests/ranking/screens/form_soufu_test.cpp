@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QUrl>
 
-#include "app/ranking_commands.h"
 #include "core/file_io.h"
 #include "ranking/screens/ranking_fixture.h"
 #include "ui/desktop_open.h"
@@ -27,7 +26,6 @@ using M = PracticeMode;
 class FormSoufuTest : public ::testing::Test, public test::RankingScreenFixture {
 protected:
     void SetUp() override {
-        installRankingCommands();
         test::writeTable(dir.path(), M::LettersOnly, 20.0f, {}, "26.12.01");
         test::writeTable(dir.path(), M::MixedCase, 0, {}, "");
         test::writeTable(dir.path(), M::AllKeys, 0, {}, "");
@@ -61,7 +59,7 @@ protected:
 };
 
 TEST_F(FormSoufuTest, ThroughTheCommandStoresTheHandleAndCopiesTheEntry) {
-    PracticeScreen* practice = openPracticeScreen(state, M::AllKeys, 1500, 1200);
+    PracticeScreen* practice = openPracticeScreen(state, navigator, M::AllKeys, 1500, 1200);
     ASSERT_TRUE(practice->action("mnuMail")->isEnabled());
     QString notice;
     test::onModal("kf::FormSoufu", [&](QWidget* w) {

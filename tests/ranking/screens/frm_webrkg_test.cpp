@@ -13,7 +13,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/ranking_commands.h"
 #include "core/file_io.h"
 #include "ranking/screens/ranking_fixture.h"
 #include "ui/text_viewer.h"
@@ -26,7 +25,6 @@ using M = PracticeMode;
 class FrmWebrkgTest : public ::testing::Test, public test::RankingScreenFixture {
 protected:
     void SetUp() override {
-        installRankingCommands();
         test::writeTable(dir.path(), M::LettersOnly, 30.0f, {5, 5, 5, 5, 5}, "26.12.01");
         test::writeTable(dir.path(), M::MixedCase, 0, {}, "");
         test::writeTable(dir.path(), M::AllKeys, 0, {}, "");
@@ -60,7 +58,7 @@ protected:
 
     // Opens the screen through Ctrl+Z's command, runs `act` on it, then closes it.
     void withScreen(std::function<void(frmWebrkg&)> act, M mode = M::LettersOnly) {
-        PracticeScreen* practice = openPracticeScreen(state, mode, 1500, 1200);
+        PracticeScreen* practice = openPracticeScreen(state, navigator, mode, 1500, 1200);
         bool ran = false;
         test::onModal("kf::frmWebrkg", [&](QWidget* w) {
             act(*static_cast<frmWebrkg*>(w));
@@ -233,7 +231,7 @@ TEST_F(FrmWebrkgTest, MissingOrEmptyListIsSaidAndNothingOpens) {
         {"pipe", std::string("pipe"),
          "ランキングファイル（KFlkg.csv）を読み込めません（通常のファイルではありません）。"},
     };
-    PracticeScreen* practice = openPracticeScreen(state, M::LettersOnly, 1500, 1200);
+    PracticeScreen* practice = openPracticeScreen(state, navigator, M::LettersOnly, 1500, 1200);
     for (const Case& c : cases) {
         std::filesystem::remove_all(dir / "KFlkg.csv");
         if (c.file == "folder")
@@ -254,7 +252,7 @@ TEST_F(FrmWebrkgTest, MissingOrEmptyListIsSaidAndNothingOpens) {
 
 TEST_F(FrmWebrkgTest, ShortSectionsOpenWithANotice) {
     test::writeFile(dir / "KFlkg.csv", test::cp932Lines({"26.12.01", "a,3,A", "b,2,A", "--", "a,30,A"}));
-    PracticeScreen* practice = openPracticeScreen(state, M::LettersOnly, 1500, 1200);
+    PracticeScreen* practice = openPracticeScreen(state, navigator, M::LettersOnly, 1500, 1200);
     QString said;
     int rows = -1;
     test::onModal("QMessageBox", [&](QWidget* w) {

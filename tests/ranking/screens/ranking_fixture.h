@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_navigator.h"
 #include "core/cp932.h"
 #include "practice/screens/practice_screen.h"
 #include "support/temp_dir.h"
@@ -77,6 +78,7 @@ public:
     TempDir dir;
     FakeClock clock{5000, {{2026, 12, 13}, 12, 30, 0, 0}};
     ProgramState state;
+    AppNavigator navigator{state};
 };
 
 }  // namespace kf::test

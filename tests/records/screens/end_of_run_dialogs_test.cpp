@@ -1,6 +1,6 @@
 // Whole runs through the Qt dialogs: the run engine typed by script, the flow,
 // the dialogs answered with real key and mouse events, then the files.
-#include "records/end_of_run_harness.h"  // before Qt: the table has a member named "slots"
+#include "records/end_of_run_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "records/screens/frm_dialog.h"
 #include "records/screens/frm_dialog2.h"
 #include "records/screens/frm_keikoku.h"
+#include "ui/navigator.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -38,17 +39,33 @@ public:
         window.setGeometry(100, 100, 660, 330);
         window.show();
     }
-    ~QtRig() override {
-        after_run::setOpener(AfterRunScreen::Top15, {});
-        after_run::setOpener(AfterRunScreen::RecordDetail, {});
-    }
     PracticeWindowPlacement placement() const override {
         PracticeWindowPlacement p;
         p.window = const_cast<PracticeWindow*>(&window);
+        p.navigator = navigator;
         p.heightAllowanceTw = 900;
         return p;
     }
     PracticeWindow window;
+    Navigator* navigator = nullptr;
+};
+
+// Result screens after a run, as a list of what opened.
+class AfterRunScreens : public Navigator {
+public:
+    std::function<void(const Top15AfterRun&)> onTop15;
+    std::vector<std::string> order;
+
+    bool canOpen(Command) const override { return false; }
+    bool open(const ScreenRequest& request) override {
+        if (const auto* top15 = std::get_if<Top15AfterRun>(&request)) {
+            if (onTop15) onTop15(*top15);
+            order.push_back("top15");
+        } else if (std::holds_alternative<DetailRequest>(request)) {
+            order.push_back("detail");
+        }
+        return true;
+    }
 };
 
 // Runs `act` on the next modal dialog of type D once it is up.
@@ -68,15 +85,14 @@ void whenShown(std::function<void(D*)> act) {
 
 TEST(EndOfRunDialogs, NewBestNameIsCheckedInCodePage932AndNoKeyLeaks) {
     QtRig rig;
-    std::vector<std::string> order;
+    AfterRunScreens screens;
+    rig.navigator = &screens;
     bool idleWhenTop15Opened = false;
-    after_run::setOpener(AfterRunScreen::Top15, [&](QWidget* practice, bool detailAfterwards) {
-        EXPECT_EQ(practice, &rig.window);
-        EXPECT_TRUE(detailAfterwards);
+    screens.onTop15 = [&](const Top15AfterRun& r) {
+        EXPECT_EQ(r.window, &rig.window);
+        EXPECT_TRUE(r.detailAfterwards);
         idleWhenTop15Opened = rig.engine.state() == RunState::Idle;
-        order.push_back("top15");
-    });
-    after_run::setOpener(AfterRunScreen::RecordDetail, [&](QWidget*, bool) { order.push_back("detail"); });
+    };
 
     bool refused = false, spaceIgnored = false;
     whenShown<frmDialog>([&](frmDialog* d) {
@@ -101,7 +117,7 @@ TEST(EndOfRunDialogs, NewBestNameIsCheckedInCodePage932AndNoKeyLeaks) {
     EXPECT_TRUE(refused);
     EXPECT_EQ(rig.window.keys, 0);
     EXPECT_EQ(rig.lastResult.place, 0);
-    EXPECT_EQ(order, (std::vector<std::string>{"top15"}));  // the top-15 screen opens the detail itself
+    EXPECT_EQ(screens.order, (std::vector<std::string>{"top15"}));  // the top-15 screen opens the detail itself
     EXPECT_TRUE(idleWhenTop15Opened);
     const TopTable t = LoadTopTable(rig.dir.path(), PracticeMode::LettersOnly);
     EXPECT_EQ(t[0].name, "ＡＢＣＤＥＦＧ1");

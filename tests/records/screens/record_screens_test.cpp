@@ -16,19 +16,17 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/record_screen_commands.h"
+#include "app/app_navigator.h"
 #include "core/file_io.h"
 #include "practice/screens/practice_screen.h"
 #include "records/detail_records.h"
 #include "records/past_log.h"
-#include "records/screens/end_of_run_dialogs.h"
 #include "records/screens/form_10.h"
 #include "records/screens/form_t.h"
 #include "records/screens/frm_rireki.h"
 #include "support/temp_dir.h"
 #include "ui/desktop_open.h"
 #include "ui/qt_bridge.h"
-#include "ui/screen_links.h"
 
 namespace kf {
 namespace {
@@ -43,12 +41,25 @@ TopRecord entry(float time, int misses, const char* name) {
     return r;
 }
 
+// The program's navigator; the record detail screen is only recorded while
+// a test asks so.
+class DetailRecordingNavigator : public AppNavigator {
+public:
+    using AppNavigator::AppNavigator;
+    std::function<void(const DetailRequest&)> onDetail;
+
+    bool open(const ScreenRequest& request) override {
+        if (const auto* detail = std::get_if<DetailRequest>(&request); detail && onDetail) {
+            onDetail(*detail);
+            return true;
+        }
+        return AppNavigator::open(request);
+    }
+};
+
 class RecordScreensTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ui::installFontSubstitutions();
-        installRecordCommands();
-    }
+    static void SetUpTestSuite() { ui::installFontSubstitutions(); }
 
     void SetUp() override {
         state.dataFolder = dir.path();
@@ -81,11 +92,10 @@ protected:
         }
         ASSERT_TRUE(replaceFile(pastLogPath(dir.path()), formatPastLog(log)));
 
-        screen = openPracticeScreen(state, PracticeMode::LettersOnly, 1500, 1200);
+        screen = openPracticeScreen(state, navigator, PracticeMode::LettersOnly, 1500, 1200);
     }
 
     void TearDown() override {
-        screen_links::setDetailOpener({});
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -112,6 +122,7 @@ protected:
     test::TempDir dir;
     FakeClock clock;
     ProgramState state;
+    DetailRecordingNavigator navigator{state};
     PracticeScreen* screen = nullptr;
     std::string tableBytes;
 };
@@ -150,8 +161,8 @@ TEST_F(RecordScreensTest, Top15ShowsTiesViewsAndListsAndWritesNothing) {
 }
 
 TEST_F(RecordScreensTest, Top15AfterARunMarksTheEntryAndHandsOverToTheDetailScreen) {
-    std::vector<screen_links::DetailRequest> requests;
-    screen_links::setDetailOpener([&](const screen_links::DetailRequest& r) { requests.push_back(r); });
+    std::vector<DetailRequest> requests;
+    navigator.onDetail = [&](const DetailRequest& r) { requests.push_back(r); };
     whenShown<FormT>([&](FormT& t) {
         EXPECT_TRUE(t.Timer1->isActive());
         EXPECT_EQ(t.labelNamed("Label16(0)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -161,14 +172,14 @@ TEST_F(RecordScreensTest, Top15AfterARunMarksTheEntryAndHandsOverToTheDetailScre
         EXPECT_EQ(t.labelNamed("lblDate(0)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         EXPECT_EQ(t.labelNamed("lblDate(1)")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
     });
-    ASSERT_TRUE(after_run::open(AfterRunScreen::Top15, screen, true, 0));
+    ASSERT_TRUE(navigator.open(Top15AfterRun{screen, PracticeMode::LettersOnly, 0, true}));
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].slot, 0);
-    EXPECT_EQ(requests[0].opener, screen_links::DetailOpener::AfterRun);
+    EXPECT_EQ(requests[0].opener, DetailOpener::AfterRun);
     EXPECT_TRUE(requests[0].topLeft.has_value());
 
     whenShown<FormT>([](FormT&) {});
-    after_run::open(AfterRunScreen::Top15, screen, false, 0);
+    navigator.open(Top15AfterRun{screen, PracticeMode::LettersOnly, 0, false});
     EXPECT_EQ(requests.size(), 1u) << "no detail screen when it is not wanted";
 }
 
@@ -176,7 +187,7 @@ TEST_F(RecordScreensTest, Past10ShowsRunsGraphsAndOpensTheDetailScreenOnlyWhenTh
     whenShown<Form10>([&](Form10& f) {
         EXPECT_EQ(text(f, "Time(0)"), "20.000");
         EXPECT_EQ(text(f, "AveTime"), "21.000");
-        EXPECT_FALSE(f.Command1[0]->isEnabled()) << "no detail screen registered";
+        EXPECT_FALSE(f.Command1[0]->isEnabled()) << "no navigator to open the detail screen";
         EXPECT_EQ(f.Command1[2]->toolTip(), QStringLiteral("3 回前"));
         EXPECT_EQ(text(f, "TokuMoji(0)"), "A");
         EXPECT_FALSE(f.bar(1)->isVisibleTo(&f));
@@ -187,10 +198,13 @@ TEST_F(RecordScreensTest, Past10ShowsRunsGraphsAndOpensTheDetailScreenOnlyWhenTh
         QTest::keyClick(&f, Qt::Key_F4);
         EXPECT_EQ(text(f, "Lap1(0)"), "ZD");
     });
-    screen->action("mnuKako10")->trigger();
+    {
+        Form10 unlinked(screen, dir.path(), PracticeMode::LettersOnly, state.letterCase, 3);
+        unlinked.exec();
+    }
 
     std::vector<int> opened;
-    screen_links::setDetailOpener([&](const screen_links::DetailRequest& r) { opened.push_back(r.slot); });
+    navigator.onDetail = [&](const DetailRequest& r) { opened.push_back(r.slot); };
     whenShown<Form10>([&](Form10& f) {
         EXPECT_TRUE(f.Command1[2]->isEnabled());
         EXPECT_FALSE(f.Command1[3]->isEnabled());
