@@ -1,6 +1,7 @@
 #include "app/app_navigator.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -128,7 +129,7 @@ bool AppNavigator::openCommand(const CommandRequest& r) {
         auto* practice = qobject_cast<PracticeScreen*>(w);
         if (!practice || practice->engine().state() != RunState::Idle) return false;
         const QString dir =
-            QFileDialog::getExistingDirectory(w, ui::qs("取り込む Windows 版のフォルダを選んでください"));
+            QFileDialog::getExistingDirectory(w, ui::qs("取り込む Windows 版のフォルダを選んでください"), QDir::homePath());
         return !dir.isEmpty() && runImport(practice, std::filesystem::path(dir.toStdString()));
     }
     case Command::RecordEntry: {

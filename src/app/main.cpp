@@ -21,6 +21,7 @@
 #include "ui/accessibility.h"
 #include "ui/desktop_look.h"
 #include "ui/memory_give_back.h"
+#include "ui/qt_japanese.h"
 #include "ui/qt_bridge.h"
 
 #ifndef KEYFORN_VERSION
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     // Desktops match the windows to the installed entry and its icon by this.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kf::ui::kAppId));
     kf::ui::applyDesignedLook(app);
+    kf::ui::installQtJapanese(app);
     kf::ui::installAccessibility();
     kf::ui::installFontSubstitutions();
     // Result screens free what they built when they close; the pages go back.

@@ -8,7 +8,7 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" > "$scratch/c
 deb=$(ls "$scratch"/out/keyforn_*.deb)
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for need in libqt6widgets6 libqt6gui6 libqt6core6 fonts-ipafont-gothic fonts-ipafont-mincho; do
+for need in libqt6widgets6 libqt6gui6 libqt6core6 fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n; do
     grep -q "$need" <<< "$depends" || fail "Depends lacks $need: $depends"
 done
 # Removal leaves nothing: every file under /usr, no scripts that could create
