@@ -72,18 +72,23 @@ TenYears& history() {
     return h;
 }
 
+// The floor: every day file opened, read to its end and closed, nothing kept.
+std::size_t cFloorRead(const TenYears& h) {
+    static char buffer[1 << 16];
+    std::size_t bytes = 0;
+    for (const auto& f : h.files) {
+        const int fd = ::open(f.c_str(), O_RDONLY);
+        ssize_t n;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes += static_cast<std::size_t>(n);
+        ::close(fd);
+    }
+    return bytes;
+}
+
 void BM_CFloor(benchmark::State& state) {
     TenYears& h = history();
-    static char buffer[1 << 16];
     for (auto _ : state) {
-        std::size_t bytes = 0;
-        for (const auto& f : h.files) {
-            const int fd = ::open(f.c_str(), O_RDONLY);
-            ssize_t n;
-            while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes += static_cast<std::size_t>(n);
-            ::close(fd);
-        }
-        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(cFloorRead(h));
     }
 }
 BENCHMARK(BM_CFloor)->Unit(benchmark::kMillisecond);
@@ -164,7 +169,6 @@ BENCHMARK(BM_ResultsWithYesterdaysCache)->Unit(benchmark::kMillisecond);
 void BM_SideBySide(benchmark::State& state) {
     TenYears& h = history();
     h.removeCaches();
-    static char buffer[1 << 16];
     using Wall = std::chrono::steady_clock;
     auto cpuNow = [] {
         timespec t{};
@@ -190,14 +194,7 @@ void BM_SideBySide(benchmark::State& state) {
             benchmark::DoNotOptimize(r.lists.totals().size());
         });
         timed(2, [&] {
-            std::size_t bytes = 0;
-            for (const auto& f : h.files) {
-                const int fd = ::open(f.c_str(), O_RDONLY);
-                ssize_t n;
-                while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes += static_cast<std::size_t>(n);
-                ::close(fd);
-            }
-            benchmark::DoNotOptimize(bytes);
+            benchmark::DoNotOptimize(cFloorRead(h));
         });
     }
     state.counters["results/read wall"] = wall[1] / wall[0];

@@ -34,6 +34,7 @@
 
 #include "app/app_navigator.h"
 #include "practice/run_engine.h"
+#include "bench_keys.h"
 #include "practice/screens/practice_screen.h"
 #include "records/program_state.h"
 #include "records/settings.h"
@@ -47,19 +48,6 @@ double processCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-QKeyEvent* keyFor(kf::PracticeMode mode, const std::string& cell) {
-    if (cell == kf::kSpaceCell)
-        return new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    if (cell == kf::kAmpersandCell)
-        return new QKeyEvent(QEvent::KeyPress, Qt::Key_Ampersand, Qt::ShiftModifier, QStringLiteral("&"));
-    const char c = cell[0];
-    if (mode == kf::PracticeMode::Digits)
-        return new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + (c - '0'), Qt::KeypadModifier, QString(QChar(c)));
-    int key = c;
-    if (c >= 'a' && c <= 'z') key = Qt::Key_A + (c - 'a');
-    return new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(c)));
 }
 
 // Paint events and painted pixels per widget, to see what a key redraws.
@@ -111,7 +99,7 @@ Figures typeOneRun(kf::ProgramState& state, kf::PracticeMode mode, bool guide, i
     auto typeNext = [&] {
         if (finished) return;
         const int position = screen->engine().position();
-        QCoreApplication::postEvent(target, keyFor(mode, screen->engine().drill()[position]));
+        QCoreApplication::postEvent(target, kf::bench::keyFor(mode, screen->engine().drill()[position]));
         ++f.keys;
     };
     if (intervalMs < 0) {

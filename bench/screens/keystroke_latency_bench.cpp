@@ -21,6 +21,7 @@
 
 #include "app/app_navigator.h"
 #include "practice/run_engine.h"
+#include "bench_keys.h"
 #include "practice/screens/practice_screen.h"
 #include "ui/qt_bridge.h"
 
@@ -42,19 +43,6 @@ public:
 private:
     mutable std::vector<Nanos> m_when;
 };
-
-QKeyEvent* keyFor(kf::PracticeMode mode, const std::string& cell) {
-    if (cell == kf::kSpaceCell)
-        return new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    if (cell == kf::kAmpersandCell)
-        return new QKeyEvent(QEvent::KeyPress, Qt::Key_Ampersand, Qt::ShiftModifier, QStringLiteral("&"));
-    const char c = cell[0];
-    if (mode == kf::PracticeMode::Digits)
-        return new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + (c - '0'), Qt::KeypadModifier, QString(QChar(c)));
-    int key = c;
-    if (c >= 'a' && c <= 'z') key = Qt::Key_A + (c - 'a');
-    return new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(c)));
-}
 
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
@@ -100,7 +88,7 @@ int main(int argc, char** argv) {
             for (int i = 0; i < kf::kDrillLength && !finished; ++i) {
                 QCoreApplication::processEvents();  // paints of the last key, timers
                 const int position = screen->engine().position();
-                QKeyEvent* event = keyFor(mode, screen->engine().drill()[position]);
+                QKeyEvent* event = kf::bench::keyFor(mode, screen->engine().drill()[position]);
                 const Nanos posted = std::chrono::steady_clock::now();
                 QCoreApplication::postEvent(target, event);
                 QCoreApplication::sendPostedEvents(target, QEvent::KeyPress);

@@ -160,14 +160,18 @@ void prepareEmptyValues(TopTable& table) {
 bool topTablePossible(const TopTable& t) {
     auto seconds = [](float v) { return std::isfinite(v) && v >= 0.0f && v <= kLongestRunTime; };
     // Empty entries (999.9, or 0 in a table never prepared) only follow the real ones.
+    // Real ones stand in rank order, as ranking a run leaves them.
     bool emptySeen = false;
+    float previous = 0.0f;
     for (int i = 0; i < kRankedEntries; ++i) {
         const TopRecord& e = t[i];
         if (e.time == kEmptyEntryTime || e.time == 0.0f) {
             emptySeen = true;
             continue;
         }
-        if (emptySeen || !isPlausibleRunTime(e.time) || e.misses < 0 || e.misses > kDrillLength) return false;
+        if (emptySeen || !isPlausibleRunTime(e.time) || e.time < previous || e.misses < 0 || e.misses > kDrillLength)
+            return false;
+        previous = e.time;
         if (!std::all_of(e.laps.begin(), e.laps.end(), seconds)) return false;
     }
     if (t.runCounter() < 0) return false;

@@ -109,6 +109,8 @@ TEST(ImpossibleValues, TopTable) {
                              {"absurd time", [](TopTable& t) { t[12].time = 6.19e20f; }, false},
                              {"time past the run limit", [](TopTable& t) { t[29].time = 482.0f; }, false},
                              {"a real time after an empty entry", [](TopTable& t) { t[50].time = 40.0f; }, false},
+                             {"a tie in rank order", [](TopTable& t) { t[3].time = t[2].time; }, true},
+                             {"real times out of rank order", [](TopTable& t) { std::swap(t[3], t[4]); }, false},
                              {"NaN lap", [](TopTable& t) { t[2].laps[1] = kNaN; }, false},
                              {"negative lap", [](TopTable& t) { t[2].laps[0] = -6.0f; }, false},
                              {"negative misses", [](TopTable& t) { t[4].misses = -1; }, false},
