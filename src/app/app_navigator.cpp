@@ -115,7 +115,7 @@ bool AppNavigator::openCommand(const CommandRequest& r) {
         return true;
     }
     case Command::Totals: {
-        frmRireki screen(w, st.dataFolder, size);
+        FrmRireki screen(w, st.dataFolder, size);
         showModal(screen, w, r.placing);
         return true;
     }

@@ -217,7 +217,7 @@ TEST_F(ScreenFit, RecordLists) {
             problems << check(top, size);
         }
     for (int size : kSizes) {
-        frmRireki totals(nullptr, data->dir.path(), size);
+        FrmRireki totals(nullptr, data->dir.path(), size);
         problems << check(totals, size);
     }
     EXPECT_TRUE(problems.isEmpty()) << report(problems);
@@ -300,7 +300,7 @@ TEST_F(ScreenFit, PracticeScreensAndTheirDialogs) {
         }
         for (RankOutcome outcome : {RankOutcome::NotPlaced, RankOutcome::NewBest, RankOutcome::TopTie,
                                     RankOutcome::LowerTie, RankOutcome::LowerNoTie}) {
-            frmDialog dialog(nullptr, size);
+            FrmDialog dialog(nullptr, size);
             RankDialogInfo info;
             info.outcome = outcome;
             info.shownRank = outcome == RankOutcome::LowerTie || outcome == RankOutcome::LowerNoTie ? 100 : 15;
@@ -310,7 +310,7 @@ TEST_F(ScreenFit, PracticeScreensAndTheirDialogs) {
             dialog.setup(info);
             problems << check(dialog, size);
         }
-        frmDialog2 line(nullptr, size);
+        FrmDialog2 line(nullptr, size);
         line.setup({resultLineCaption(M::MixedCase, LetterCase::Capitals), resultLineRank(100, 100),
                     resultLineTime(479.999f), "J", resultLineMisses(49)});
         problems << check(line, size);
@@ -338,11 +338,11 @@ TEST_F(ScreenFit, GuideLoadingAndWarnings) {
     }
     for (std::string_view text : {kTooSlowMessage, kTooManyMissesMessage, kFirstMissMessage,
                                   std::string_view(kUnstableMessage)}) {
-        frmKeikoku warning;
+        FrmKeikoku warning;
         warning.setMessage(ui::qs(text));
         problems << check(warning, 0);
     }
-    frmKeikoku limit;
+    FrmKeikoku limit;
     limit.setMessage(ui::qs(missLimitMessage(48)));
     problems << check(limit, 0);
     EXPECT_TRUE(problems.isEmpty()) << report(problems);
