@@ -90,7 +90,7 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndEveryDialogATitleOfItsOwn) {
         [&] { return new frmMiss(49, false, 3, practice); },
         [&] { return new frmKeikaTime({0, 0, 0}, 3, practice); },
         [&] {
-            return new frmMokuhyou(PracticeMode::LettersOnly, LetterCase::Capitals, noTarget, PaceValues{}, 30.0f, 3,
+            return new FrmMokuhyou(PracticeMode::LettersOnly, LetterCase::Capitals, noTarget, PaceValues{}, 30.0f, 3,
                                    3, practice);
         },
         [&] { return new FormSoufu(state, EntryAddresses{}, practice); },

@@ -268,16 +268,16 @@ TEST_F(ScreenFit, RankingScreens) {
         FormSoufu entry(s, EntryAddresses{QStringLiteral("entry.for.the.national.ranking@example.org"),
                                           QStringLiteral("https://example.org/ranking/entry/index.html")});
         problems << check(entry, size);
-        frmCopyOK copied(size);
+        FrmCopyOK copied(size);
         problems << check(copied, size);
-        frmMokuhyou target(M::AllKeys, LetterCase::Capitals, Target{}, PaceValues{}, 479.999f, 5, size);
+        FrmMokuhyou target(M::AllKeys, LetterCase::Capitals, Target{}, PaceValues{}, 479.999f, 5, size);
         problems << check(target, size);
         frmKeikaTime elapsed({-1, -1, -1}, size);
         problems << check(elapsed, size);
         frmMiss misses(49, true, size);
         problems << check(misses, size);
         const UserTimes times = readUserTimes(data->dir.path());
-        frmWebrkg ranking(
+        FrmWebrkg ranking(
             s,
             national::NationalRanking(national::parseRankingFile(*readFile(data->dir.path() / "KFlkg.csv")),
                                       times.current, times.reachable),
@@ -330,7 +330,7 @@ TEST_F(ScreenFit, GuideLoadingAndWarnings) {
         ProgramState s = state(size);
         AppNavigator navigator(s);
         PracticeScreen* practice = openPracticeScreen(s, navigator, M::AllKeys, 1500, 1200);
-        frmLoad load(practice);
+        FrmLoad load(practice);
         load.showCentred();
         problems << check(load, size);
         practice->close();
