@@ -94,9 +94,9 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndEveryDialogATitleOfItsOwn) {
                                    3, practice);
         },
         [&] { return new FormSoufu(state, EntryAddresses{}, practice); },
-        [&] { return new frmSougou(dir.path(), 3, practice); },
-        [&] { return new frmAllRireki(dir.path(), {2026, 12, 13}, PracticeMode::LettersOnly, state.settings, practice); },
-        [&] { return new frmHeavy(dir.path(), {2026, 12, 13}, HeavyRunTexts{}, qs("大小のみ"), practice); },
+        [&] { return new FrmSougou(dir.path(), 3, practice); },
+        [&] { return new FrmAllRireki(dir.path(), {2026, 12, 13}, PracticeMode::LettersOnly, state.settings, practice); },
+        [&] { return new FrmHeavy(dir.path(), {2026, 12, 13}, HeavyRunTexts{}, qs("大小のみ"), practice); },
     };
     EXPECT_EQ(unnamedControls(practice), QStringList{});
     for (const auto& make : dialogs) {

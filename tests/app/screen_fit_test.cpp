@@ -244,10 +244,10 @@ TEST_F(ScreenFit, RecordDetail) {
 TEST_F(ScreenFit, AnalysisScreens) {
     QStringList problems;
     for (int size : kSizes) {
-        frmSougou overall(data->dir.path(), size);
+        FrmSougou overall(data->dir.path(), size);
         problems << check(overall, size);
         ProgramState s = state(size);
-        frmAllRireki history(data->dir.path(), data->today, M::AllKeys, s.settings);
+        FrmAllRireki history(data->dir.path(), data->today, M::AllKeys, s.settings);
         problems << check(history, size);
         HeavyRunTexts run;
         run.mode = M::AllKeys;
@@ -255,7 +255,7 @@ TEST_F(ScreenFit, AnalysisScreens) {
         run.grade = "J";
         run.laps = {"97.999", "97.999", "97.999", "97.999", "388.123"};
         run.lapLevels = {"J", "J", "J", "J", "J"};
-        frmHeavy heavy(data->dir.path(), data->today, run, QStringLiteral("キーフォルン"));
+        FrmHeavy heavy(data->dir.path(), data->today, run, QStringLiteral("キーフォルン"));
         problems << check(heavy, size);
     }
     EXPECT_TRUE(problems.isEmpty()) << report(problems);
