@@ -72,7 +72,7 @@ void PracticeScreenPrivate::toggleGuide() {
 
 void PracticeScreenPrivate::openTargetDialog() {
     const ModeState& r = session.records();
-    frmMokuhyou dialog(mode, letterCase(), r.target, r.pace, r.table[0].time, session.dotSize(), size(), q);
+    FrmMokuhyou dialog(mode, letterCase(), r.target, r.pace, r.table[0].time, session.dotSize(), size(), q);
     dialog.placeOver(q->frameGeometry());
     if (dialog.exec() != QDialog::Accepted) return;
     const auto& chosen = dialog.choice();
