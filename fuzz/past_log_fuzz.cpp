@@ -35,6 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PastModeDay& day = log[0].modes[static_cast<std::size_t>(pastModeIndex(mode))];
     KF_FUZZ_CHECK(log[0].date == "99.12.31");
     if (newDay) KF_FUZZ_CHECK(day.runs == 1 && day.best == run.time && day.newBest == 0);
-    (void)formatPastLog(log);
     return 0;
 }

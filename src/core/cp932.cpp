@@ -1,5 +1,6 @@
 #include "core/cp932.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <mutex>
@@ -37,6 +38,9 @@ std::size_t utf8SequenceLength(unsigned char lead) {
 
 template <typename OnInvalid>
 std::string convert(Converter& conv, std::string_view in, OnInvalid onInvalid) {
+    // ASCII is the same in both: most texts (dates, names, cells) need no converter.
+    if (std::all_of(in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(in);
     std::lock_guard guard(conv.lock);
     std::string out;
     if (conv.cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
@@ -102,11 +106,20 @@ bool startsWithKeptByte(std::string_view utf8) {
 
 bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
+// Lead bytes of the rows that hold a second form of a character: the NEC
+// row 13, the NEC-selected and the IBM extensions.
+bool mayHoldSecondForm(std::string_view cp932) {
+    return std::any_of(cp932.begin(), cp932.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b == 0x87 || b == 0xED || b == 0xEE || b >= 0xFA;
+    });
+}
+
 }  // namespace
 
 std::string fromCp932KeepingBytes(std::string_view cp932) {
     std::string utf8 = decodeKeepingBytes(cp932);
-    if (toCp932KeepingBytes(utf8) == cp932) return utf8;
+    if (!mayHoldSecondForm(cp932) || toCp932KeepingBytes(utf8) == cp932) return utf8;
     // Some characters have two byte forms (the NEC and IBM rows) and are
     // written back in one of them: those keep their bytes, so that a record
     // is written back exactly as it was read.

@@ -38,6 +38,9 @@ private:
 
 class RecordWriter {
 public:
+    // `expected`: the bytes a whole file takes, so that writing it grows no buffer.
+    explicit RecordWriter(std::size_t expected = 0) { m_out.reserve(expected); }
+
     // UTF-8 in, written as code page 932 (kept bytes as they were read); a
     // text longer than 65535 bytes is cut.
     void text(std::string_view utf8);

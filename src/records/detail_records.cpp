@@ -143,7 +143,7 @@ std::string formatDetailRecord(const DetailRecord& record) {
 }
 
 std::string formatDetails(const DetailRecords& records) {
-    RecordWriter out;
+    RecordWriter out(kDetailRecords * 3000);
     for (const auto& r : records) writeRecord(out, r);
     return out.take();
 }

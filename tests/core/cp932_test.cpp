@@ -45,7 +45,7 @@ TEST(Cp932KeepingBytes, EveryByteSequenceIsWrittenBackAsRead) {
     // bytes; behind a lone lead byte it must not join it into a new pair
     // (a fuzz finding: EE ED ED ED was written back as EE FB 4C, read again
     // as FA 56 4C).
-    for (const std::string bytes :
+    for (const std::string& bytes :
          {std::string("\xEE\xED\xED\xED"), std::string("\xED\x40"), std::string("\x87\x90"), std::string("\xFA\x54"),
           std::string("\x85\x81\x40"), std::string("A\x81"), std::string("\x80\xA0\xFD\xFF")}) {
         const std::string utf8 = fromCp932KeepingBytes(bytes);
