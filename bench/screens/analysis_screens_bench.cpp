@@ -53,10 +53,10 @@ Folder& folder() {
 
 void BM_OpenSougou(benchmark::State& state) {
     for (auto _ : state) {
-        frmSougou screen(folder().dir.path(), 3);
+        FrmSougou screen(folder().dir.path(), 3);
         screen.show();
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(screen.Label1->text());
+        benchmark::DoNotOptimize(screen.overallPointsLabel->text());
     }
 }
 BENCHMARK(BM_OpenSougou)->Unit(benchmark::kMillisecond);
@@ -64,7 +64,7 @@ BENCHMARK(BM_OpenSougou)->Unit(benchmark::kMillisecond);
 void BM_OpenHistoryOn500Runs(benchmark::State& state) {
     Settings settings;
     for (auto _ : state) {
-        frmAllRireki screen(folder().dir.path(), kToday, PracticeMode::LettersOnly, settings);
+        FrmAllRireki screen(folder().dir.path(), kToday, PracticeMode::LettersOnly, settings);
         screen.show();
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(screen.day().lines.size());
@@ -75,7 +75,7 @@ BENCHMARK(BM_OpenHistoryOn500Runs)->Unit(benchmark::kMillisecond);
 // One switch: all modes by time ↔ letters only by time of day, alternately.
 void BM_SwitchHistoryView(benchmark::State& state) {
     Settings settings;
-    frmAllRireki screen(folder().dir.path(), kToday, PracticeMode::LettersOnly, settings);
+    FrmAllRireki screen(folder().dir.path(), kToday, PracticeMode::LettersOnly, settings);
     screen.show();
     QCoreApplication::processEvents();
     bool flip = false;

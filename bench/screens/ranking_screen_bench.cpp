@@ -70,7 +70,7 @@ BENCHMARK(BM_OpenWith50MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_ModeSwitchWith5000(benchmark::State& bench) {
     Folder folder(kf::bench::rankingList(5000));
     const kf::UserTimes times = kf::readUserTimes(folder.state.dataFolder);
-    kf::frmWebrkg screen(folder.state,
+    kf::FrmWebrkg screen(folder.state,
                          kf::national::NationalRanking(kf::national::parseRankingFile(kf::bench::rankingList(5000)), times.current,
                                                        times.reachable),
                          PracticeMode::LettersOnly, nullptr);
@@ -79,9 +79,9 @@ void BM_ModeSwitchWith5000(benchmark::State& bench) {
     int mode = 0;
     for (auto _ : bench) {
         mode = (mode + 1) % 4;
-        QTest::keyClick(screen.List1, Qt::Key(Qt::Key_1 + mode), Qt::AltModifier);
+        QTest::keyClick(screen.overallList, Qt::Key(Qt::Key_1 + mode), Qt::AltModifier);
     }
-    if (screen.listMode() != mode || screen.List2->count() != 5002) bench.SkipWithError("the list did not switch");
+    if (screen.listMode() != mode || screen.modeList->count() != 5002) bench.SkipWithError("the list did not switch");
 }
 BENCHMARK(BM_ModeSwitchWith5000)->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -118,7 +118,7 @@ private:
             });
             return;
         }
-        if (name == QLatin1String("kf::frmHeavy") && !m_asked.contains(modal)) {
+        if (name == QLatin1String("kf::FrmHeavy") && !m_asked.contains(modal)) {
             m_asked.insert(modal);
             if (auto* gather = modal->findChild<QPushButton*>(QStringLiteral("Command1")))
                 QTimer::singleShot(0, gather, [gather] { gather->click(); });

@@ -110,17 +110,17 @@ bool AppNavigator::openCommand(const CommandRequest& r) {
     case Command::FewMissDetail: return bestDetail(FewMissRecord, DetailOpener::FewMissBest);
     case Command::NoMissDetail: return bestDetail(NoMissRecord, DetailOpener::NoMissBest);
     case Command::Overall: {
-        frmSougou screen(st.dataFolder, size, w);
+        FrmSougou screen(st.dataFolder, size, w);
         showModal(screen, w, r.placing);
         return true;
     }
     case Command::Totals: {
-        frmRireki screen(w, st.dataFolder, size);
+        FrmRireki screen(w, st.dataFolder, size);
         showModal(screen, w, r.placing);
         return true;
     }
     case Command::DailyHistory: {
-        frmAllRireki screen(st.dataFolder, st.clock->today(), r.mode, st.settings, w);
+        FrmAllRireki screen(st.dataFolder, st.clock->today(), r.mode, st.settings, w);
         showModal(screen, w, r.placing);
         return true;
     }
@@ -216,7 +216,7 @@ bool AppNavigator::openHeavy(const HeavyRequest& r) {
         run.laps[j] = ui::us(r.lapTexts[j]);
         run.lapLevels[j] = ui::us(r.lapLevels[j]);
     }
-    frmHeavy screen(m_state.dataFolder, m_state.clock->today(), run, r.caption, r.parent);
+    FrmHeavy screen(m_state.dataFolder, m_state.clock->today(), run, r.caption, r.parent);
     if (r.parent) {
         const QRect over = r.parent->frameGeometry();
         screen.move(over.center() - QPoint(screen.width() / 2, screen.height() / 2));

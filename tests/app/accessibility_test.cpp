@@ -82,21 +82,21 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndEveryDialogATitleOfItsOwn) {
     const std::vector<std::function<QDialog*()>> dialogs = {
         [&] { return new FormT(practice, dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals, 3); },
         [&] { return new Form10(practice, dir.path(), PracticeMode::LettersOnly, LetterCase::Capitals, 3); },
-        [&] { return new frmRireki(practice, dir.path(), 3); },
+        [&] { return new FrmRireki(practice, dir.path(), 3); },
         [&] { return new FormD(detail, practice); },
-        [&] { return new frmDialog(practice, 3); },
-        [&] { return new frmDialog2(practice, 3); },
-        [&] { return new frmKeikoku(practice); },
+        [&] { return new FrmDialog(practice, 3); },
+        [&] { return new FrmDialog2(practice, 3); },
+        [&] { return new FrmKeikoku(practice); },
         [&] { return new frmMiss(49, false, 3, practice); },
         [&] { return new frmKeikaTime({0, 0, 0}, 3, practice); },
         [&] {
-            return new frmMokuhyou(PracticeMode::LettersOnly, LetterCase::Capitals, noTarget, PaceValues{}, 30.0f, 3,
+            return new FrmMokuhyou(PracticeMode::LettersOnly, LetterCase::Capitals, noTarget, PaceValues{}, 30.0f, 3,
                                    3, practice);
         },
         [&] { return new FormSoufu(state, EntryAddresses{}, practice); },
-        [&] { return new frmSougou(dir.path(), 3, practice); },
-        [&] { return new frmAllRireki(dir.path(), {2026, 12, 13}, PracticeMode::LettersOnly, state.settings, practice); },
-        [&] { return new frmHeavy(dir.path(), {2026, 12, 13}, HeavyRunTexts{}, qs("大小のみ"), practice); },
+        [&] { return new FrmSougou(dir.path(), 3, practice); },
+        [&] { return new FrmAllRireki(dir.path(), {2026, 12, 13}, PracticeMode::LettersOnly, state.settings, practice); },
+        [&] { return new FrmHeavy(dir.path(), {2026, 12, 13}, HeavyRunTexts{}, qs("大小のみ"), practice); },
     };
     EXPECT_EQ(unnamedControls(practice), QStringList{});
     for (const auto& make : dialogs) {
@@ -104,7 +104,7 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndEveryDialogATitleOfItsOwn) {
         SCOPED_TRACE(d->metaObject()->className());
         EXPECT_EQ(unnamedControls(d.get()), QStringList{});
         // The result line takes the caption of its run when it is filled.
-        if (qobject_cast<frmDialog2*>(d.get())) continue;
+        if (qobject_cast<FrmDialog2*>(d.get())) continue;
         EXPECT_FALSE(d->windowTitle().isEmpty());
         EXPECT_NE(d->windowTitle(), qs("キーフォルン"));
     }

@@ -217,7 +217,7 @@ TEST_F(ScreenFit, RecordLists) {
             problems << check(top, size);
         }
     for (int size : kSizes) {
-        frmRireki totals(nullptr, data->dir.path(), size);
+        FrmRireki totals(nullptr, data->dir.path(), size);
         problems << check(totals, size);
     }
     EXPECT_TRUE(problems.isEmpty()) << report(problems);
@@ -244,10 +244,10 @@ TEST_F(ScreenFit, RecordDetail) {
 TEST_F(ScreenFit, AnalysisScreens) {
     QStringList problems;
     for (int size : kSizes) {
-        frmSougou overall(data->dir.path(), size);
+        FrmSougou overall(data->dir.path(), size);
         problems << check(overall, size);
         ProgramState s = state(size);
-        frmAllRireki history(data->dir.path(), data->today, M::AllKeys, s.settings);
+        FrmAllRireki history(data->dir.path(), data->today, M::AllKeys, s.settings);
         problems << check(history, size);
         HeavyRunTexts run;
         run.mode = M::AllKeys;
@@ -255,7 +255,7 @@ TEST_F(ScreenFit, AnalysisScreens) {
         run.grade = "J";
         run.laps = {"97.999", "97.999", "97.999", "97.999", "388.123"};
         run.lapLevels = {"J", "J", "J", "J", "J"};
-        frmHeavy heavy(data->dir.path(), data->today, run, QStringLiteral("キーフォルン"));
+        FrmHeavy heavy(data->dir.path(), data->today, run, QStringLiteral("キーフォルン"));
         problems << check(heavy, size);
     }
     EXPECT_TRUE(problems.isEmpty()) << report(problems);
@@ -268,16 +268,16 @@ TEST_F(ScreenFit, RankingScreens) {
         FormSoufu entry(s, EntryAddresses{QStringLiteral("entry.for.the.national.ranking@example.org"),
                                           QStringLiteral("https://example.org/ranking/entry/index.html")});
         problems << check(entry, size);
-        frmCopyOK copied(size);
+        FrmCopyOK copied(size);
         problems << check(copied, size);
-        frmMokuhyou target(M::AllKeys, LetterCase::Capitals, Target{}, PaceValues{}, 479.999f, 5, size);
+        FrmMokuhyou target(M::AllKeys, LetterCase::Capitals, Target{}, PaceValues{}, 479.999f, 5, size);
         problems << check(target, size);
         frmKeikaTime elapsed({-1, -1, -1}, size);
         problems << check(elapsed, size);
         frmMiss misses(49, true, size);
         problems << check(misses, size);
         const UserTimes times = readUserTimes(data->dir.path());
-        frmWebrkg ranking(
+        FrmWebrkg ranking(
             s,
             national::NationalRanking(national::parseRankingFile(*readFile(data->dir.path() / "KFlkg.csv")),
                                       times.current, times.reachable),
@@ -300,7 +300,7 @@ TEST_F(ScreenFit, PracticeScreensAndTheirDialogs) {
         }
         for (RankOutcome outcome : {RankOutcome::NotPlaced, RankOutcome::NewBest, RankOutcome::TopTie,
                                     RankOutcome::LowerTie, RankOutcome::LowerNoTie}) {
-            frmDialog dialog(nullptr, size);
+            FrmDialog dialog(nullptr, size);
             RankDialogInfo info;
             info.outcome = outcome;
             info.shownRank = outcome == RankOutcome::LowerTie || outcome == RankOutcome::LowerNoTie ? 100 : 15;
@@ -310,7 +310,7 @@ TEST_F(ScreenFit, PracticeScreensAndTheirDialogs) {
             dialog.setup(info);
             problems << check(dialog, size);
         }
-        frmDialog2 line(nullptr, size);
+        FrmDialog2 line(nullptr, size);
         line.setup({resultLineCaption(M::MixedCase, LetterCase::Capitals), resultLineRank(100, 100),
                     resultLineTime(479.999f), "J", resultLineMisses(49)});
         problems << check(line, size);
@@ -330,7 +330,7 @@ TEST_F(ScreenFit, GuideLoadingAndWarnings) {
         ProgramState s = state(size);
         AppNavigator navigator(s);
         PracticeScreen* practice = openPracticeScreen(s, navigator, M::AllKeys, 1500, 1200);
-        frmLoad load(practice);
+        FrmLoad load(practice);
         load.showCentred();
         problems << check(load, size);
         practice->close();
@@ -338,11 +338,11 @@ TEST_F(ScreenFit, GuideLoadingAndWarnings) {
     }
     for (std::string_view text : {kTooSlowMessage, kTooManyMissesMessage, kFirstMissMessage,
                                   std::string_view(kUnstableMessage)}) {
-        frmKeikoku warning;
+        FrmKeikoku warning;
         warning.setMessage(ui::qs(text));
         problems << check(warning, 0);
     }
-    frmKeikoku limit;
+    FrmKeikoku limit;
     limit.setMessage(ui::qs(missLimitMessage(48)));
     problems << check(limit, 0);
     EXPECT_TRUE(problems.isEmpty()) << report(problems);

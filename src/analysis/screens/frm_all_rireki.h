@@ -22,11 +22,11 @@ namespace kf {
 
 struct Settings;
 
-class frmAllRireki : public QDialog {
+class FrmAllRireki : public QDialog {
     Q_OBJECT
 public:
     // The filter and order are kept in settings slots 2 and 3 (in memory).
-    frmAllRireki(std::filesystem::path dataFolder, const Date& today, PracticeMode practising, Settings& settings,
+    FrmAllRireki(std::filesystem::path dataFolder, const Date& today, PracticeMode practising, Settings& settings,
                  QWidget* parent = nullptr);
 
     int filter() const { return m_filter; }
@@ -40,25 +40,26 @@ public:
     void chooseRow(int row);
     void showHelp();
 
-    QLabel* Label1 = nullptr;
-    std::array<QLabel*, 12> Label2{};
-    QListWidget* List1 = nullptr;
-    std::array<QLabel*, 1> Label12{};
-    QLabel* Label13 = nullptr;
-    std::array<QLabel*, 11> Label14{};  // 0 … 6, 9, 10
-    QLabel* Label5 = nullptr;
-    QListWidget* List5 = nullptr;
-    QListWidget* List2 = nullptr;
-    QListWidget* List4 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QLabel* Label6 = nullptr;
-    std::array<QLabel*, 2> Label8{};
-    std::array<QLabel*, 2> Label3{};
-    std::array<QLabel*, 24> Label4{};  // caption cells even, value cells odd
-    std::array<QLabel*, 12> Label9{};
-    std::array<QLabel*, 9> Label10{};  // 0 … 5, 7, 8
-    std::array<QLabel*, 4> Label11{};
-    QPushButton* Command1 = nullptr;
+    // The controls carry the earlier version's names as their objectName.
+    QLabel* listHeaderBand = nullptr;          // Label1
+    std::array<QLabel*, 12> listHeaders{};     // Label2(i)
+    QListWidget* historyList = nullptr;        // List1: the runs of the day
+    std::array<QLabel*, 1> averageBand{};      // Label12(0)
+    QLabel* averageCaption = nullptr;          // Label13: "Average"
+    std::array<QLabel*, 11> averageCells{};    // Label14(i): 0 … 6, 9, 10
+    QLabel* dayFilesCaption = nullptr;         // Label5
+    QListWidget* dayFileList = nullptr;        // List5: the daily history files
+    QListWidget* filterList = nullptr;         // List2: which modes
+    QListWidget* orderList = nullptr;          // List4
+    QPushButton* helpButton = nullptr;         // Command2: "?"
+    QLabel* recordNumberLabel = nullptr;       // Label6: "個別記録　Record No. …"
+    std::array<QLabel*, 2> recordWhen{};       // Label8(i): date and clock
+    std::array<QLabel*, 2> sectionCaptions{};  // Label3(i)
+    std::array<QLabel*, 24> recordCells{};     // Label4(i): caption cells even, value cells odd
+    std::array<QLabel*, 12> recordCaptions{};  // Label9(i)
+    std::array<QLabel*, 9> recordValues{};     // Label10(i): 0 … 5, 7, 8
+    std::array<QLabel*, 4> rankValues{};       // Label11(i)
+    QPushButton* okButton = nullptr;           // Command1
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,7 +76,7 @@ private:
     HistoryDay m_day;
     HistoryView m_view;
     std::vector<DayFile> m_days;
-    std::string m_selectedFile;  // List5's file; empty at opening
+    std::string m_selectedFile;  // the day file list's file; empty at opening
     int m_filter = 0;
     int m_order = 1;
     bool m_building = false;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 #include "analysis/screens/label_style.h"
 #include "ui/qt_bridge.h"
@@ -55,7 +56,7 @@ QElapsedTimer& monotonic() {
 
 }  // namespace
 
-frmHeavy::frmHeavy(std::filesystem::path dataFolder, const Date& today, const HeavyRunTexts& run,
+FrmHeavy::FrmHeavy(std::filesystem::path dataFolder, const Date& today, const HeavyRunTexts& run,
                    const QString& caption, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
@@ -74,36 +75,36 @@ frmHeavy::frmHeavy(std::filesystem::path dataFolder, const Date& today, const He
     };
 
     for (int c = 0; c < ColCount; ++c) {
-        Label1[c] = makeLabel(this, qs(kHeaders[c]), at(kColLeft[c], 120, kColWidth[c], 300), Qt::AlignCenter);
-        Label1[c]->setFrameShape(QFrame::Panel);
-        Label1[c]->setFrameShadow(QFrame::Raised);
+        headers[c] = makeLabel(this, qs(kHeaders[c]), at(kColLeft[c], 120, kColWidth[c], 300), Qt::AlignCenter);
+        headers[c]->setFrameShape(QFrame::Panel);
+        headers[c]->setFrameShadow(QFrame::Raised);
     }
-    Label1[TimeB]->setToolTip(QStringLiteral("Press Number"));
+    headers[TimeB]->setToolTip(QStringLiteral("Press Number"));
     static constexpr const char* kRowNames[11] = {"全", "1", "2", "3", "4", "5", "", "", "", "参", ""};
     for (int row : kShownRows) {
-        lblLap[row] =
+        rowCaptions[row] =
             makeLabel(this, qs(kRowNames[row]), at(kColLeft[Row], rowY(row), 300, kRowHeight), Qt::AlignCenter);
-        lblTime[row] = cell(Time, row, right);
-        lblLv[row] = cell(Lv, row, Qt::AlignCenter);
-        lblSpeed[row] = cell(Speed, row, right);
+        timeCells[row] = cell(Time, row, right);
+        levelCells[row] = cell(Lv, row, Qt::AlignCenter);
+        speedCells[row] = cell(Speed, row, right);
         if (row >= 1 && row <= 5) {
-            lblPA[row] = cell(PA, row, right);
-            lblJunA[row] = cell(JunA, row, right);
+            shareACells[row] = cell(PA, row, right);
+            rankACells[row] = cell(JunA, row, right);
         }
-        lblPB[row] = cell(PB, row, right);
-        lblJunB[row] = cell(JunB, row, right);
-        lblTimeB[row] = cell(TimeB, row, right);
-        lblLvB[row] = cell(LvB, row, Qt::AlignCenter);
-        lblSpeedB[row] = cell(SpeedB, row, right);
-        lblJunC[row] = cell(JunC, row, right);
+        shareBCells[row] = cell(PB, row, right);
+        rankBCells[row] = cell(JunB, row, right);
+        bestTimeCells[row] = cell(TimeB, row, right);
+        bestLevelCells[row] = cell(LvB, row, Qt::AlignCenter);
+        bestSpeedCells[row] = cell(SpeedB, row, right);
+        bestRankCells[row] = cell(JunC, row, right);
     }
     for (int row : {9, 10}) {
-        lblLap[row + 2] = makeLabel(this, {}, at(420, rowY(row), 750, kRowHeight));
-        lblLap[row + 2]->setFont(ui::makeFont(qs("ＭＳ Ｐゴシック"), 8));
+        rowCaptions[row + 2] = makeLabel(this, {}, at(420, rowY(row), 750, kRowHeight));
+        rowCaptions[row + 2]->setFont(ui::makeFont(qs("ＭＳ Ｐゴシック"), 8));
     }
     for (int j = 1; j <= 5; ++j) {
-        lblRekidai[j] = makeLabel(this, {}, at(kColLeft[Time] - 180, rowY(j), 180, kRowHeight), Qt::AlignCenter);
-        lblRekidai[j]->hide();
+        allTimeMarks[j] = makeLabel(this, {}, at(kColLeft[Time] - 180, rowY(j), 180, kRowHeight), Qt::AlignCenter);
+        allTimeMarks[j]->hide();
     }
     // A line between the laps and the rows of the projections.
     auto* line = new QFrame(this);
@@ -111,71 +112,89 @@ frmHeavy::frmHeavy(std::filesystem::path dataFolder, const Date& today, const He
     line->setGeometry(at(120, rowY(9) - 30, kWidth - 240, 30));
 
     const double bottom = rowY(10) + kRowHeight + 240;
-    Command1 = new QPushButton(qs("データ取得"), this);
-    Command1->setGeometry(at(120, bottom, 1500, 420));
+    gatherButton = new QPushButton(qs("データ取得"), this);
+    gatherButton->setGeometry(at(120, bottom, 1500, 420));
     for (int i = 0; i < 15; ++i) {
-        Shape1[i] = new QFrame(this);
-        Shape1[i]->setFrameShape(QFrame::Box);
-        Shape1[i]->setGeometry(at(1800 + i * 240, bottom + 90, 210, 240));
+        progressSquares[i] = new QFrame(this);
+        progressSquares[i]->setFrameShape(QFrame::Box);
+        progressSquares[i]->setGeometry(at(1800 + i * 240, bottom + 90, 210, 240));
     }
-    lbl1 = makeLabel(this, qs("打切り"), at(5550, bottom, 750, 420), right);
-    lblNo = makeLabel(this, {}, at(6330, bottom, 900, 420), right);
-    lbl2 = makeLabel(this, qs("回"), at(7260, bottom, 300, 420));
-    Command2 = new QPushButton(qs("閉じる"), this);
-    Command2->setGeometry(at(8700, bottom, 1500, 420));
-    for (QPushButton* b : {Command1, Command2}) b->setAutoDefault(false);
+    cutOffCaption = makeLabel(this, qs("打切り"), at(5550, bottom, 750, 420), right);
+    runCountLabel = makeLabel(this, {}, at(6330, bottom, 900, 420), right);
+    runsUnit = makeLabel(this, qs("回"), at(7260, bottom, 300, 420));
+    closeButton = new QPushButton(qs("閉じる"), this);
+    closeButton->setGeometry(at(8700, bottom, 1500, 420));
+    for (QPushButton* b : {gatherButton, closeButton}) b->setAutoDefault(false);
     setFixedSize(ui::px(kWidth), ui::px(kHeight));
+    using analysis_ui::nameAs, analysis_ui::nameEach;
+    const std::pair<const std::array<QLabel*, kHeavyRows>*, const char*> cellNames[] = {
+        {&timeCells, "lblTime"},        {&levelCells, "lblLv"},       {&speedCells, "lblSpeed"},
+        {&shareACells, "lblPA"},        {&rankACells, "lblJunA"},     {&shareBCells, "lblPB"},
+        {&rankBCells, "lblJunB"},       {&bestTimeCells, "lblTimeB"}, {&bestLevelCells, "lblLvB"},
+        {&bestSpeedCells, "lblSpeedB"}, {&bestRankCells, "lblJunC"},
+    };
+    for (const auto& [cells, earlier] : cellNames) nameEach(*cells, earlier);
+    nameEach(rowCaptions, "lblLap");
+    nameEach(allTimeMarks, "lblRekidai");
+    nameEach(headers, "Label1");
+    nameEach(progressSquares, "Shape1");
+    nameAs(cutOffCaption, "lbl1");
+    nameAs(runCountLabel, "lblNo");
+    nameAs(runsUnit, "lbl2");
+    nameAs(gatherButton, "Command1");
+    nameAs(closeButton, "Command2");
 
-    connect(Command1, &QPushButton::clicked, this, &frmHeavy::GatherHeavyData);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(gatherButton, &QPushButton::clicked, this, &FrmHeavy::GatherHeavyData);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     m_view = heavyRunSide(run);
     render();
-    Command1->setFocus();
+    gatherButton->setFocus();
 }
 
-void frmHeavy::render() {
+void FrmHeavy::render() {
     for (int row : kShownRows) {
         const HeavyRow& r = m_view.rows[static_cast<std::size_t>(row)];
-        lblTime[row]->setText(qs(r.time));
-        analysis_ui::showLevel(lblLv[row], r.level, 9);
-        lblSpeed[row]->setText(qs(r.speed));
-        if (lblPA[row]) {
-            lblPA[row]->setText(qs(r.pa));
-            lblJunA[row]->setText(qs(r.junA));
-            paint(lblPA[row], r.paInk);
-            paint(lblJunA[row], r.junAInk);
+        timeCells[row]->setText(qs(r.time));
+        analysis_ui::showLevel(levelCells[row], r.level, 9);
+        speedCells[row]->setText(qs(r.speed));
+        if (shareACells[row]) {
+            shareACells[row]->setText(qs(r.pa));
+            rankACells[row]->setText(qs(r.junA));
+            paint(shareACells[row], r.paInk);
+            paint(rankACells[row], r.junAInk);
         }
-        lblPB[row]->setText(qs(r.pb));
-        lblJunB[row]->setText(qs(r.junB));
-        paint(lblPB[row], r.pbInk);
-        paint(lblJunB[row], r.junBInk);
-        lblTimeB[row]->setText(qs(r.timeB));
-        analysis_ui::showLevel(lblLvB[row], r.levelB, 9);
-        lblSpeedB[row]->setText(qs(r.speedB));
-        lblJunC[row]->setText(qs(r.junC));
-        lblJunC[row]->setAlignment((r.junCLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-        for (QLabel* l : {lblTimeB[row], lblLvB[row], lblSpeedB[row], lblJunC[row]}) paint(l, r.bestInk);
+        shareBCells[row]->setText(qs(r.pb));
+        rankBCells[row]->setText(qs(r.junB));
+        paint(shareBCells[row], r.pbInk);
+        paint(rankBCells[row], r.junBInk);
+        bestTimeCells[row]->setText(qs(r.timeB));
+        analysis_ui::showLevel(bestLevelCells[row], r.levelB, 9);
+        bestSpeedCells[row]->setText(qs(r.speedB));
+        bestRankCells[row]->setText(qs(r.junC));
+        bestRankCells[row]->setAlignment((r.junCLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        for (QLabel* l : {bestTimeCells[row], bestLevelCells[row], bestSpeedCells[row], bestRankCells[row]})
+            paint(l, r.bestInk);
     }
-    lblLap[11]->setText(qs(m_view.without1));
-    lblLap[12]->setText(qs(m_view.without2));
+    rowCaptions[11]->setText(qs(m_view.without1));
+    rowCaptions[12]->setText(qs(m_view.without2));
     for (int j = 1; j <= 5; ++j) {
-        lblRekidai[j]->setText(qs(m_view.marks[static_cast<std::size_t>(j)]));
-        lblRekidai[j]->setVisible(!m_view.marks[static_cast<std::size_t>(j)].empty());
+        allTimeMarks[j]->setText(qs(m_view.marks[static_cast<std::size_t>(j)]));
+        allTimeMarks[j]->setVisible(!m_view.marks[static_cast<std::size_t>(j)].empty());
     }
-    lblNo->setText(qs(m_view.runCount));
-    Label1[TimeB]->setText(qs(m_view.bestHeader));
+    runCountLabel->setText(qs(m_view.runCount));
+    headers[TimeB]->setText(qs(m_view.bestHeader));
 }
 
-void frmHeavy::light(int rect) {
-    if (rect < 0 || rect >= static_cast<int>(Shape1.size())) return;
-    analysis_ui::setBack(Shape1[static_cast<std::size_t>(rect)], kLit);
-    Shape1[static_cast<std::size_t>(rect)]->repaint();
+void FrmHeavy::light(int rect) {
+    if (rect < 0 || rect >= static_cast<int>(progressSquares.size())) return;
+    analysis_ui::setBack(progressSquares[static_cast<std::size_t>(rect)], kLit);
+    progressSquares[static_cast<std::size_t>(rect)]->repaint();
 }
 
 // Lets the window repaint and take a close while the files are read; at most
 // every 20 ms, so a long scan spends its time reading.
-bool frmHeavy::keepGoing() {
+bool FrmHeavy::keepGoing() {
     const qint64 now = monotonic().elapsed();
     if (now - m_lastYield >= 20) {
         m_lastYield = now;
@@ -184,11 +203,11 @@ bool frmHeavy::keepGoing() {
     return !m_cancel;
 }
 
-void frmHeavy::GatherHeavyData() {
+void FrmHeavy::GatherHeavyData() {
     if (m_phase != Phase::Opened) return;
     m_phase = Phase::Gathering;
-    Command1->setEnabled(false);
-    Command2->setEnabled(false);
+    gatherButton->setEnabled(false);
+    closeButton->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     GatherEvents events;
     events.progress = [this](int rect) {
@@ -215,8 +234,8 @@ void frmHeavy::GatherHeavyData() {
     if (result.usedCache) light(8);
     QApplication::restoreOverrideCursor();
     m_phase = Phase::Gathered;
-    Command2->setEnabled(true);
-    Command2->setFocus();
+    closeButton->setEnabled(true);
+    closeButton->setFocus();
 
     if (!result.zeroLapFiles.empty()) {
         // Once for the whole scan, naming the files (the first twenty).
@@ -230,9 +249,8 @@ void frmHeavy::GatherHeavyData() {
     }
     if (!result.damagedOriginal.empty()) {
         // Told when read: the file is kept, the statistics came from the history.
-        const QString kept = result.damagedCache
-                                 ? qs("「%1」として残しました。").arg(qs(*result.damagedCache))
-                                 : qs("別の名前で残せなかったため、そのまま残しています。");
+        const QString kept = result.damagedCache ? qs("「%1」として残しました。").arg(qs(*result.damagedCache))
+                                                 : qs("別の名前で残せなかったため、そのまま残しています。");
         QMessageBox::warning(this, windowTitle(),
                              qs("補足データの保存ファイル「%1」が壊れていたため、履歴をすべて読み直しました。\n"
                                 "壊れていたファイルは%2")
@@ -243,7 +261,7 @@ void frmHeavy::GatherHeavyData() {
                              qs("補足データの保存ファイルを書き込めませんでした。次回も履歴をすべて読み込みます。"));
 }
 
-void frmHeavy::keyPressEvent(QKeyEvent* event) {
+void FrmHeavy::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key >= Qt::Key_0 && key <= Qt::Key_9) {
         if (m_phase == Phase::Gathered && ShowBestRecordN(m_view, m_lists, key - Qt::Key_0)) render();
@@ -252,13 +270,13 @@ void frmHeavy::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void frmHeavy::reject() {
+void FrmHeavy::reject() {
     // Escape works like "閉じる", which is disabled while gathering.
     if (m_phase == Phase::Gathering) return;
     QDialog::reject();
 }
 
-void frmHeavy::closeEvent(QCloseEvent* event) {
+void FrmHeavy::closeEvent(QCloseEvent* event) {
     if (m_phase == Phase::Gathering) {
         // The old cache is still in place: stop reading and close.
         m_cancel = true;

@@ -16,31 +16,41 @@ class QPushButton;
 
 namespace kf {
 
-class frmHeavy : public QDialog {
+class FrmHeavy : public QDialog {
     Q_OBJECT
 public:
-    frmHeavy(std::filesystem::path dataFolder, const Date& today, const HeavyRunTexts& run, const QString& caption,
+    FrmHeavy(std::filesystem::path dataFolder, const Date& today, const HeavyRunTexts& run, const QString& caption,
              QWidget* parent = nullptr);
 
     enum class Phase { Opened, Gathering, Gathered };
     Phase phase() const { return m_phase; }
     const HeavyView& view() const { return m_view; }
 
-    // Command1 "データ取得".
+    // The gather button, "データ取得".
     void GatherHeavyData();
 
-    // Row labels lblLap(0 … 12) and the cells of rows 0 … 5, 9, 10.
-    std::array<QLabel*, 13> lblLap{};
-    std::array<QLabel*, kHeavyRows> lblTime{}, lblLv{}, lblSpeed{}, lblPA{}, lblJunA{}, lblPB{}, lblJunB{};
-    std::array<QLabel*, kHeavyRows> lblTimeB{}, lblLvB{}, lblSpeedB{}, lblJunC{};
-    std::array<QLabel*, 6> lblRekidai{};
-    std::array<QLabel*, 12> Label1{};
-    std::array<QFrame*, 15> Shape1{};
-    QLabel* lbl1 = nullptr;
-    QLabel* lblNo = nullptr;
-    QLabel* lbl2 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
+    // The controls carry the earlier version's names as their objectName
+    // ("lblTime(3)"). Row captions 0 … 12; the cells of rows 0 … 5, 9, 10.
+    std::array<QLabel*, 13> rowCaptions{};             // lblLap
+    std::array<QLabel*, kHeavyRows> timeCells{};       // lblTime: this run
+    std::array<QLabel*, kHeavyRows> levelCells{};      // lblLv
+    std::array<QLabel*, kHeavyRows> speedCells{};      // lblSpeed
+    std::array<QLabel*, kHeavyRows> shareACells{};     // lblPA: ％(a)
+    std::array<QLabel*, kHeavyRows> rankACells{};      // lblJunA: 順(a)
+    std::array<QLabel*, kHeavyRows> shareBCells{};     // lblPB: ％(b)
+    std::array<QLabel*, kHeavyRows> rankBCells{};      // lblJunB: 順(b)
+    std::array<QLabel*, kHeavyRows> bestTimeCells{};   // lblTimeB: the best side
+    std::array<QLabel*, kHeavyRows> bestLevelCells{};  // lblLvB
+    std::array<QLabel*, kHeavyRows> bestSpeedCells{};  // lblSpeedB
+    std::array<QLabel*, kHeavyRows> bestRankCells{};   // lblJunC
+    std::array<QLabel*, 6> allTimeMarks{};             // lblRekidai
+    std::array<QLabel*, 12> headers{};                 // Label1: the column headers
+    std::array<QFrame*, 15> progressSquares{};         // Shape1
+    QLabel* cutOffCaption = nullptr;                   // lbl1: "打切り"
+    QLabel* runCountLabel = nullptr;                   // lblNo
+    QLabel* runsUnit = nullptr;                        // lbl2: "回"
+    QPushButton* gatherButton = nullptr;               // Command1: "データ取得"
+    QPushButton* closeButton = nullptr;                // Command2
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -15,40 +15,41 @@ class QPushButton;
 
 namespace kf {
 
-class frmSougou : public QDialog {
+class FrmSougou : public QDialog {
     Q_OBJECT
 public:
     // screenSize: settings slot 102.
-    frmSougou(std::filesystem::path dataFolder, int screenSize, QWidget* parent = nullptr);
+    FrmSougou(std::filesystem::path dataFolder, int screenSize, QWidget* parent = nullptr);
 
     SougouVariant variant() const { return m_variant; }
     void showVariant(SougouVariant variant);
     double scale() const { return m_s; }
 
-    QGroupBox* Frame2 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    std::array<QLabel*, 12> Label2{};  // 0 … 3 colour bars, 8 … 11 mode names
-    std::array<QLabel*, 4> lblTopTime{};
-    std::array<QLabel*, 4> Label3{};
-    std::array<QLabel*, 7> lblTopLevel{};  // 0 … 3 modes, 5 higher, 6 lower
-    std::array<QLabel*, 4> lblPoint{};
-    std::array<QLabel*, 5> Label4{};
-    std::array<QLabel*, 4> lblDate{};
-    std::array<QLabel*, 4> Label11{};
-    std::array<QLabel*, 2> Label14{};
-    QLabel* Label1 = nullptr;  // overall points
-    QLabel* Label13 = nullptr;
-    QLabel* Label12 = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    std::array<QLabel*, 2> Label8{};
-    std::array<QLabel*, 2> Label9{};
-    std::array<QLabel*, 2> lblSougoLebel{};
-    QFrame* Line1 = nullptr;
-    QFrame* Line2 = nullptr;
-    QFrame* Line3 = nullptr;
-    QPushButton* Command1 = nullptr;
+    // The controls carry the earlier version's names as their objectName.
+    QGroupBox* modesFrame = nullptr;              // Frame2: the four modes
+    QGroupBox* overallFrame = nullptr;            // Frame1: points and level over all modes
+    std::array<QLabel*, 12> modeBands{};          // Label2(i): 0 … 3 colour bars, 8 … 11 mode names
+    std::array<QLabel*, 4> modeTimes{};           // lblTopTime(i)
+    std::array<QLabel*, 4> secondsUnits{};        // Label3(i): "秒"
+    std::array<QLabel*, 7> levelTexts{};          // lblTopLevel(i): 0 … 3 modes, 5 higher, 6 lower
+    std::array<QLabel*, 4> modePoints{};          // lblPoint(i)
+    std::array<QLabel*, 5> pointCaptions{};       // Label4(i): "ポイント", 4 "【ポイント】"
+    std::array<QLabel*, 4> modeDates{};           // lblDate(i)
+    std::array<QLabel*, 4> categories{};          // Label11(i)
+    std::array<QLabel*, 2> hints{};               // Label14(1): the [F2] hint
+    QLabel* overallPointsLabel = nullptr;         // Label1
+    QLabel* latestDateLabel = nullptr;            // Label13
+    QLabel* levelCaption = nullptr;               // Label12: "【レベル】"
+    QLabel* messageLabel = nullptr;               // Label10
+    QLabel* scaleMarker = nullptr;                // Label6: "▼"
+    QLabel* toNextCaption = nullptr;              // Label7: "上のレベルまであと"
+    std::array<QLabel*, 2> pointsNeededLabels{};  // Label8(i): the points and "ポイント"
+    std::array<QLabel*, 2> levelBoxes{};          // Label9(i): left and right of the scale
+    std::array<QLabel*, 2> overallLevels{};       // lblSougoLebel(i), one in each box
+    QFrame* scaleLine = nullptr;                  // Line1
+    QFrame* scaleLeftTick = nullptr;              // Line2
+    QFrame* scaleRightTick = nullptr;             // Line3
+    QPushButton* okButton = nullptr;              // Command1
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -71,7 +71,7 @@ void PracticeScreenPrivate::toggleGuide() {
 }
 
 void PracticeScreenPrivate::openTargetDialog() {
-    frmMokuhyou dialog(mode, letterCase(), target, pace, table[0].time, dotSize, size(), q);
+    FrmMokuhyou dialog(mode, letterCase(), target, pace, table[0].time, dotSize, size(), q);
     dialog.placeOver(q->frameGeometry());
     if (dialog.exec() != QDialog::Accepted) return;
     const auto& r = dialog.choice();

@@ -489,6 +489,6 @@ void PracticeScreenPrivate::inputMethodOff() {
     if (QInputMethod* im = QGuiApplication::inputMethod()) im->reset();
 }
 
-void PracticeScreenPrivate::warning(std::string_view text) { frmKeikoku::warn(q, qs(text)); }
+void PracticeScreenPrivate::warning(std::string_view text) { FrmKeikoku::warn(q, qs(text)); }
 
 }  // namespace kf

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QUrl>
 #include <QValidator>
+#include <utility>
 
 #include "core/screen_size.h"
 #include "ui/desktop_open.h"
@@ -64,7 +65,7 @@ public:
 double sizeFactor(int screenSize) { return size_scale::kEntry.at(screenSize); }
 
 void showCopyNotice(int screenSize, QWidget* parent) {
-    frmCopyOK notice(screenSize, parent);
+    FrmCopyOK notice(screenSize, parent);
     if (parent) ui::place(&notice, parent, ui::Placing::Centred);
     notice.exec();
 }
@@ -112,19 +113,19 @@ FormSoufu::FormSoufu(ProgramState& state, const EntryAddresses& addresses, QWidg
     m_values = national::entryValues(readEntryInput(state.dataFolder));
     build(state.settings.screenSize());
 
-    Text2->setText(qs(state.recordEntry.handle));
-    Text1->setPlainText(qs(national::previewText(m_values, state.recordEntry.handle)));
-    Option1[state.recordEntry.mailerChoice == 1 ? 1 : 0]->setChecked(true);
-    Option2[state.recordEntry.entryType == 1 ? 1 : 0]->setChecked(true);
+    handleBox->setText(qs(state.recordEntry.handle));
+    entryPreview->setPlainText(qs(national::previewText(m_values, state.recordEntry.handle)));
+    mailerOptions[state.recordEntry.mailerChoice == 1 ? 1 : 0]->setChecked(true);
+    entryTypeOptions[state.recordEntry.entryType == 1 ? 1 : 0]->setChecked(true);
     optionsChanged();
-    for (QRadioButton* b : {Option1[0], Option1[1]})
+    for (QRadioButton* b : {mailerOptions[0], mailerOptions[1]})
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
             if (!on) return;
             // The mailer choice is kept as soon as it is made.
-            m_state.recordEntry.mailerChoice = Option1[1]->isChecked() ? 1 : 0;
+            m_state.recordEntry.mailerChoice = mailerOptions[1]->isChecked() ? 1 : 0;
             optionsChanged();
         });
-    for (QRadioButton* b : {Option2[0], Option2[1]})
+    for (QRadioButton* b : {entryTypeOptions[0], entryTypeOptions[1]})
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
             if (on) optionsChanged();
         });
@@ -144,123 +145,155 @@ void FormSoufu::build(int screenSize) {
 
     // The first line is four labels, so that the struck-through part can be its own.
     const bool small = screenSize == 4;
-    Label5 = label("下記アドレスをクリックすると、", this);
-    Label4 = label("メールソフトが立ち上がると同時に", this);
-    Label6 = label(small ? "記録と掲載名がクリップボードにコピー" : "記録と掲載名がクリップボードにコピーされ", this);
-    Label3 = label(small ? "されます。" : "ます。", this);
+    clickLead = label("下記アドレスをクリックすると、", this);
+    mailerStarts = label("メールソフトが立ち上がると同時に", this);
+    copiedLead =
+        label(small ? "記録と掲載名がクリップボードにコピー" : "記録と掲載名がクリップボードにコピーされ", this);
+    copiedEnd = label(small ? "されます。" : "ます。", this);
     int x = ui::px(240 * s);
-    for (QLabel* l : {Label5, Label4, Label6, Label3}) {
+    for (QLabel* l : {clickLead, mailerStarts, copiedLead, copiedEnd}) {
         const int w = l->sizeHint().width();
         l->setGeometry(x, ui::px(150 * s), w, ui::px(285 * s));
         x += w;
     }
-    Label2 = label(m_addresses.mail.isEmpty()
-                       ? "送付先が未設定のため、メールソフトは起動しません。記録等を貼り付けて送ってください。"
-                       : "メールソフトが起動したら、メール本文に記録等を貼り付けて送信してください。",
-                   this);
-    Label2->setGeometry(at(240, 480, 10900, 285));
-    setInk(Label2, kRed);
+    pasteNote = label(m_addresses.mail.isEmpty()
+                          ? "送付先が未設定のため、メールソフトは起動しません。記録等を貼り付けて送ってください。"
+                          : "メールソフトが起動したら、メール本文に記録等を貼り付けて送信してください。",
+                      this);
+    pasteNote->setGeometry(at(240, 480, 10900, 285));
+    setInk(pasteNote, kRed);
 
-    Label9 = label("click →", this);
-    Label9->setGeometry(at(240, 900, 900, 300));
-    Label1 = new QLabel(this);
+    clickArrow = label("click →", this);
+    clickArrow->setGeometry(at(240, 900, 900, 300));
+    mailLink = new QLabel(this);
     QFont link = ui::makeFont(QStringLiteral("ＭＳ Ｐゴシック"), 11 * s);
     link.setUnderline(true);
-    Label1->setFont(link);
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setText(QStringLiteral("E-mail : ") +
-                    (m_addresses.mail.isEmpty() ? qs("（送付先アドレスは未設定です）") : m_addresses.mail));
-    Label1->setGeometry(at(1140, 840, 7200, 375));
-    Label1->setToolTip(qs(" クリック！"));
+    mailLink->setFont(link);
+    mailLink->setTextFormat(Qt::PlainText);
+    mailLink->setText(QStringLiteral("E-mail : ") +
+                      (m_addresses.mail.isEmpty() ? qs("（送付先アドレスは未設定です）") : m_addresses.mail));
+    mailLink->setGeometry(at(1140, 840, 7200, 375));
+    mailLink->setToolTip(qs(" クリック！"));
 
-    Label7 = label("掲載名（ハンドル名）　：", this);
-    Label7->setGeometry(at(240, 1395, 2160, 285));
-    Text2 = new QLineEdit(this);
-    Text2->setGeometry(at(2400, 1350, 2580, 375));
+    handleCaption = label("掲載名（ハンドル名）　：", this);
+    handleCaption->setGeometry(at(240, 1395, 2160, 285));
+    handleBox = new QLineEdit(this);
+    handleBox->setGeometry(at(2400, 1350, 2580, 375));
     // The box stops where the notice says. An edit past the limit is taken
     // back; a longer handle stored by an earlier version can still be shortened.
-    Text2->setValidator(new HandleValidator(Text2));
-    Text2->setAccessibleName(qs("掲載名（ハンドル名）"));
+    handleBox->setValidator(new HandleValidator(handleBox));
+    handleBox->setAccessibleName(qs("掲載名（ハンドル名）"));
 
-    Frame2 = new QGroupBox(this);
-    Frame2->setGeometry(at(5160, 1230, 2040, 540));
-    Option2[0] = new QRadioButton(qs("新規"), Frame2);
-    Option2[1] = new QRadioButton(qs("更新"), Frame2);
-    Option2[0]->setGeometry(at(150, 165, 840, 285));
-    Option2[1]->setGeometry(at(1080, 165, 840, 285));
-    Label13 = label("← 新規・更新の選択を間違えないように！", this);
-    Label13->setGeometry(at(7320, 1395, 3900, 285));
+    entryTypeFrame = new QGroupBox(this);
+    entryTypeFrame->setGeometry(at(5160, 1230, 2040, 540));
+    entryTypeOptions[0] = new QRadioButton(qs("新規"), entryTypeFrame);
+    entryTypeOptions[1] = new QRadioButton(qs("更新"), entryTypeFrame);
+    entryTypeOptions[0]->setGeometry(at(150, 165, 840, 285));
+    entryTypeOptions[1]->setGeometry(at(1080, 165, 840, 285));
+    entryTypeWarning = label("← 新規・更新の選択を間違えないように！", this);
+    entryTypeWarning->setGeometry(at(7320, 1395, 3900, 285));
 
-    Text1 = new QPlainTextEdit(this);
-    Text1->setGeometry(at(240, 1920, 6720, 2640));
-    Text1->setFont(font);
-    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text1->setAccessibleName(qs("エントリーの文面"));
-    Text1->setEnabled(false);
+    entryPreview = new QPlainTextEdit(this);
+    entryPreview->setGeometry(at(240, 1920, 6720, 2640));
+    entryPreview->setFont(font);
+    entryPreview->setLineWrapMode(QPlainTextEdit::NoWrap);
+    entryPreview->setAccessibleName(qs("エントリーの文面"));
+    entryPreview->setEnabled(false);
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setGeometry(at(7200, 1920, 3960, 1080));
-    Option1[0] = new QRadioButton(qs("メーラーを自動起動させる"), Frame1);
-    Option1[1] = new QRadioButton(qs("メーラーを手動で起動する"), Frame1);
-    Option1[0]->setGeometry(at(180, 210, 3600, 300));
-    Option1[1]->setGeometry(at(180, 600, 3600, 300));
+    mailerFrame = new QGroupBox(this);
+    mailerFrame->setGeometry(at(7200, 1920, 3960, 1080));
+    mailerOptions[0] = new QRadioButton(qs("メーラーを自動起動させる"), mailerFrame);
+    mailerOptions[1] = new QRadioButton(qs("メーラーを手動で起動する"), mailerFrame);
+    mailerOptions[0]->setGeometry(at(180, 210, 3600, 300));
+    mailerOptions[1]->setGeometry(at(180, 600, 3600, 300));
 
-    Command1 = new QPushButton(qs("ｷｬﾝｾﾙ"), this);
-    Command1->setGeometry(at(8520, 4080, 1335, 420));
-    Command1->setAutoDefault(false);
-    connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
+    cancelButton = new QPushButton(qs("ｷｬﾝｾﾙ"), this);
+    cancelButton->setGeometry(at(8520, 4080, 1335, 420));
+    cancelButton->setAutoDefault(false);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    Frame3 = new QGroupBox(qs("お願い"), this);
-    Frame3->setGeometry(at(240, 4740, 10920, 2700));
+    requestFrame = new QGroupBox(qs("お願い"), this);
+    requestFrame->setGeometry(at(240, 4740, 10920, 2700));
     auto note = [&](const char* text, double top, double height) {
-        QLabel* l = label(text, Frame3);
+        QLabel* l = label(text, requestFrame);
         l->setWordWrap(true);
         l->setGeometry(at(180, top, 10560, height));
         return l;
     };
-    Label10 = note(
+    firstTimeNote = note(
         "　ネットランキングに初めて参加される方は、必ず下のＵＲＬにアクセスして参加者リストをご覧になってください。",
         300, 540);
-    Label11[0] = note(
+    handleNotes[0] = note(
         "　参加者リストに、普段お使いのハンドル名がすでに登録されていた場合は、登録されていないＨＮを考えて"
         "入力してください。",
         840, 540);
-    Label8 = new QLabel(Frame3);
+    pageLink = new QLabel(requestFrame);
     QFont pageFont = font;
     pageFont.setUnderline(true);
-    Label8->setFont(pageFont);
-    Label8->setTextFormat(Qt::PlainText);
-    Label8->setText(m_addresses.page.isEmpty() ? qs("（参加方法のページは未設定です）") : m_addresses.page);
-    Label8->setGeometry(at(480, 1395, 8000, 285));
-    Label8->setEnabled(!m_addresses.page.isEmpty());
-    Label11[1] = note(
+    pageLink->setFont(pageFont);
+    pageLink->setTextFormat(Qt::PlainText);
+    pageLink->setText(m_addresses.page.isEmpty() ? qs("（参加方法のページは未設定です）") : m_addresses.page);
+    pageLink->setGeometry(at(480, 1395, 8000, 285));
+    pageLink->setEnabled(!m_addresses.page.isEmpty());
+    handleNotes[1] = note(
         "　掲載名（ＨＮ）は、ランキングのレイアウトの都合上、半角英数１５文字以内、全角日本語１０文字以内で入力して"
         "ください。",
         1740, 540);
-    Label12 = note("　記録を送信する前に、必ず「参加方法」等もお読みください。", 2280, 300);
+    readFirstNote = note("　記録を送信する前に、必ず「参加方法」等もお読みください。", 2280, 300);
+
+    // The earlier version's control names, by which tests and its readers find them.
+    const std::pair<QWidget*, const char*> earlierNames[] = {
+        {clickLead, "Label5"},
+        {mailerStarts, "Label4"},
+        {copiedLead, "Label6"},
+        {copiedEnd, "Label3"},
+        {pasteNote, "Label2"},
+        {clickArrow, "Label9"},
+        {mailLink, "Label1"},
+        {handleCaption, "Label7"},
+        {handleBox, "Text2"},
+        {entryPreview, "Text1"},
+        {requestFrame, "Frame3"},
+        {firstTimeNote, "Label10"},
+        {handleNotes[0], "Label11(0)"},
+        {handleNotes[1], "Label11(1)"},
+        {pageLink, "Label8"},
+        {readFirstNote, "Label12"},
+        {entryTypeFrame, "Frame2"},
+        {entryTypeOptions[0], "Option2(0)"},
+        {entryTypeOptions[1], "Option2(1)"},
+        {entryTypeWarning, "Label13"},
+        {mailerFrame, "Frame1"},
+        {mailerOptions[0], "Option1(0)"},
+        {mailerOptions[1], "Option1(1)"},
+        {cancelButton, "Command1"},
+    };
+    for (const auto& [widget, name] : earlierNames) widget->setObjectName(QLatin1String(name));
 
     setMouseTracking(true);
-    Frame3->setMouseTracking(true);
-    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label8), static_cast<QWidget*>(this),
-                       static_cast<QWidget*>(Frame3)})
+    requestFrame->setMouseTracking(true);
+    for (QWidget* w : {static_cast<QWidget*>(mailLink), static_cast<QWidget*>(pageLink), static_cast<QWidget*>(this),
+                       static_cast<QWidget*>(requestFrame)})
         w->installEventFilter(this);
-    setLinkHover(Label1, false);
-    setLinkHover(Label8, false);
+    setLinkHover(mailLink, false);
+    setLinkHover(pageLink, false);
     setFixedSize(ui::px(kInnerWidth * s), ui::px(kInnerHeight * s));
 }
 
 void FormSoufu::optionsChanged() {
     const QColor normal = QApplication::palette().color(QPalette::WindowText);
     for (int i = 0; i < 2; ++i) {
-        setInk(Option1[static_cast<std::size_t>(i)], Option1[static_cast<std::size_t>(i)]->isChecked() ? kRed : normal);
-        setInk(Option2[static_cast<std::size_t>(i)], Option2[static_cast<std::size_t>(i)]->isChecked() ? kRed : normal);
+        setInk(mailerOptions[static_cast<std::size_t>(i)],
+               mailerOptions[static_cast<std::size_t>(i)]->isChecked() ? kRed : normal);
+        setInk(entryTypeOptions[static_cast<std::size_t>(i)],
+               entryTypeOptions[static_cast<std::size_t>(i)]->isChecked() ? kRed : normal);
     }
     // Without an address no mail program starts, whatever the choice.
-    const bool copyOnly = Option1[1]->isChecked() || m_addresses.mail.isEmpty();
-    QFont f = Label4->font();
+    const bool copyOnly = mailerOptions[1]->isChecked() || m_addresses.mail.isEmpty();
+    QFont f = mailerStarts->font();
     f.setStrikeOut(copyOnly);
-    Label4->setFont(f);
-    Label4->setEnabled(!copyOnly);
+    mailerStarts->setFont(f);
+    mailerStarts->setEnabled(!copyOnly);
 }
 
 // The links read blue, and white on blue while the pointer is over them.
@@ -275,13 +308,13 @@ void FormSoufu::setLinkHover(QLabel* link, bool over) {
 }
 
 bool FormSoufu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Label1 || watched == Label8) {
+    if (watched == mailLink || watched == pageLink) {
         auto* link = static_cast<QLabel*>(watched);
         if (event->type() == QEvent::Enter) setLinkHover(link, true);
         if (event->type() == QEvent::Leave) setLinkHover(link, false);
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            if (link == Label1)
+            if (link == mailLink)
                 send();
             else if (!m_addresses.page.isEmpty())
                 ui::openWithDesktop(QUrl(m_addresses.page),
@@ -291,26 +324,26 @@ bool FormSoufu::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        setLinkHover(Label1, false);
-        setLinkHover(Label8, false);
+        setLinkHover(mailLink, false);
+        setLinkHover(pageLink, false);
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void FormSoufu::send() {
-    const std::string handle = ui::us(Text2->text());
+    const std::string handle = ui::us(handleBox->text());
     switch (national::checkHandle(handle)) {
     case national::HandleProblem::Empty:
-        Text2->clear();
-        Text2->setFocus();
+        handleBox->clear();
+        handleBox->setFocus();
         message(this, "掲載名を入力してください。");
         return;
     case national::HandleProblem::TooLong:
-        Text2->setFocus();
+        handleBox->setFocus();
         message(this, std::string(national::kHandleTooLongMessage).c_str());
         return;
     case national::HandleProblem::NotStorable:
-        Text2->setFocus();
+        handleBox->setFocus();
         message(this, "掲載名に使えない文字が含まれています。");
         return;
     case national::HandleProblem::None: break;
@@ -320,7 +353,7 @@ void FormSoufu::send() {
         return;
     }
     if (m_beforeSending) m_beforeSending();
-    const std::int32_t type = Option2[1]->isChecked() ? 1 : 0;
+    const std::int32_t type = entryTypeOptions[1]->isChecked() ? 1 : 0;
     if (!storeRecordEntry(m_state, handle, type))
         message(this, "掲載名を記録ファイルに保存できませんでした。エントリーは続けます。");
     QGuiApplication::clipboard()->clear();
@@ -351,7 +384,7 @@ void FormSoufu::sendEntry() {
     showCopyNotice(screenSize, parent);
 }
 
-frmCopyOK::frmCopyOK(int screenSize, QWidget* parent)
+FrmCopyOK::FrmCopyOK(int screenSize, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmCopyOK"));
@@ -360,15 +393,18 @@ frmCopyOK::frmCopyOK(int screenSize, QWidget* parent)
     const double s = sizeFactor(screenSize);
     auto at = [s](double l, double t, double w, double h) { return ui::twipsRect(l * s, t * s, w * s, h * s); };
     setFont(ui::makeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9 * s));
-    Label1 = new QLabel(qs("記録がクリップボードにコピーされました。メーラーを手動で立ち上げた後、メール本文に記録を"
-                           "貼り付けてください。"),
-                        this);
-    Label1->setWordWrap(true);
-    Label1->setGeometry(at(240, 240, 4800, 600));
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setGeometry(at(1980, 1020, 1335, 420));
-    Command1->setDefault(true);
-    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+    messageLabel =
+        new QLabel(qs("記録がクリップボードにコピーされました。メーラーを手動で立ち上げた後、メール本文に記録を"
+                      "貼り付けてください。"),
+                   this);
+    messageLabel->setObjectName(QStringLiteral("Label1"));
+    messageLabel->setWordWrap(true);
+    messageLabel->setGeometry(at(240, 240, 4800, 600));
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("Command1"));
+    okButton->setGeometry(at(1980, 1020, 1335, 420));
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     setFixedSize(ui::px(5280 * s), ui::px(1620 * s));
 }
 

@@ -46,30 +46,31 @@ public:
     void setBeforeSending(std::function<void()> hook) { m_beforeSending = std::move(hook); }
 
     const national::EntryValues& values() const { return m_values; }
-    // The click on Label1.
+    // The click on the mail link.
     void send();
 
-    QLabel* Label5 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QPlainTextEdit* Text1 = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    QLabel* Label10 = nullptr;
-    std::array<QLabel*, 2> Label11{};
-    QLabel* Label8 = nullptr;
-    QLabel* Label12 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    std::array<QRadioButton*, 2> Option2{};
-    QLabel* Label13 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    std::array<QRadioButton*, 2> Option1{};
-    QPushButton* Command1 = nullptr;
+    // The controls carry the earlier version's names as their objectName.
+    QLabel* clickLead = nullptr;                      // Label5: "下記アドレスをクリックすると、"
+    QLabel* mailerStarts = nullptr;                   // Label4: struck through when no mailer starts
+    QLabel* copiedLead = nullptr;                     // Label6
+    QLabel* copiedEnd = nullptr;                      // Label3
+    QLabel* pasteNote = nullptr;                      // Label2
+    QLabel* clickArrow = nullptr;                     // Label9: "click →"
+    QLabel* mailLink = nullptr;                       // Label1: the address; a click sends
+    QLabel* handleCaption = nullptr;                  // Label7
+    QLineEdit* handleBox = nullptr;                   // Text2
+    QPlainTextEdit* entryPreview = nullptr;           // Text1
+    QGroupBox* requestFrame = nullptr;                // Frame3: "お願い"
+    QLabel* firstTimeNote = nullptr;                  // Label10
+    std::array<QLabel*, 2> handleNotes{};             // Label11(0), Label11(1)
+    QLabel* pageLink = nullptr;                       // Label8: the page on taking part
+    QLabel* readFirstNote = nullptr;                  // Label12
+    QGroupBox* entryTypeFrame = nullptr;              // Frame2
+    std::array<QRadioButton*, 2> entryTypeOptions{};  // Option2(0) 新規, Option2(1) 更新
+    QLabel* entryTypeWarning = nullptr;               // Label13
+    QGroupBox* mailerFrame = nullptr;                 // Frame1
+    std::array<QRadioButton*, 2> mailerOptions{};     // Option1(0) automatic, Option1(1) by hand
+    QPushButton* cancelButton = nullptr;              // Command1
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,12 +87,12 @@ private:
     std::function<void()> m_beforeSending;
 };
 
-class frmCopyOK : public QDialog {
+class FrmCopyOK : public QDialog {
     Q_OBJECT
 public:
-    frmCopyOK(int screenSize, QWidget* parent = nullptr);
-    QLabel* Label1 = nullptr;
-    QPushButton* Command1 = nullptr;
+    FrmCopyOK(int screenSize, QWidget* parent = nullptr);
+    QLabel* messageLabel = nullptr;   // objectName Label1
+    QPushButton* okButton = nullptr;  // objectName Command1
 };
 
 }  // namespace kf

@@ -20,14 +20,14 @@ void ProgressBlocks::create(QWidget* parent, int left, int top) {
         b->setFrameShape(QFrame::Box);
         b->setGeometry(left + ui::px(i * kBlockStepTw), top, ui::px(kBlockWidthTw), ui::px(kBlockHeightTw));
         b->setAutoFillBackground(true);
-        Shape1[static_cast<std::size_t>(i)] = b;
+        squares[static_cast<std::size_t>(i)] = b;
     }
     clear();
 }
 
 void ProgressBlocks::fill(int block, const QColor& colour) {
     if (block < 0 || block >= 20 || m_filled[static_cast<std::size_t>(block)]) return;
-    QFrame* b = Shape1[static_cast<std::size_t>(block)];
+    QFrame* b = squares[static_cast<std::size_t>(block)];
     QPalette p = b->palette();
     p.setColor(QPalette::Window, colour);
     b->setPalette(p);
@@ -37,18 +37,18 @@ void ProgressBlocks::fill(int block, const QColor& colour) {
 
 void ProgressBlocks::clear() {
     for (std::size_t i = 0; i < 20; ++i) {
-        QPalette p = Shape1[i]->palette();
+        QPalette p = squares[i]->palette();
         p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
-        Shape1[i]->setPalette(p);
+        squares[i]->setPalette(p);
         m_filled[i] = false;
     }
 }
 
 void ProgressBlocks::setVisible(bool visible) {
-    for (QFrame* b : Shape1) b->setVisible(visible);
+    for (QFrame* b : squares) b->setVisible(visible);
 }
 
-frmLoad::frmLoad(QWidget* practiceWindow)
+FrmLoad::FrmLoad(QWidget* practiceWindow)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_practice(practiceWindow) {
     setObjectName(QStringLiteral("frmLoad"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -56,14 +56,15 @@ frmLoad::frmLoad(QWidget* practiceWindow)
     frame->setFrameShape(QFrame::Panel);
     frame->setFrameShadow(QFrame::Raised);
     frame->setGeometry(ui::twipsRect(0, 0, 4680, 1020));
-    Label1 = new QLabel(QStringLiteral("Now Loading ...."), this);
-    Label1->setFont(ui::makeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
-    Label1->setGeometry(ui::twipsRect(240, 150, 4200, 300));
+    loadingText = new QLabel(QStringLiteral("Now Loading ...."), this);
+    loadingText->setObjectName(QStringLiteral("Label1"));
+    loadingText->setFont(ui::makeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    loadingText->setGeometry(ui::twipsRect(240, 150, 4200, 300));
     m_blocks.create(this, ui::px(240), ui::px(570));
     setFixedSize(ui::px(4680), ui::px(1020));
 }
 
-void frmLoad::showCentred() {
+void FrmLoad::showCentred() {
     if (m_practice) ui::place(this, m_practice, ui::Placing::Centred);
     show();
     repaint();

@@ -18,20 +18,20 @@ public:
     void clear();
     void setVisible(bool visible);
     bool isFilled(int block) const { return m_filled[static_cast<std::size_t>(block)]; }
-    std::array<QFrame*, 20> Shape1{};
+    std::array<QFrame*, 20> squares{};  // Shape1(i)
 
 private:
     std::array<bool, 20> m_filled{};
 };
 
-class frmLoad : public QWidget {
+class FrmLoad : public QWidget {
     Q_OBJECT
 public:
-    explicit frmLoad(QWidget* practiceWindow);
+    explicit FrmLoad(QWidget* practiceWindow);
     // Centred on the practice window, painted before the caller goes on.
     void showCentred();
     ProgressBlocks& blocks() { return m_blocks; }
-    QLabel* Label1 = nullptr;
+    QLabel* loadingText = nullptr;  // Label1: "Now Loading ...."
 
 private:
     QWidget* m_practice;

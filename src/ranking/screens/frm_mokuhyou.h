@@ -17,12 +17,12 @@ class QRadioButton;
 
 namespace kf {
 
-class frmMokuhyou : public ui::OptionDialog {
+class FrmMokuhyou : public ui::OptionDialog {
     Q_OBJECT
 public:
     // best: time of the first entry of the mode's top table (999.9 or 0 when
     // there is none); screenSize: settings slot 102.
-    frmMokuhyou(PracticeMode mode, LetterCase letterCase, const Target& current, const PaceValues& pace, float best,
+    FrmMokuhyou(PracticeMode mode, LetterCase letterCase, const Target& current, const PaceValues& pace, float best,
                 int dotSize, int screenSize, QWidget* parent = nullptr);
 
     // Top edge 750 twips below the practice window's top, centred on it.
@@ -40,15 +40,16 @@ public:
     // The level entries shown in Combo1.
     const std::vector<LadderLevel>& levels() const { return m_levels; }
 
-    QLabel* Label1 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    std::array<QRadioButton*, 6> Option1{};
-    QComboBox* Combo1 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label2 = nullptr;
-    QComboBox* Combo2 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
+    // The controls carry the earlier version's names as their objectName.
+    QLabel* explanation = nullptr;                 // Label1
+    QGroupBox* targetFrame = nullptr;              // Frame1
+    std::array<QRadioButton*, 6> targetOptions{};  // Option1(0) … Option1(5)
+    QComboBox* levelChoice = nullptr;              // Combo1
+    QLabel* levelLimitNote = nullptr;              // Label3: "（上限は成績による）"
+    QLabel* dotSizeCaption = nullptr;              // Label2
+    QComboBox* dotSizeChoice = nullptr;            // Combo2
+    QPushButton* okButton = nullptr;               // Command1
+    QPushButton* cancelButton = nullptr;           // Command2
 
 private:
     void ok() override;

@@ -82,7 +82,7 @@ UserTimes readUserTimes(const std::filesystem::path& dataFolder) {
 }
 
 void runNationalRanking(ProgramState& state, PracticeMode mode, QWidget* practiceWindow, ui::Placing placing) {
-    frmLoad load(practiceWindow);
+    FrmLoad load(practiceWindow);
     load.showCentred();
 
     const std::filesystem::path file = findNoCase(state.dataFolder, kListFileName);
@@ -107,7 +107,7 @@ void runNationalRanking(ProgramState& state, PracticeMode mode, QWidget* practic
     const QString notice = qs(national::rankingFileNotice(list));
 
     const UserTimes times = readUserTimes(state.dataFolder);
-    frmWebrkg screen(state, national::NationalRanking(std::move(list), times.current, times.reachable), mode, &load,
+    FrmWebrkg screen(state, national::NationalRanking(std::move(list), times.current, times.reachable), mode, &load,
                      practiceWindow);
     load.close();
     if (!notice.isEmpty()) message(practiceWindow, notice);
@@ -115,7 +115,7 @@ void runNationalRanking(ProgramState& state, PracticeMode mode, QWidget* practic
     screen.exec();
 }
 
-frmWebrkg::frmWebrkg(ProgramState& state, national::NationalRanking ranking, PracticeMode mode, frmLoad* load,
+FrmWebrkg::FrmWebrkg(ProgramState& state, national::NationalRanking ranking, PracticeMode mode, FrmLoad* load,
                      QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
@@ -130,36 +130,36 @@ frmWebrkg::frmWebrkg(ProgramState& state, national::NationalRanking ranking, Pra
     for (std::size_t m = 0; m < 4; ++m)
         if (national::kListModes[m] == mode) index = static_cast<int>(m);
     selectMode(index, load);
-    Option2[0]->setChecked(true);
+    viewOptions[0]->setChecked(true);
     setView(View::Current);
 }
 
-void frmWebrkg::build() {
+void FrmWebrkg::build() {
     setFont(ui::makeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     const QFont fixed = ui::makeFont(QStringLiteral("ＭＳ ゴシック"), 9);
     auto band = [&](int i, double left) {
-        Label2[static_cast<std::size_t>(i)] = new QLabel(this);
-        Label2[static_cast<std::size_t>(i)]->setGeometry(ui::twipsRect(left, 120, kListWidth, 300));
-        setBackground(Label2[static_cast<std::size_t>(i)], i == 0 ? kOverallColour : kModeColours[0]);
+        listHeadBands[static_cast<std::size_t>(i)] = new QLabel(this);
+        listHeadBands[static_cast<std::size_t>(i)]->setGeometry(ui::twipsRect(left, 120, kListWidth, 300));
+        setBackground(listHeadBands[static_cast<std::size_t>(i)], i == 0 ? kOverallColour : kModeColours[0]);
         // Over the columns: rank (4), value (8), level (3), a blank, name.
         const double columns[4] = {90, 600, 1500, kListWidth - 1140};
         for (int k = 0; k < 4; ++k) {
-            QLabel* l = new QLabel(Label2[static_cast<std::size_t>(i)]);
+            QLabel* l = new QLabel(listHeadBands[static_cast<std::size_t>(i)]);
             l->setTextFormat(Qt::PlainText);
             l->setGeometry(ui::twipsRect(columns[k], 30, k == 3 ? 1080 : 900, 240));
             setInk(l, Qt::white);
-            Label3[static_cast<std::size_t>(2 * k + i)] = l;
+            listHeadings[static_cast<std::size_t>(2 * k + i)] = l;
         }
     };
     band(0, kList1Left);
     band(1, kList2Left);
-    Label3[0]->setText(qs("順位"));
-    Label3[1]->setText(qs("順位"));
-    Label3[2]->setText(qs("ポイント"));
-    Label3[3]->setText(qs("タイム"));
-    Label3[4]->setText(qs("名前"));
-    Label3[5]->setText(qs("名前"));
-    Label3[6]->setText(qs("（総  合）"));
+    listHeadings[0]->setText(qs("順位"));
+    listHeadings[1]->setText(qs("順位"));
+    listHeadings[2]->setText(qs("ポイント"));
+    listHeadings[3]->setText(qs("タイム"));
+    listHeadings[4]->setText(qs("名前"));
+    listHeadings[5]->setText(qs("名前"));
+    listHeadings[6]->setText(qs("（総  合）"));
 
     auto makeList = [&](double left, const char* name) {
         QListWidget* l = new QListWidget(this);
@@ -169,46 +169,46 @@ void frmWebrkg::build() {
         l->setGeometry(ui::twipsRect(left, kListTop, kListWidth, kListHeight));
         return l;
     };
-    List1 = makeList(kList1Left, "List1");
-    List2 = makeList(kList2Left, "List2");
-    List1->setAccessibleName(qs("総合ランキング"));
-    List2->setAccessibleName(qs("種目別ランキング"));
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+    overallList = makeList(kList1Left, "List1");
+    modeList = makeList(kList2Left, "List2");
+    overallList->setAccessibleName(qs("総合ランキング"));
+    modeList->setAccessibleName(qs("種目別ランキング"));
+    connect(overallList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_selecting && !m_busy) clickList1(row);
     });
-    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (!m_busy) clickList1(List1->row(item));
+    connect(overallList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (!m_busy) clickList1(overallList->row(item));
     });
-    connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(modeList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_selecting && !m_busy) clickList2(row);
     });
-    connect(List2, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (!m_busy) clickList2(List2->row(item));
+    connect(modeList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (!m_busy) clickList2(modeList->row(item));
     });
 
-    Label1[5] = new QLabel(QStringLiteral("Now Loading ...."), this);
-    Label1[5]->setGeometry(ui::twipsRect(kList2Left + 300, 2400, 3000, 300));
+    panelTitles[5] = new QLabel(QStringLiteral("Now Loading ...."), this);
+    panelTitles[5]->setGeometry(ui::twipsRect(kList2Left + 300, 2400, 3000, 300));
     m_blocks.create(this, ui::px(kList2Left + 180), ui::px(2880));
-    Label1[5]->hide();
+    panelTitles[5]->hide();
     m_blocks.setVisible(false);
 
-    Frame1 = new QGroupBox(qs("モード"), this);
-    Frame1->setGeometry(ui::twipsRect(kPanelLeft, 60, 3360, 1500));
+    modeFrame = new QGroupBox(qs("モード"), this);
+    modeFrame->setGeometry(ui::twipsRect(kPanelLeft, 60, 3360, 1500));
     const char* modes[4] = {"大(小)文字のみ(&1)", "大小文字混在(&2)", "すべてのキー(&3)", "数字(&4)"};
     for (int i = 0; i < 4; ++i) {
-        Option1[static_cast<std::size_t>(i)] = new QRadioButton(qs(modes[i]), Frame1);
-        Option1[static_cast<std::size_t>(i)]->setGeometry(ui::twipsRect(180, 300 + i * 285, 3000, 285));
-        connect(Option1[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+        modeOptions[static_cast<std::size_t>(i)] = new QRadioButton(qs(modes[i]), modeFrame);
+        modeOptions[static_cast<std::size_t>(i)]->setGeometry(ui::twipsRect(180, 300 + i * 285, 3000, 285));
+        connect(modeOptions[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on && i != m_mode) selectMode(i);
         });
     }
-    Frame2 = new QGroupBox(qs("表示"), this);
-    Frame2->setGeometry(ui::twipsRect(kPanelLeft, 1620, 3360, 900));
+    viewFrame = new QGroupBox(qs("表示"), this);
+    viewFrame->setGeometry(ui::twipsRect(kPanelLeft, 1620, 3360, 900));
     const char* views[2] = {"現在の位置(C)", "到達可能位置(P)"};
     for (int i = 0; i < 2; ++i) {
-        Option2[static_cast<std::size_t>(i)] = new QRadioButton(qs(views[i]), Frame2);
-        Option2[static_cast<std::size_t>(i)]->setGeometry(ui::twipsRect(180, 300 + i * 285, 3000, 285));
-        connect(Option2[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+        viewOptions[static_cast<std::size_t>(i)] = new QRadioButton(qs(views[i]), viewFrame);
+        viewOptions[static_cast<std::size_t>(i)]->setGeometry(ui::twipsRect(180, 300 + i * 285, 3000, 285));
+        connect(viewOptions[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) setView(i == 0 ? View::Current : View::Reachable);
         });
     }
@@ -217,39 +217,57 @@ void frmWebrkg::build() {
     const QFont value = ui::makeFont(QStringLiteral("ＭＳ ゴシック"), 10, true);
     for (std::size_t k = 0; k < 5; ++k) {
         const double top = 2640 + 540.0 * static_cast<double>(k);
-        Label1[k] = new QLabel(qs(titles[k]), this);
-        Label1[k]->setGeometry(ui::twipsRect(kPanelLeft, top, 780, 420));
-        Label1[k]->setAlignment(Qt::AlignCenter);
-        setBackground(Label1[k], k == 0 ? kOverallColour : kModeColours[k - 1]);
-        setInk(Label1[k], Qt::white);
+        panelTitles[k] = new QLabel(qs(titles[k]), this);
+        panelTitles[k]->setGeometry(ui::twipsRect(kPanelLeft, top, 780, 420));
+        panelTitles[k]->setAlignment(Qt::AlignCenter);
+        setBackground(panelTitles[k], k == 0 ? kOverallColour : kModeColours[k - 1]);
+        setInk(panelTitles[k], Qt::white);
         // The panel shows fields of KFlkg.csv: text, never markup.
-        lblSuji[k] = new QLabel(this);
-        lblSuji[k]->setTextFormat(Qt::PlainText);
-        lblSuji[k]->setGeometry(ui::twipsRect(kPanelLeft + 840, top, 1260, 420));
-        lblSuji[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        lblSuji[k]->setFont(value);
-        lblLvl[k] = new QLabel(this);
-        lblLvl[k]->setTextFormat(Qt::PlainText);
-        lblLvl[k]->setGeometry(ui::twipsRect(kPanelLeft + 2160, top, 420, 420));
-        lblLvl[k]->setAlignment(Qt::AlignCenter);
-        lblLvl[k]->setFont(value);
-        lblJunni[k] = new QLabel(this);
-        lblJunni[k]->setTextFormat(Qt::PlainText);
-        lblJunni[k]->setGeometry(ui::twipsRect(kPanelLeft + 2580, top, 780, 420));
-        lblJunni[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        panelValues[k] = new QLabel(this);
+        panelValues[k]->setTextFormat(Qt::PlainText);
+        panelValues[k]->setGeometry(ui::twipsRect(kPanelLeft + 840, top, 1260, 420));
+        panelValues[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        panelValues[k]->setFont(value);
+        panelLevels[k] = new QLabel(this);
+        panelLevels[k]->setTextFormat(Qt::PlainText);
+        panelLevels[k]->setGeometry(ui::twipsRect(kPanelLeft + 2160, top, 420, 420));
+        panelLevels[k]->setAlignment(Qt::AlignCenter);
+        panelLevels[k]->setFont(value);
+        panelRanks[k] = new QLabel(this);
+        panelRanks[k]->setTextFormat(Qt::PlainText);
+        panelRanks[k]->setGeometry(ui::twipsRect(kPanelLeft + 2580, top, 780, 420));
+        panelRanks[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setGeometry(ui::twipsRect(kPanelLeft + 1020, 5520, 1335, 420));
-    Command1->setAutoDefault(false);
-    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setGeometry(ui::twipsRect(kPanelLeft + 1020, 5520, 1335, 420));
+    okButton->setAutoDefault(false);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     setFixedSize(ui::px(kInnerWidth), ui::px(kInnerHeight));
+
+    // The earlier version's control names, by which tests and its readers find them.
+    auto name = [](QWidget* w, const char* earlier, int i) {
+        w->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(earlier)).arg(i));
+    };
+    for (int i = 0; i < 2; ++i) name(listHeadBands[static_cast<std::size_t>(i)], "Label2", i);
+    for (int i = 0; i < 8; ++i) name(listHeadings[static_cast<std::size_t>(i)], "Label3", i);
+    for (int i = 0; i < 4; ++i) name(modeOptions[static_cast<std::size_t>(i)], "Option1", i);
+    for (int i = 0; i < 2; ++i) name(viewOptions[static_cast<std::size_t>(i)], "Option2", i);
+    for (int i = 0; i < 6; ++i) name(panelTitles[static_cast<std::size_t>(i)], "Label1", i);
+    for (int k = 0; k < 5; ++k) {
+        name(panelValues[static_cast<std::size_t>(k)], "lblSuji", k);
+        name(panelLevels[static_cast<std::size_t>(k)], "lblLvl", k);
+        name(panelRanks[static_cast<std::size_t>(k)], "lblJunni", k);
+    }
+    modeFrame->setObjectName(QStringLiteral("Frame1"));
+    viewFrame->setObjectName(QStringLiteral("Frame2"));
+    okButton->setObjectName(QStringLiteral("Command1"));
 
     // The screen sees the keys before its controls.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
-void frmWebrkg::fillList1(frmLoad* load) {
+void FrmWebrkg::fillList1(FrmLoad* load) {
     const auto& rows = m_ranking.list(kOverallList).rows;
     const double n = static_cast<double>(rows.size());
     QStringList lines;
@@ -259,24 +277,24 @@ void frmWebrkg::fillList1(frmLoad* load) {
         lines.append(qs(m_ranking.line(kOverallList, static_cast<int>(i))));
         if (load) load->blocks().fill(static_cast<int>(10.0 * static_cast<double>(i + 1) / n), colour);
     }
-    List1->addItems(lines);
+    overallList->addItems(lines);
 }
 
-void frmWebrkg::selectMode(int mode, frmLoad* load) {
+void FrmWebrkg::selectMode(int mode, FrmLoad* load) {
     m_busy = true;
     m_mode = mode;
-    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, List1}) w->setEnabled(false);
-    if (!Option1[static_cast<std::size_t>(mode)]->isChecked())
-        Option1[static_cast<std::size_t>(mode)]->setChecked(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{modeFrame, viewFrame, overallList}) w->setEnabled(false);
+    if (!modeOptions[static_cast<std::size_t>(mode)]->isChecked())
+        modeOptions[static_cast<std::size_t>(mode)]->setChecked(true);
 
     const QColor colour = mode == 3 ? QColor(0, 0, 0) : kModeColours[static_cast<std::size_t>(mode)];
-    List2->clear();
-    List2->hide();
+    modeList->clear();
+    modeList->hide();
     m_blocks.clear();
-    Label1[5]->show();
+    panelTitles[5]->show();
     m_blocks.setVisible(true);
-    Label3[7]->setText(qs(kModeTitles[mode]));
-    setBackground(Label2[1], colour);
+    listHeadings[7]->setText(qs(kModeTitles[mode]));
+    setBackground(listHeadBands[1], colour);
 
     const int list = mode + 1;
     const auto& rows = m_ranking.list(list).rows;
@@ -289,30 +307,30 @@ void frmWebrkg::selectMode(int mode, frmLoad* load) {
         const int block = static_cast<int>(20.0 * at);
         if (block != shown) {
             // Rows go in by the block, so the blocks are drawn as the list grows.
-            List2->addItems(chunk);
+            modeList->addItems(chunk);
             chunk.clear();
             m_blocks.fill(block, colour);
             if (load) load->blocks().fill(static_cast<int>(10.0 * at) + 10, colour);
             shown = block;
         }
     }
-    List2->addItems(chunk);
+    modeList->addItems(chunk);
     m_blocks.clear();
     m_blocks.setVisible(false);
-    Label1[5]->hide();
-    List2->show();
+    panelTitles[5]->hide();
+    modeList->show();
     applyView();
 
     // Keys and clicks that came while the list was rebuilt are dropped.
     if (isVisible()) QCoreApplication::processEvents();
-    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, List1}) w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{modeFrame, viewFrame, overallList}) w->setEnabled(true);
     m_busy = false;
 }
 
-void frmWebrkg::setView(View view) {
+void FrmWebrkg::setView(View view) {
     m_view = view;
     if (view != View::Participant) {
-        QRadioButton* b = Option2[view == View::Current ? 0 : 1];
+        QRadioButton* b = viewOptions[view == View::Current ? 0 : 1];
         if (!b->isChecked()) {
             b->setChecked(true);  // comes back here through toggled
             return;
@@ -321,47 +339,47 @@ void frmWebrkg::setView(View view) {
     applyView();
 }
 
-void frmWebrkg::pickParticipant(int overallRow) {
-    for (QRadioButton* b : Option2) b->setAutoExclusive(false);
-    for (QRadioButton* b : Option2) b->setChecked(false);
-    for (QRadioButton* b : Option2) b->setAutoExclusive(true);
+void FrmWebrkg::pickParticipant(int overallRow) {
+    for (QRadioButton* b : viewOptions) b->setAutoExclusive(false);
+    for (QRadioButton* b : viewOptions) b->setChecked(false);
+    for (QRadioButton* b : viewOptions) b->setAutoExclusive(true);
     m_view = View::Participant;
     m_participantRow = overallRow;
     applyView();
 }
 
-void frmWebrkg::applyView() {
+void FrmWebrkg::applyView() {
     const int list = m_mode + 1;
     if (m_view == View::Participant) {
-        selectRow(List1, m_participantRow);
+        selectRow(overallList, m_participantRow);
         if (const national::Participant* p = m_ranking.participantAt(kOverallList, m_participantRow)) {
-            if (auto row = m_ranking.rowOfName(list, p->name)) selectRow(List2, *row);
+            if (auto row = m_ranking.rowOfName(list, p->name)) selectRow(modeList, *row);
         }
     } else {
         const bool reachable = m_view == View::Reachable;
         const auto& overall = m_ranking.list(kOverallList);
         const auto& mode = m_ranking.list(list);
-        selectRow(List1, reachable ? overall.reachableRow : overall.currentRow);
-        selectRow(List2, reachable ? mode.reachableRow : mode.currentRow);
+        selectRow(overallList, reachable ? overall.reachableRow : overall.currentRow);
+        selectRow(modeList, reachable ? mode.reachableRow : mode.currentRow);
     }
     refreshPanel();
 }
 
-void frmWebrkg::refreshPanel() {
+void FrmWebrkg::refreshPanel() {
     const national::Panel panel = m_view == View::Participant
                                       ? m_ranking.participantPanel(m_participantRow, m_deviation)
                                       : m_ranking.userPanel(m_view == View::Reachable, m_deviation);
     for (std::size_t k = 0; k < 5; ++k) {
-        lblSuji[k]->setText(qs(panel[k].value));
-        lblLvl[k]->setText(qs(panel[k].level));
-        lblJunni[k]->setText(qs(panel[k].rank));
+        panelValues[k]->setText(qs(panel[k].value));
+        panelLevels[k]->setText(qs(panel[k].level));
+        panelRanks[k]->setText(qs(panel[k].rank));
         const QColor ink = inkColour(panel[k].ink);
-        setInk(lblSuji[k], ink);
-        setInk(lblLvl[k], ink);
+        setInk(panelValues[k], ink);
+        setInk(panelLevels[k], ink);
     }
 }
 
-void frmWebrkg::selectRow(QListWidget* list, int row) {
+void FrmWebrkg::selectRow(QListWidget* list, int row) {
     // A line already in sight stays where it is, so that a click does not
     // move the line away under the pointer; others come to the middle.
     QListWidgetItem* item = list->item(row);
@@ -372,11 +390,11 @@ void frmWebrkg::selectRow(QListWidget* list, int row) {
     m_selecting = false;
 }
 
-void frmWebrkg::markerClicked(const national::Row& row) {
+void FrmWebrkg::markerClicked(const national::Row& row) {
     setView(row.kind == RowKind::Current ? View::Current : View::Reachable);
 }
 
-void frmWebrkg::clickList1(int row) {
+void FrmWebrkg::clickList1(int row) {
     const auto& rows = m_ranking.list(kOverallList).rows;
     if (row < 0 || row >= static_cast<int>(rows.size())) return;
     const national::Row& r = rows[static_cast<std::size_t>(row)];
@@ -386,7 +404,7 @@ void frmWebrkg::clickList1(int row) {
         markerClicked(r);
 }
 
-void frmWebrkg::clickList2(int row) {
+void FrmWebrkg::clickList2(int row) {
     const auto& rows = m_ranking.list(m_mode + 1).rows;
     if (row < 0 || row >= static_cast<int>(rows.size())) return;
     const national::Row& r = rows[static_cast<std::size_t>(row)];
@@ -398,7 +416,7 @@ void frmWebrkg::clickList2(int row) {
     if (auto overallRow = m_ranking.rowOfName(kOverallList, p->name)) pickParticipant(*overallRow);
 }
 
-bool frmWebrkg::eventFilter(QObject* watched, QEvent* event) {
+bool FrmWebrkg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         if (m_busy) return true;
         return handleKey(static_cast<QKeyEvent*>(event));
@@ -416,7 +434,7 @@ bool frmWebrkg::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool frmWebrkg::handleKey(const QKeyEvent* key) {
+bool FrmWebrkg::handleKey(const QKeyEvent* key) {
     const auto mods = key->modifiers() & ~Qt::KeypadModifier;
     switch (key->key()) {
     case Qt::Key_Space:
@@ -446,7 +464,7 @@ bool frmWebrkg::handleKey(const QKeyEvent* key) {
     }
 }
 
-void frmWebrkg::writeMemo() {
+void FrmWebrkg::writeMemo() {
     const std::filesystem::path memo = findNoCase(m_state.dataFolder, kMemoFileName);
     std::error_code ec;
     const bool exists = std::filesystem::exists(memo, ec);

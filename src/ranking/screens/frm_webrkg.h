@@ -33,13 +33,13 @@ struct UserTimes {
 };
 UserTimes readUserTimes(const std::filesystem::path& dataFolder);
 
-class frmWebrkg : public QDialog {
+class FrmWebrkg : public QDialog {
     Q_OBJECT
 public:
     enum class View { Current, Reachable, Participant };
 
     // load: the loading box whose blocks follow the first fill (may be null).
-    frmWebrkg(ProgramState& state, national::NationalRanking ranking, PracticeMode mode, frmLoad* load,
+    FrmWebrkg(ProgramState& state, national::NationalRanking ranking, PracticeMode mode, FrmLoad* load,
               QWidget* parent = nullptr);
 
     const national::NationalRanking& ranking() const { return m_ranking; }
@@ -48,19 +48,20 @@ public:
     bool showsDeviationValues() const { return m_deviation; }
     bool isBusy() const { return m_busy; }
 
-    QListWidget* List1 = nullptr;
-    QListWidget* List2 = nullptr;
-    std::array<QLabel*, 2> Label2{};
-    std::array<QLabel*, 8> Label3{};
-    QGroupBox* Frame1 = nullptr;
-    std::array<QRadioButton*, 4> Option1{};
-    QGroupBox* Frame2 = nullptr;
-    std::array<QRadioButton*, 2> Option2{};
-    std::array<QLabel*, 6> Label1{};  // 0 … 4 panel titles, 5 "Now Loading ...."
-    std::array<QLabel*, 5> lblSuji{};
-    std::array<QLabel*, 5> lblLvl{};
-    std::array<QLabel*, 5> lblJunni{};
-    QPushButton* Command1 = nullptr;
+    // The controls carry the earlier version's names as their objectName.
+    QListWidget* overallList = nullptr;          // List1
+    QListWidget* modeList = nullptr;             // List2
+    std::array<QLabel*, 2> listHeadBands{};      // Label2(i)
+    std::array<QLabel*, 8> listHeadings{};       // Label3(i)
+    QGroupBox* modeFrame = nullptr;              // Frame1
+    std::array<QRadioButton*, 4> modeOptions{};  // Option1(i)
+    QGroupBox* viewFrame = nullptr;              // Frame2
+    std::array<QRadioButton*, 2> viewOptions{};  // Option2(i)
+    std::array<QLabel*, 6> panelTitles{};        // Label1(i): 0 … 4 panel titles, 5 "Now Loading ...."
+    std::array<QLabel*, 5> panelValues{};        // lblSuji(i)
+    std::array<QLabel*, 5> panelLevels{};        // lblLvl(i)
+    std::array<QLabel*, 5> panelRanks{};         // lblJunni(i)
+    QPushButton* okButton = nullptr;             // Command1
     ProgressBlocks& shapes() { return m_blocks; }
 
     // Sets a list's selection as a click of the user does.
@@ -72,8 +73,8 @@ protected:
 
 private:
     void build();
-    void fillList1(frmLoad* load);
-    void selectMode(int mode, frmLoad* load = nullptr);
+    void fillList1(FrmLoad* load);
+    void selectMode(int mode, FrmLoad* load = nullptr);
     void setView(View view);
     void pickParticipant(int overallRow);
     void applyView();

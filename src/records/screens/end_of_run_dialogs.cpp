@@ -15,7 +15,7 @@ namespace kf {
 
 std::optional<std::string> EndOfRunDialogs::rankDialog(const RankDialogInfo& info) {
     const PracticeWindowPlacement where = placement();
-    frmDialog dialog(where.window, where.screenSize);
+    FrmDialog dialog(where.window, where.screenSize);
     dialog.setup(info);
     if (where.window) dialog.placeOver(where.window->frameGeometry(), where.heightAllowanceTw, where.line12Tw);
     dialog.exec();
@@ -25,7 +25,7 @@ std::optional<std::string> EndOfRunDialogs::rankDialog(const RankDialogInfo& inf
 
 void EndOfRunDialogs::resultLine(const ResultLineInfo& info) {
     const PracticeWindowPlacement where = placement();
-    frmDialog2 dialog(where.window, where.screenSize);
+    FrmDialog2 dialog(where.window, where.screenSize);
     dialog.setup(info);
     if (where.window)
         dialog.placeOver(where.window->frameGeometry(), where.window->geometry(), where.heightAllowanceTw,
@@ -33,7 +33,7 @@ void EndOfRunDialogs::resultLine(const ResultLineInfo& info) {
     dialog.exec();
 }
 
-void EndOfRunDialogs::warn(const std::string& text) { frmKeikoku::warn(placement().window, ui::qs(text)); }
+void EndOfRunDialogs::warn(const std::string& text) { FrmKeikoku::warn(placement().window, ui::qs(text)); }
 
 void EndOfRunDialogs::reportFiles(const FileReport& report) { ui::showFileReport(placement().window, report); }
 

@@ -84,7 +84,7 @@ Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, Practic
         b->setGeometry(scaled(kButtonLeftTw, y + 8, kButtonWidthTw, kRowHeightTw - 16));
         b->setFont(scaledFont("ＭＳ Ｐゴシック", 8));
         connect(b, &QPushButton::clicked, this, [this, i] { openDetail(i); });
-        Command1[u(i)] = b;
+        detailButtons[u(i)] = b;
     }
     const int avgY = kRowTopTw + kPastRuns * kRowHeightTw + 45;
     auto avg = [&](const QString& name, int left, int width, Qt::Alignment align, double points = kNumberPoints) {
@@ -124,14 +124,14 @@ Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, Practic
     }
 
     // Graph.
-    m_frame3 = new QGroupBox(this);
-    m_frame3->setObjectName(QStringLiteral("Frame3"));
-    m_frame3->setGeometry(scaled(60, 2940, 7080, 1380));
-    m_frame3->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
-    m_label10 = addLabel(QStringLiteral("Label10"), 2400, 3150, 2400, 270, {}, Qt::AlignCenter, 10);
-    m_top =
+    m_graphFrame = new QGroupBox(this);
+    m_graphFrame->setObjectName(QStringLiteral("Frame3"));
+    m_graphFrame->setGeometry(scaled(60, 2940, 7080, 1380));
+    m_graphFrame->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
+    m_graphTitle = addLabel(QStringLiteral("Label10"), 2400, 3150, 2400, 270, {}, Qt::AlignCenter, 10);
+    m_graphTopValue =
         addLabel(QStringLiteral("lblBT"), 120, kGraphTopTw - 120, 600, 225, {}, Qt::AlignRight | Qt::AlignVCenter, 8);
-    m_bottom = addLabel(QStringLiteral("lblGT"), 120, kGraphTopTw + kGraphHeightTw - 120, 600, 225, {},
+    m_graphBottomValue = addLabel(QStringLiteral("lblGT"), 120, kGraphTopTw + kGraphHeightTw - 120, 600, 225, {},
                         Qt::AlignRight | Qt::AlignVCenter, 8);
     const auto words = graphWords(mode, letterCase);
     for (int k = 0; k < kGraphBars; ++k) {
@@ -161,21 +161,21 @@ Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, Practic
         b->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
         return b;
     };
-    Command2 = button("Command2", QStringLiteral("F1"), QStringLiteral("平均タイム"), 90);
-    Command3 = button("Command3", QStringLiteral("F2"), QStringLiteral("タイムのばらつき"), 540);
-    Command4 = button("Command4", QStringLiteral("F3"), QStringLiteral("平均タイムロス"), 990);
-    Command6 = button("Command6", QStringLiteral("F4"), QStringLiteral("表示切替"), 1590);
-    Command5 = button("Command5", QStringLiteral("OK"), {}, 3870);
-    connect(Command2, &QPushButton::clicked, this, [this] { showGraph(1); });
-    connect(Command3, &QPushButton::clicked, this, [this] { showGraph(2); });
-    connect(Command4, &QPushButton::clicked, this, [this] { showGraph(3); });
-    connect(Command6, &QPushButton::clicked, this, &Form10::toggleLevels);
-    connect(Command5, &QPushButton::clicked, this, &QDialog::accept);
-    Command5->setDefault(true);
+    averageButton = button("Command2", QStringLiteral("F1"), QStringLiteral("平均タイム"), 90);
+    spreadButton = button("Command3", QStringLiteral("F2"), QStringLiteral("タイムのばらつき"), 540);
+    lossButton = button("Command4", QStringLiteral("F3"), QStringLiteral("平均タイムロス"), 990);
+    levelsButton = button("Command6", QStringLiteral("F4"), QStringLiteral("表示切替"), 1590);
+    okButton = button("Command5", QStringLiteral("OK"), {}, 3870);
+    connect(averageButton, &QPushButton::clicked, this, [this] { showGraph(1); });
+    connect(spreadButton, &QPushButton::clicked, this, [this] { showGraph(2); });
+    connect(lossButton, &QPushButton::clicked, this, [this] { showGraph(3); });
+    connect(levelsButton, &QPushButton::clicked, this, &Form10::toggleLevels);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton->setDefault(true);
 
     showTables();
     showGraph(1);
-    Command5->setFocus();
+    okButton->setFocus();
 }
 
 void Form10::showTables() {
@@ -195,8 +195,8 @@ void Form10::showTables() {
             setFace(l, row.lapFonts[u(k)], m_levels ? kNumberPoints : kLapPoints, scale());
         }
         labelNamed(indexed("Miss", i))->setText(ui::qs(row.misses));
-        Command1[u(i)]->setEnabled(row.detailEnabled && links);
-        Command1[u(i)]->setToolTip(ui::qs(row.buttonTip));
+        detailButtons[u(i)]->setEnabled(row.detailEnabled && links);
+        detailButtons[u(i)]->setToolTip(ui::qs(row.buttonTip));
 
         const TopTenRow& top = t.top10[u(i)];
         labelNamed(indexed("Label1", i))->setText(ui::qs(top.number));
@@ -229,18 +229,18 @@ void Form10::showTables() {
 void Form10::showGraph(int number) {
     m_graph = number;
     const Graph g = pastGraph(m_mode, m_letterCase, m_details, number);
-    Command2->setEnabled(number != 1);
-    Command3->setEnabled(number != 2);
-    Command4->setEnabled(number != 3);
-    m_frame3->setTitle(ui::qs(g.frame));
-    m_label10->setText(ui::qs(g.title));
+    averageButton->setEnabled(number != 1);
+    spreadButton->setEnabled(number != 2);
+    lossButton->setEnabled(number != 3);
+    m_graphFrame->setTitle(ui::qs(g.frame));
+    m_graphTitle->setText(ui::qs(g.title));
     const Bgr titleInk = number == 3 ? colours::kRed : m_colour;
-    setInk(m_label10, titleInk);
-    QPalette fp = m_frame3->palette();
+    setInk(m_graphTitle, titleInk);
+    QPalette fp = m_graphFrame->palette();
     fp.setColor(QPalette::WindowText, ui::toQColor(titleInk));
-    m_frame3->setPalette(fp);
-    m_top->setText(ui::qs(g.top));
-    m_bottom->setText(ui::qs(g.bottom));
+    m_graphFrame->setPalette(fp);
+    m_graphTopValue->setText(ui::qs(g.top));
+    m_graphBottomValue->setText(ui::qs(g.bottom));
     for (int k = 0; k < kGraphBars; ++k) {
         const GraphBar& b = g.bars[u(k)];
         QWidget* w = m_bars[u(k)];

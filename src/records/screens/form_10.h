@@ -27,12 +27,13 @@ public:
     void toggleLevels();         // F4
     QWidget* bar(int k) const { return m_bars[static_cast<std::size_t>(k)]; }
 
-    std::array<QPushButton*, kPastRuns> Command1{};
-    QPushButton* Command2 = nullptr;
-    QPushButton* Command3 = nullptr;
-    QPushButton* Command4 = nullptr;
-    QPushButton* Command5 = nullptr;
-    QPushButton* Command6 = nullptr;
+    // The controls keep the earlier version's names as their objectName.
+    std::array<QPushButton*, kPastRuns> detailButtons{};  // Command1(i): the run's record detail
+    QPushButton* averageButton = nullptr;                 // Command2: F1 graph
+    QPushButton* spreadButton = nullptr;                  // Command3: F2 graph
+    QPushButton* lossButton = nullptr;                    // Command4: F3 graph
+    QPushButton* okButton = nullptr;                      // Command5
+    QPushButton* levelsButton = nullptr;                  // Command6: F4
 
 protected:
     bool functionKey(int key) override;
@@ -54,10 +55,10 @@ private:
     std::array<QLabel*, kGraphBars> m_words{};
     std::array<QLabel*, 5> m_strong{};
     std::array<QLabel*, 5> m_weak{};
-    QGroupBox* m_frame3 = nullptr;
-    QLabel* m_label10 = nullptr;
-    QLabel* m_top = nullptr;
-    QLabel* m_bottom = nullptr;
+    QGroupBox* m_graphFrame = nullptr;     // Frame3
+    QLabel* m_graphTitle = nullptr;        // Label10
+    QLabel* m_graphTopValue = nullptr;     // lblBT
+    QLabel* m_graphBottomValue = nullptr;  // lblGT
 };
 
 }  // namespace kf

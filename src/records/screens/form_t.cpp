@@ -68,13 +68,13 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
                               Qt::AlignLeft | Qt::AlignVCenter, 11);
     setInk(label5, colours::kWhite);
 
-    Command2 = new QPushButton(this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(scaled(kPanelLeftTw - 900, 75, 270, 270));
-    Command2->setToolTip(QStringLiteral("表示切替"));
-    Command2->setAccessibleName(QStringLiteral("表示切替 [F1]"));
-    Command2->setFocusPolicy(Qt::NoFocus);
-    connect(Command2, &QPushButton::clicked, this, &FormT::toggleView);
+    viewButton = new QPushButton(this);
+    viewButton->setObjectName(QStringLiteral("Command2"));
+    viewButton->setGeometry(scaled(kPanelLeftTw - 900, 75, 270, 270));
+    viewButton->setToolTip(QStringLiteral("表示切替"));
+    viewButton->setAccessibleName(QStringLiteral("表示切替 [F1]"));
+    viewButton->setFocusPolicy(Qt::NoFocus);
+    connect(viewButton, &QPushButton::clicked, this, &FormT::toggleView);
     QLabel* label18 = addLabel(QStringLiteral("Label18"), kPanelLeftTw - 600, 75, 450, 270, QStringLiteral("[F1]"));
     setInk(label18, colours::kWhite);
 
@@ -86,9 +86,9 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
         putInRow(headings, addLabel(indexed("Label17", h), col[0], 450, col[1], 225, QString::fromUtf8(kHeadings[h]),
                                     centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter));
     }
-    m_label15 = addLabel(QStringLiteral("Label15"), kColumns[2][0], 450, kColumns[2][1], 225, QStringLiteral("Time"),
+    m_timeHeading = addLabel(QStringLiteral("Label15"), kColumns[2][0], 450, kColumns[2][1], 225, QStringLiteral("Time"),
                          Qt::AlignRight | Qt::AlignVCenter);
-    putInRow(headings, m_label15);
+    putInRow(headings, m_timeHeading);
     std::array<QWidget*, kTop15Rows> rows;
     for (int r = 0; r < kTop15Rows; ++r) rows[static_cast<std::size_t>(r)] = addRow(kRowTopTw + r * kRowHeightTw, kRowHeightTw);
 
@@ -106,22 +106,22 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
         }
     }
 
-    m_label7 = addLabel(QStringLiteral("Label7"), kPanelLeftTw, 450, 1800, 300);
-    setInkAndBack(m_label7, colours::kWhite, m_colour);
-    m_label9 =
+    m_listTitleBand = addLabel(QStringLiteral("Label7"), kPanelLeftTw, 450, 1800, 300);
+    setInkAndBack(m_listTitleBand, colours::kWhite, m_colour);
+    m_listTitle =
         addLabel(QStringLiteral("Label9"), kPanelLeftTw + 90, 450, 1600, 300, {}, Qt::AlignLeft | Qt::AlignVCenter, 11);
-    setInk(m_label9, colours::kWhite);
+    setInk(m_listTitle, colours::kWhite);
     addLabel(QStringLiteral("Label8"), kPanelLeftTw, 780, 420, 240, QStringLiteral("[F2]"));
-    m_label10 = addLabel(QStringLiteral("Label10"), kPanelLeftTw + 420, 780, 450, 240, QStringLiteral("切替"));
-    m_label12 = addLabel(QStringLiteral("Label12"), kPanelLeftTw + 930, 780, 420, 240, QStringLiteral("[F3]"));
-    m_label11 = addLabel(QStringLiteral("Label11"), kPanelLeftTw + 1350, 780, 450, 240, QStringLiteral("切替"));
-    for (QLabel* clickable : {m_label10, m_label11}) {
+    m_nextListLink = addLabel(QStringLiteral("Label10"), kPanelLeftTw + 420, 780, 450, 240, QStringLiteral("切替"));
+    m_levelsKey = addLabel(QStringLiteral("Label12"), kPanelLeftTw + 930, 780, 420, 240, QStringLiteral("[F3]"));
+    m_levelsLink = addLabel(QStringLiteral("Label11"), kPanelLeftTw + 1350, 780, 450, 240, QStringLiteral("切替"));
+    for (QLabel* clickable : {m_nextListLink, m_levelsLink}) {
         clickable->setCursor(Qt::PointingHandCursor);
         clickable->installEventFilter(this);
         setInk(clickable, 0xFF0000);  // blue: it acts on a click
     }
     for (int i = 0; i < kListPlaces; ++i) {
-        m_jj[static_cast<std::size_t>(i)] = addLabel(indexed("lblJJ", i), kPanelLeftTw, 1050 + i * 225, 420, 225, {},
+        m_listPlaces[static_cast<std::size_t>(i)] = addLabel(indexed("lblJJ", i), kPanelLeftTw, 1050 + i * 225, 420, 225, {},
                                                      Qt::AlignRight | Qt::AlignVCenter, 10);
         m_values[static_cast<std::size_t>(i)] = addLabel(indexed("Label16", i), kPanelLeftTw + 540, 1050 + i * 225, 900,
                                                          225, {}, Qt::AlignRight | Qt::AlignVCenter, 10);
@@ -141,22 +141,22 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
                                Qt::AlignRight | Qt::AlignVCenter, 10);
     setInk(label20, m_colour);
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(scaled(8700, 3990, 1020, 300));
-    Command1->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
-    Command1->setDefault(true);
-    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("Command1"));
+    okButton->setGeometry(scaled(8700, 3990, 1020, 300));
+    okButton->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     if (m_place >= 0) m_lapMarks = newRunMarks(m_table, m_place, TopList::Laps);
     showRows();
     showList();
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &FormT::animate);
-    if (m_place >= 0 && m_place <= kLastNamedPlace) Timer1->start();
-    Command1->setFocus();
+    animationTimer = new QTimer(this);
+    animationTimer->setInterval(100);
+    connect(animationTimer, &QTimer::timeout, this, &FormT::animate);
+    if (m_place >= 0 && m_place <= kLastNamedPlace) animationTimer->start();
+    okButton->setFocus();
 }
 
 QLabel* FormT::rowCell(int cell, int row) const {
@@ -165,7 +165,7 @@ QLabel* FormT::rowCell(int cell, int row) const {
 
 void FormT::showRows() {
     const auto rows = top15Rows(m_mode, m_table, m_speedView);
-    m_label15->setText(m_speedView ? QStringLiteral("Speed") : QStringLiteral("Time"));
+    m_timeHeading->setText(m_speedView ? QStringLiteral("Speed") : QStringLiteral("Time"));
     for (int r = 0; r < kTop15Rows; ++r) {
         const Top15Row& row = rows[static_cast<std::size_t>(r)];
         rowCell(0, r)->setText(ui::qs(row.rank));
@@ -191,26 +191,26 @@ void FormT::showRows() {
 
 void FormT::showList() {
     const ListTexts texts = listTexts(m_list);
-    m_label9->setText(ui::qs(texts.title));
-    m_label9->setToolTip(ui::qs(texts.titleTip));
-    m_label7->setToolTip(ui::qs(texts.titleTip));
-    m_label10->setToolTip(ui::qs(texts.nextTip));
-    m_label12->setVisible(texts.levelsPossible);
-    m_label11->setVisible(texts.levelsPossible);
+    m_listTitle->setText(ui::qs(texts.title));
+    m_listTitle->setToolTip(ui::qs(texts.titleTip));
+    m_listTitleBand->setToolTip(ui::qs(texts.titleTip));
+    m_nextListLink->setToolTip(ui::qs(texts.nextTip));
+    m_levelsKey->setVisible(texts.levelsPossible);
+    m_levelsLink->setVisible(texts.levelsPossible);
     const auto places = listPlaces(m_mode, m_table, m_list, m_levels);
     std::array<bool, kListPlaces> red{};
     if (m_place >= 0) red = m_list == TopList::Laps ? m_lapMarks : newRunMarks(m_table, m_place, m_list);
     for (int i = 0; i < kListPlaces; ++i) {
         const auto ui_ = static_cast<std::size_t>(i);
         const ListPlace& p = places[ui_];
-        m_jj[ui_]->setText(ui::qs(p.number));
+        m_listPlaces[ui_]->setText(ui::qs(p.number));
         QLabel* v = m_values[ui_];
         v->setText(ui::qs(p.text));
         v->setToolTip(ui::qs(p.tip));
         v->setAlignment(p.centred ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
         setFontFace(v, p.font, 10, scale());
         setInk(v, red[ui_] ? colours::kRed : m_colour);
-        setInk(m_jj[ui_], m_colour);
+        setInk(m_listPlaces[ui_], m_colour);
     }
 }
 
@@ -233,13 +233,13 @@ void FormT::toggleLevels() {
 void FormT::animate() {
     ++m_tick;
     if (m_tick > kAnimationTicks || m_place < 0 || m_place >= kTop15Rows) {
-        Timer1->stop();
+        animationTimer->stop();
         return;
     }
     const bool white = m_tick <= kAnimatedCells;
     const int cell = white ? m_tick - 1 : m_tick - 1 - kAnimatedCells;
     setInk(rowCell(cell, m_place), white ? colours::kWhite : colours::kRed);
-    if (m_tick == kAnimationTicks) Timer1->stop();
+    if (m_tick == kAnimationTicks) animationTimer->stop();
 }
 
 bool FormT::functionKey(int key) {
@@ -253,8 +253,8 @@ bool FormT::functionKey(int key) {
 
 bool FormT::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == m_label10) nextListShown();
-        if (watched == m_label11) toggleLevels();
+        if (watched == m_nextListLink) nextListShown();
+        if (watched == m_levelsLink) toggleLevels();
     }
     return RecordScreen::eventFilter(watched, event);
 }

@@ -28,11 +28,11 @@ public:
     void toggleView();     // F1
     void nextListShown();  // F2
     void toggleLevels();   // F3
-    void animate();        // one tick of Timer1
+    void animate();        // one tick of the animation
 
-    QTimer* Timer1 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
+    QTimer* animationTimer = nullptr;   // Timer1
+    QPushButton* okButton = nullptr;    // Command1
+    QPushButton* viewButton = nullptr;  // Command2: time or speed
 
 protected:
     bool functionKey(int key) override;
@@ -55,15 +55,15 @@ private:
     std::array<bool, kListPlaces> m_lapMarks{};
 
     std::array<std::array<QLabel*, kTop15Rows>, kAnimatedCells>
-        m_cells{};  // rank, name, time, level, laps, misses, date
-    std::array<QLabel*, kListPlaces> m_jj{};
-    std::array<QLabel*, kListPlaces> m_values{};
-    QLabel* m_label15 = nullptr;
-    QLabel* m_label7 = nullptr;
-    QLabel* m_label9 = nullptr;
-    QLabel* m_label10 = nullptr;
-    QLabel* m_label11 = nullptr;
-    QLabel* m_label12 = nullptr;
+        m_cells{};                                    // rank, name, time, level, laps, misses, date
+    std::array<QLabel*, kListPlaces> m_listPlaces{};  // lblJJ(i)
+    std::array<QLabel*, kListPlaces> m_values{};      // Label16(i)
+    QLabel* m_timeHeading = nullptr;                  // Label15: "Time" or "Speed"
+    QLabel* m_listTitleBand = nullptr;                // Label7
+    QLabel* m_listTitle = nullptr;                    // Label9
+    QLabel* m_nextListLink = nullptr;                 // Label10: "切替" after [F2]
+    QLabel* m_levelsLink = nullptr;                   // Label11: "切替" after [F3]
+    QLabel* m_levelsKey = nullptr;                    // Label12: "[F3]"
 };
 
 }  // namespace kf

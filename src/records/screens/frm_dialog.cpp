@@ -55,7 +55,7 @@ Bgr paletteColour(int index) {
     return kPalette[index & 15];
 }
 
-frmDialog::frmDialog(QWidget* parent, int screenSize)
+FrmDialog::FrmDialog(QWidget* parent, int screenSize)
     : QDialog(parent), m_scale(size_scale::kDialog.at(screenSize)), m_sparkle(screenSize == 4 ? 180 : 240) {
     setWindowTitle(QStringLiteral("キーフォルン　　ランクイン記録の名前"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -75,59 +75,59 @@ frmDialog::frmDialog(QWidget* parent, int screenSize)
         return l;
     };
 
-    lblHoshi[0] = label("lblHoshi0", rect(780, 60, 360, 360), 14);
-    Label3 = label("Label3", rect(1140, 60, 3720, 360), 14);
-    lblHoshi[1] = label("lblHoshi1", rect(4860, 60, 360, 360), 14);
-    Label3->setAlignment(Qt::AlignCenter);
-    for (QLabel* star : lblHoshi) {
+    stars[0] = label("lblHoshi0", rect(780, 60, 360, 360), 14);
+    greeting = label("Label3", rect(1140, 60, 3720, 360), 14);
+    stars[1] = label("lblHoshi1", rect(4860, 60, 360, 360), 14);
+    greeting->setAlignment(Qt::AlignCenter);
+    for (QLabel* star : stars) {
         star->setText(QStringLiteral("☆"));
         star->setAlignment(Qt::AlignCenter);
     }
-    Label3->setText(QString::fromUtf8(kGreetingWin));
+    greeting->setText(QString::fromUtf8(kGreetingWin));
 
-    Label1 = label("Label1", rect(900, 420, 1500, 390), 15, true);
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label1->setText(QStringLiteral("100"));
-    Label2 = label("Label2", rect(2460, 420, 3000, 390), 13);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label2->setText(QStringLiteral("位にランクイン！"));
+    rankNumber = label("Label1", rect(900, 420, 1500, 390), 15, true);
+    rankNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rankNumber->setText(QStringLiteral("100"));
+    rankText = label("Label2", rect(2460, 420, 3000, 390), 13);
+    rankText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    rankText->setText(QStringLiteral("位にランクイン！"));
 
-    Label4 = label("Label4", rect(120, 780, 3270, 630), 9);
-    Label4->setWordWrap(true);
-    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label4->setText(QString::fromUtf8(kInstructions));
+    instructions = label("Label4", rect(120, 780, 3270, 630), 9);
+    instructions->setWordWrap(true);
+    instructions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    instructions->setText(QString::fromUtf8(kInstructions));
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::Box);
-    Frame1->setGeometry(rect(3420, 810, 2460, 570));
+    behindFrame = new QFrame(this);
+    behindFrame->setObjectName(QStringLiteral("Frame1"));
+    behindFrame->setFrameShape(QFrame::Box);
+    behindFrame->setGeometry(rect(3420, 810, 2460, 570));
     const char* diffNames[2] = {"１位との差  -", "15位との差  -　"};
     for (int i = 0; i < 2; ++i) {
-        Label5[i] = new QLabel(QString::fromUtf8(diffNames[i]), Frame1);
-        Label5[i]->setObjectName(QStringLiteral("Label5_%1").arg(i));
-        Label5[i]->setGeometry(rect(60, 45 + 240 * i, 1290, 240));
-        Label5[i]->setFont(ui::makeFont(gothic, 9 * s));
-        Label6[i] = new QLabel(Frame1);
-        Label6[i]->setObjectName(QStringLiteral("Label6_%1").arg(i));
-        Label6[i]->setGeometry(rect(1350, 45 + 240 * i, 1050, 240));
-        Label6[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        Label6[i]->setFont(ui::makeFont(gothic, 9 * s));
+        behindCaptions[i] = new QLabel(QString::fromUtf8(diffNames[i]), behindFrame);
+        behindCaptions[i]->setObjectName(QStringLiteral("Label5_%1").arg(i));
+        behindCaptions[i]->setGeometry(rect(60, 45 + 240 * i, 1290, 240));
+        behindCaptions[i]->setFont(ui::makeFont(gothic, 9 * s));
+        behindTimes[i] = new QLabel(behindFrame);
+        behindTimes[i]->setObjectName(QStringLiteral("Label6_%1").arg(i));
+        behindTimes[i]->setGeometry(rect(1350, 45 + 240 * i, 1050, 240));
+        behindTimes[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        behindTimes[i]->setFont(ui::makeFont(gothic, 9 * s));
     }
 
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setAccessibleName(QStringLiteral("名前（メモ）"));
-    Text1->setGeometry(rect(120, 1425, 3240, 330));
-    Text1->setFont(ui::makeFont(QStringLiteral("ＭＳ ゴシック"), 11 * s));
-    Text1->installEventFilter(this);
+    nameBox = new QLineEdit(this);
+    nameBox->setObjectName(QStringLiteral("Text1"));
+    nameBox->setAccessibleName(QStringLiteral("名前（メモ）"));
+    nameBox->setGeometry(rect(120, 1425, 3240, 330));
+    nameBox->setFont(ui::makeFont(QStringLiteral("ＭＳ ゴシック"), 11 * s));
+    nameBox->installEventFilter(this);
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(rect(4500, 1410, 1380, 375));
-    Command1->setFont(ui::makeFont(gothic, 10 * s));
-    Command1->setDefault(true);
-    Command1->installEventFilter(this);
-    connect(Command1, &QPushButton::clicked, this, [this] {
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("Command1"));
+    okButton->setGeometry(rect(4500, 1410, 1380, 375));
+    okButton->setFont(ui::makeFont(gothic, 10 * s));
+    okButton->setDefault(true);
+    okButton->installEventFilter(this);
+    connect(okButton, &QPushButton::clicked, this, [this] {
         if (!nameFits()) {
             refuseName();
             return;
@@ -135,87 +135,87 @@ frmDialog::frmDialog(QWidget* parent, int screenSize)
         takeName();
     });
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(250);
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(200);
-    Timer3 = new QTimer(this);
-    Timer3->setInterval(50);
-    for (QTimer* t : {Timer1, Timer2, Timer3}) t->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &frmDialog::blink);
-    connect(Timer2, &QTimer::timeout, this, &frmDialog::blink);
-    connect(Timer3, &QTimer::timeout, this, &frmDialog::sparkleTick);
+    blinkTimer = new QTimer(this);
+    blinkTimer->setInterval(250);
+    bestBlinkTimer = new QTimer(this);
+    bestBlinkTimer->setInterval(200);
+    sparkleTimer = new QTimer(this);
+    sparkleTimer->setInterval(50);
+    for (QTimer* t : {blinkTimer, bestBlinkTimer, sparkleTimer}) t->setTimerType(Qt::PreciseTimer);
+    connect(blinkTimer, &QTimer::timeout, this, &FrmDialog::blink);
+    connect(bestBlinkTimer, &QTimer::timeout, this, &FrmDialog::blink);
+    connect(sparkleTimer, &QTimer::timeout, this, &FrmDialog::sparkleTick);
     setStarColour(15);
 }
 
-void frmDialog::setup(const RankDialogInfo& info) {
-    Text1->setText(ui::qs(info.name));
+void FrmDialog::setup(const RankDialogInfo& info) {
+    nameBox->setText(ui::qs(info.name));
     const bool win = info.outcome == RankOutcome::NewBest || info.outcome == RankOutcome::TopNoTie ||
                      info.outcome == RankOutcome::TopTie;
-    Label1->setText(QString::number(info.shownRank));
-    Label1->setVisible(info.outcome != RankOutcome::NewBest);
+    rankNumber->setText(QString::number(info.shownRank));
+    rankNumber->setVisible(info.outcome != RankOutcome::NewBest);
     switch (info.outcome) {
     case RankOutcome::NotPlaced:
-        Label3->setText(QStringLiteral("残念でした。"));
-        Label1->setText(QStringLiteral("100"));
-        Label2->setText(QStringLiteral("位以内に入らず"));
+        greeting->setText(QStringLiteral("残念でした。"));
+        rankNumber->setText(QStringLiteral("100"));
+        rankText->setText(QStringLiteral("位以内に入らず"));
         break;
     case RankOutcome::NewBest: {
-        Label3->setText(QString::fromUtf8(kGreetingWin));
-        Label2->setText(QStringLiteral("新記録樹立！"));
-        QFont f = Label2->font();
+        greeting->setText(QString::fromUtf8(kGreetingWin));
+        rankText->setText(QStringLiteral("新記録樹立！"));
+        QFont f = rankText->font();
         f.setBold(true);
-        Label2->setFont(f);
-        setTextColour(Label2, 0x800000);  // dark blue
+        rankText->setFont(f);
+        setTextColour(rankText, 0x800000);  // dark blue
         // With the rank number hidden the words stand centred on their own.
-        Label2->setGeometry(ui::twipsRect(0, 420 * m_scale, kDesignWidthTw * m_scale, 390 * m_scale));
-        Label2->setAlignment(Qt::AlignCenter);
+        rankText->setGeometry(ui::twipsRect(0, 420 * m_scale, kDesignWidthTw * m_scale, 390 * m_scale));
+        rankText->setAlignment(Qt::AlignCenter);
         break;
     }
     case RankOutcome::TopNoTie:
-        Label3->setText(QString::fromUtf8(kGreetingWin));
-        Label2->setText(QStringLiteral("位にランクイン！"));
+        greeting->setText(QString::fromUtf8(kGreetingWin));
+        rankText->setText(QStringLiteral("位にランクイン！"));
         break;
     case RankOutcome::TopTie:
-        Label3->setText(QString::fromUtf8(kGreetingWin));
-        Label2->setText(QStringLiteral("位タイ！！"));
+        greeting->setText(QString::fromUtf8(kGreetingWin));
+        rankText->setText(QStringLiteral("位タイ！！"));
         break;
     case RankOutcome::LowerNoTie:
-        Label3->setText(QString::fromUtf8(kGreetingLower));
-        Label2->setText(QStringLiteral("位でした。"));
+        greeting->setText(QString::fromUtf8(kGreetingLower));
+        rankText->setText(QStringLiteral("位でした。"));
         break;
     case RankOutcome::LowerTie:
-        Label3->setText(QString::fromUtf8(kGreetingLower));
-        Label2->setText(QStringLiteral("位タイでした。"));
+        greeting->setText(QString::fromUtf8(kGreetingLower));
+        rankText->setText(QStringLiteral("位タイでした。"));
         break;
     }
 
-    Text1->setEnabled(win);
+    nameBox->setEnabled(win);
     if (win) {
-        Text1->selectAll();
-        Text1->setFocus();
+        nameBox->selectAll();
+        nameBox->setFocus();
     } else {
-        Command1->setFocus();
+        okButton->setFocus();
     }
-    Label4->setVisible(info.outcome != RankOutcome::NotPlaced);
-    Frame1->setVisible(!win);
+    instructions->setVisible(info.outcome != RankOutcome::NotPlaced);
+    behindFrame->setVisible(!win);
     const QString seconds = QStringLiteral(" 秒");
-    Label6[0]->setText(ui::qs(formatNumber(info.behindBest, "##0.000")) + seconds);
-    Label6[1]->setText(ui::qs(formatNumber(info.behind15th, "##0.000")) + seconds);
+    behindTimes[0]->setText(ui::qs(formatNumber(info.behindBest, "##0.000")) + seconds);
+    behindTimes[1]->setText(ui::qs(formatNumber(info.behind15th, "##0.000")) + seconds);
 
-    for (QLabel* star : lblHoshi) star->setVisible(info.outcome != RankOutcome::NotPlaced);
-    Timer1->stop();
-    Timer2->stop();
-    Timer3->stop();
+    for (QLabel* star : stars) star->setVisible(info.outcome != RankOutcome::NotPlaced);
+    blinkTimer->stop();
+    bestBlinkTimer->stop();
+    sparkleTimer->stop();
     if (info.outcome == RankOutcome::NewBest) {
-        Timer2->start();
-        Timer3->start();
+        bestBlinkTimer->start();
+        sparkleTimer->start();
     } else if (win) {
-        Timer1->start();
+        blinkTimer->start();
     }
 }
 
-void frmDialog::placeOver(const QRect& practiceFrame, int heightAllowanceTw, int line12Tw) {
+void FrmDialog::placeOver(const QRect& practiceFrame, int heightAllowanceTw, int line12Tw) {
     // Before its first show the dialog's frame is not known yet: take the title
     // bar and borders of the practice window, which the same desktop draws.
     QSize outer = frameGeometry().size();
@@ -228,25 +228,25 @@ void frmDialog::placeOver(const QRect& practiceFrame, int heightAllowanceTw, int
     move(left, top);
 }
 
-bool frmDialog::nameFits() const { return cp932Length(ui::us(Text1->text())) <= kMaxNameBytes; }
+bool FrmDialog::nameFits() const { return cp932Length(ui::us(nameBox->text())) <= kMaxNameBytes; }
 
-void frmDialog::refuseName() {
-    setTextColour(Label4, colours::kRed);
-    Label4->setText(QString::fromUtf8(kTooLong));
-    Label4->show();
+void FrmDialog::refuseName() {
+    setTextColour(instructions, colours::kRed);
+    instructions->setText(QString::fromUtf8(kTooLong));
+    instructions->show();
 }
 
-void frmDialog::takeName() {
-    m_accepted = Text1->text();
+void FrmDialog::takeName() {
+    m_accepted = nameBox->text();
     accept();
 }
 
-bool frmDialog::eventFilter(QObject* watched, QEvent* event) {
+bool FrmDialog::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == Command1 && key->key() == Qt::Key_Space) return true;  // a space typed after the drill
-    if (watched == Text1 && type == QEvent::KeyPress) {
+    if (watched == okButton && key->key() == Qt::Key_Space) return true;  // a space typed after the drill
+    if (watched == nameBox && type == QEvent::KeyPress) {
         if (!nameFits()) {
             refuseName();
             return false;  // the key still edits the text, so the name can be shortened
@@ -259,7 +259,7 @@ bool frmDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void frmDialog::keyPressEvent(QKeyEvent* event) {
+void FrmDialog::keyPressEvent(QKeyEvent* event) {
     // The dialog has no cancel button: Escape does not close it.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
@@ -268,25 +268,25 @@ void frmDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void frmDialog::done(int result) {
-    Timer1->stop();
-    Timer2->stop();
-    Timer3->stop();
+void FrmDialog::done(int result) {
+    blinkTimer->stop();
+    bestBlinkTimer->stop();
+    sparkleTimer->stop();
     QDialog::done(result);
 }
 
-void frmDialog::setStarColour(int paletteIndex) {
+void FrmDialog::setStarColour(int paletteIndex) {
     m_starColour = paletteIndex;
-    for (QLabel* star : lblHoshi) setTextColour(star, paletteColour(paletteIndex));
+    for (QLabel* star : stars) setTextColour(star, paletteColour(paletteIndex));
 }
 
-void frmDialog::blink() { setStarColour(m_starColour == 15 ? 1 : 15); }
+void FrmDialog::blink() { setStarColour(m_starColour == 15 ? 1 : 15); }
 
-void frmDialog::sparkleTick() {
+void FrmDialog::sparkleTick() {
     const Sparkle::Dots d = m_sparkle.tick();
     const double s = m_scale;
-    const QRect left = lblHoshi[0]->geometry();
-    const QRect right = lblHoshi[1]->geometry();
+    const QRect left = stars[0]->geometry();
+    const QRect right = stars[1]->geometry();
     const int below = left.bottom() + ui::px(60 * s);
     const int out = ui::px((d.outwardTw) * s);
     const int step = ui::px(d.stepTw * s);
@@ -303,7 +303,7 @@ void frmDialog::sparkleTick() {
     update();
 }
 
-void frmDialog::paintEvent(QPaintEvent* event) {
+void FrmDialog::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     if (m_sparklePoints.isEmpty()) return;
     QPainter p(this);

@@ -43,10 +43,10 @@ private:
 // Standard 16-colour palette (0 black, 1 blue, … 15 bright white) as 0xBBGGRR.
 Bgr paletteColour(int index);
 
-class frmDialog : public QDialog {
+class FrmDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDialog(QWidget* parent = nullptr, int screenSize = 3);
+    explicit FrmDialog(QWidget* parent = nullptr, int screenSize = 3);
 
     // Fills the controls for the outcome; the name box gets info.name.
     void setup(const RankDialogInfo& info);
@@ -58,19 +58,20 @@ public:
     const std::optional<QString>& acceptedName() const { return m_accepted; }
     double scale() const { return m_scale; }
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    std::array<QLabel*, 2> lblHoshi{};
-    std::array<QLabel*, 2> Label5{};
-    std::array<QLabel*, 2> Label6{};
-    QFrame* Frame1 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QTimer* Timer1 = nullptr;
-    QTimer* Timer2 = nullptr;
-    QTimer* Timer3 = nullptr;
+    // The controls keep the earlier version's names as their objectName.
+    QLabel* rankNumber = nullptr;             // Label1: the place reached
+    QLabel* rankText = nullptr;               // Label2: "位にランクイン！" and the like
+    QLabel* greeting = nullptr;               // Label3
+    QLabel* instructions = nullptr;           // Label4: how to enter the name
+    std::array<QLabel*, 2> stars{};           // lblHoshi0, lblHoshi1
+    std::array<QLabel*, 2> behindCaptions{};  // Label5_0, Label5_1
+    std::array<QLabel*, 2> behindTimes{};     // Label6_0, Label6_1: behind the best and the 15th
+    QFrame* behindFrame = nullptr;            // Frame1
+    QLineEdit* nameBox = nullptr;             // Text1
+    QPushButton* okButton = nullptr;          // Command1
+    QTimer* blinkTimer = nullptr;             // Timer1: the stars of a place
+    QTimer* bestBlinkTimer = nullptr;         // Timer2: the stars of a new best
+    QTimer* sparkleTimer = nullptr;           // Timer3
 
     // Points drawn by the sparkle so far (pixels, in dialog coordinates).
     int sparklePointCount() const { return m_sparklePoints.size(); }

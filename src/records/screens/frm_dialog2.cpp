@@ -23,7 +23,7 @@ constexpr SizeRow kSizes[4] = {
 };
 }  // namespace
 
-frmDialog2::frmDialog2(QWidget* parent, int screenSize) : QDialog(parent) {
+FrmDialog2::FrmDialog2(QWidget* parent, int screenSize) : QDialog(parent) {
     m_sizeIndex = std::clamp(screenSize, 1, 4) - 1;
     // Not in the task bar: a tool-like dialog owned by the practice window.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -38,36 +38,36 @@ frmDialog2::frmDialog2(QWidget* parent, int screenSize) : QDialog(parent) {
         l->setTextFormat(Qt::PlainText);
         return l;
     };
-    lbl1 = label("lbl1");
-    lbl2 = label("lbl2");
-    lbl3 = label("lbl3");
-    lbl4 = label("lbl4");
-    lbl3->setFrameShape(QFrame::Box);
-    lbl3->setAlignment(Qt::AlignCenter);
-    lbl3->setFixedSize(ui::px(row.boxWidthTw), ui::px(row.boxHeightTw));
+    rankText = label("lbl1");
+    timeText = label("lbl2");
+    levelBox = label("lbl3");
+    missText = label("lbl4");
+    levelBox->setFrameShape(QFrame::Box);
+    levelBox->setAlignment(Qt::AlignCenter);
+    levelBox->setFixedSize(ui::px(row.boxWidthTw), ui::px(row.boxHeightTw));
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setFont(ui::makeFont(QStringLiteral("ＭＳ Ｐゴシック"), row.buttonPoints));
-    Command1->setDefault(true);
-    Command1->installEventFilter(this);
-    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("Command1"));
+    okButton->setFont(ui::makeFont(QStringLiteral("ＭＳ Ｐゴシック"), row.buttonPoints));
+    okButton->setDefault(true);
+    okButton->installEventFilter(this);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     m_bandTw = 600;
     resize(ui::px(7000), ui::px(m_bandTw));
 }
 
-void frmDialog2::setup(const ResultLineInfo& info) {
+void FrmDialog2::setup(const ResultLineInfo& info) {
     setWindowTitle(ui::qs(info.caption));
-    lbl1->setText(ui::qs(info.rank));
-    lbl2->setText(ui::qs(info.time));
-    lbl3->setText(ui::qs(info.level));
-    lbl4->setText(ui::qs(info.misses));
+    rankText->setText(ui::qs(info.rank));
+    timeText->setText(ui::qs(info.time));
+    levelBox->setText(ui::qs(info.level));
+    missText->setText(ui::qs(info.misses));
     layoutRow();
-    Command1->setFocus();
+    okButton->setFocus();
 }
 
-void frmDialog2::placeOver(const QRect& practiceFrame, const QRect& practiceClient, int heightAllowanceTw,
+void FrmDialog2::placeOver(const QRect& practiceFrame, const QRect& practiceClient, int heightAllowanceTw,
                            int picture1BottomTw) {
     const int outerHeight = ui::px(heightAllowanceTw - 300 + picture1BottomTw);
     const int titleHeight = std::max(0, practiceClient.top() - practiceFrame.top());
@@ -81,29 +81,29 @@ void frmDialog2::placeOver(const QRect& practiceFrame, const QRect& practiceClie
     layoutRow();
 }
 
-void frmDialog2::layoutRow() {
+void FrmDialog2::layoutRow() {
     const SizeRow& row = kSizes[m_sizeIndex];
     const int gap = ui::px(row.gapTw);
     const int centre = std::min(height(), ui::px(m_bandTw)) / 2;
     int x = gap;
-    for (QLabel* l : {lbl1, lbl2, lbl3, lbl4}) {
-        if (l != lbl3) l->adjustSize();
-        const int lift = l == lbl3 ? 1 : 0;  // the boxed level sits 15 twips higher
+    for (QLabel* l : {rankText, timeText, levelBox, missText}) {
+        if (l != levelBox) l->adjustSize();
+        const int lift = l == levelBox ? 1 : 0;  // the boxed level sits 15 twips higher
         l->move(x, centre - l->height() / 2 - lift);
         x += l->width() + gap;
     }
-    Command1->adjustSize();
-    Command1->move(width() - gap - Command1->width(), centre - Command1->height() / 2);
+    okButton->adjustSize();
+    okButton->move(width() - gap - okButton->width(), centre - okButton->height() / 2);
 }
 
-bool frmDialog2::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Command1 && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+bool FrmDialog2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == okButton && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
         return true;  // a space typed after the drill does not close the line
     return QDialog::eventFilter(watched, event);
 }
 
-void frmDialog2::keyPressEvent(QKeyEvent* event) {
+void FrmDialog2::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;

@@ -11,10 +11,10 @@ class QPushButton;
 
 namespace kf {
 
-class frmDialog2 : public QDialog {
+class FrmDialog2 : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDialog2(QWidget* parent = nullptr, int screenSize = 3);
+    explicit FrmDialog2(QWidget* parent = nullptr, int screenSize = 3);
 
     void setup(const ResultLineInfo& info);
     // Left, top and width of the practice window; as high as its title, menu
@@ -23,11 +23,12 @@ public:
     void placeOver(const QRect& practiceFrame, const QRect& practiceClient, int heightAllowanceTw,
                    int picture1BottomTw);
 
-    QLabel* lbl1 = nullptr;
-    QLabel* lbl2 = nullptr;
-    QLabel* lbl3 = nullptr;
-    QLabel* lbl4 = nullptr;
-    QPushButton* Command1 = nullptr;
+    // The controls keep the earlier version's names as their objectName.
+    QLabel* rankText = nullptr;       // lbl1
+    QLabel* timeText = nullptr;       // lbl2
+    QLabel* levelBox = nullptr;       // lbl3
+    QLabel* missText = nullptr;       // lbl4
+    QPushButton* okButton = nullptr;  // Command1
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

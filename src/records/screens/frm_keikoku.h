@@ -9,10 +9,10 @@ class QPushButton;
 
 namespace kf {
 
-class frmKeikoku : public QDialog {
+class FrmKeikoku : public QDialog {
     Q_OBJECT
 public:
-    explicit frmKeikoku(QWidget* parent = nullptr);
+    explicit FrmKeikoku(QWidget* parent = nullptr);
 
     void setMessage(const QString& text);
     QString message() const;
@@ -24,8 +24,8 @@ public:
     // Sets the text, places the box over the practice window and runs it modal.
     static void warn(QWidget* practiceWindow, const QString& text);
 
-    QLabel* Label1 = nullptr;
-    QPushButton* Command1 = nullptr;
+    QLabel* messageLabel = nullptr;   // objectName Label1
+    QPushButton* okButton = nullptr;  // objectName Command1
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -28,7 +28,7 @@ constexpr const char* kTotalNames[4] = {"Label11", "Label13", "Label14", "Label1
 
 }  // namespace
 
-frmRireki::frmRireki(QWidget* parent, const std::filesystem::path& dataFolder, int screenSize)
+FrmRireki::FrmRireki(QWidget* parent, const std::filesystem::path& dataFolder, int screenSize)
     : RecordScreen(parent, screenSize, kWidthTw, kHeightTw), m_totals(ModeStore::pastLogOf(dataFolder)) {
     setObjectName(QStringLiteral("frmRireki"));
     setWindowTitle(QStringLiteral("キーフォルン　　練習実績"));
@@ -95,24 +95,24 @@ frmRireki::frmRireki(QWidget* parent, const std::filesystem::path& dataFolder, i
         b->setGeometry(scaled(left, bottomY, 510, 330));
         b->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
         connect(b, &QPushButton::clicked, this, [this, c] { page(c); });
-        cmdKuri[u(c)] = b;
+        pageButtons[u(c)] = b;
     }
     m_pageNumber =
         addLabel(indexed("lblBunshi", 0), 4740, bottomY, 480, 330, {}, Qt::AlignRight | Qt::AlignVCenter, 10);
     addLabel(QStringLiteral("Label17"), 5220, bottomY, 240, 330, QStringLiteral("/"), Qt::AlignCenter, 10);
     m_pages = addLabel(indexed("lblBunshi", 1), 5460, bottomY, 480, 330, {}, Qt::AlignLeft | Qt::AlignVCenter, 10);
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(scaled(8640, bottomY - 30, 1080, 390));
-    Command1->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
-    Command1->setDefault(true);
-    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("Command1"));
+    okButton->setGeometry(scaled(8640, bottomY - 30, 1080, 390));
+    okButton->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     showPage();
 }
 
-void frmRireki::showPage() {
+void FrmRireki::showPage() {
     const auto rows = m_totals.rows();
     for (int i = 0; i < kTotalsRows; ++i) {
         const TotalsRow& row = rows[u(i)];
@@ -134,14 +134,14 @@ void frmRireki::showPage() {
     }
     m_pageNumber->setText(QString::number(m_totals.page()));
     m_pages->setText(QString::number(m_totals.pages()));
-    cmdKuri[0]->setEnabled(m_totals.canGoOlder());
-    cmdKuri[1]->setEnabled(m_totals.canGoOlder());
-    cmdKuri[2]->setEnabled(m_totals.canGoNewer());
-    cmdKuri[3]->setEnabled(m_totals.canGoNewer());
-    Command1->setFocus();
+    pageButtons[0]->setEnabled(m_totals.canGoOlder());
+    pageButtons[1]->setEnabled(m_totals.canGoOlder());
+    pageButtons[2]->setEnabled(m_totals.canGoNewer());
+    pageButtons[3]->setEnabled(m_totals.canGoNewer());
+    okButton->setFocus();
 }
 
-void frmRireki::page(int command) {
+void FrmRireki::page(int command) {
     switch (command) {
     case 0: m_totals.oldest(); break;
     case 1: m_totals.older(); break;
@@ -151,7 +151,7 @@ void frmRireki::page(int command) {
     showPage();
 }
 
-bool frmRireki::functionKey(int key) {
+bool FrmRireki::functionKey(int key) {
     if (key < Qt::Key_F1 || key > Qt::Key_F4) return false;
     page(key - Qt::Key_F1);
     return true;

@@ -10,15 +10,15 @@ class QPushButton;
 
 namespace kf {
 
-class frmRireki : public RecordScreen {
+class FrmRireki : public RecordScreen {
     Q_OBJECT
 public:
-    frmRireki(QWidget* parent, const std::filesystem::path& dataFolder, int screenSize);
+    FrmRireki(QWidget* parent, const std::filesystem::path& dataFolder, int screenSize);
 
     const PracticeTotals& totals() const { return m_totals; }
 
-    std::array<QPushButton*, 4> cmdKuri{};
-    QPushButton* Command1 = nullptr;
+    std::array<QPushButton*, 4> pageButtons{};  // cmdKuri(0) … cmdKuri(3): oldest, older, newer, newest
+    QPushButton* okButton = nullptr;            // Command1
 
 protected:
     bool functionKey(int key) override;

@@ -83,29 +83,29 @@ TEST_F(AnalysisScreens, OverallResultsThroughF6Cycle) {
     best(M::AllKeys, 35.0f, "13.09.30");
     best(M::Digits, 25.0f, "12.12.31");
     bool seen = false;
-    whenOpen<frmSougou>([&](frmSougou* s) {
+    whenOpen<FrmSougou>([&](FrmSougou* s) {
         seen = true;
         EXPECT_EQ(s->windowTitle(), qs("キーフォルン　　総合成績"));
-        EXPECT_EQ(s->Label1->text(), "1176000");
-        EXPECT_EQ(s->lblSougoLebel[0]->text(), "ZF");
-        EXPECT_EQ(s->Label8[0]->text(), "4001");
-        EXPECT_TRUE(s->Label9[1]->isVisibleTo(s));
-        EXPECT_FALSE(s->Label9[0]->isVisibleTo(s));
-        EXPECT_TRUE(s->Label11[0]->isEnabled());
-        EXPECT_FALSE(s->Label11[3]->isEnabled());
-        EXPECT_EQ(s->Label13->text(), "13.10.26");
+        EXPECT_EQ(s->overallPointsLabel->text(), "1176000");
+        EXPECT_EQ(s->overallLevels[0]->text(), "ZF");
+        EXPECT_EQ(s->pointsNeededLabels[0]->text(), "4001");
+        EXPECT_TRUE(s->levelBoxes[1]->isVisibleTo(s));
+        EXPECT_FALSE(s->levelBoxes[0]->isVisibleTo(s));
+        EXPECT_TRUE(s->categories[0]->isEnabled());
+        EXPECT_FALSE(s->categories[3]->isEnabled());
+        EXPECT_EQ(s->latestDateLabel->text(), "13.10.26");
         // Gap 4000 of a band of 10000: the marker stands 0.4 of the way from the left tick.
-        EXPECT_EQ(s->Label6->x(), ui::px(2430 + 3180 * 0.4));
-        QTest::keyClick(s->Command1, Qt::Key_F2);
+        EXPECT_EQ(s->scaleMarker->x(), ui::px(2430 + 3180 * 0.4));
+        QTest::keyClick(s->okButton, Qt::Key_F2);
         EXPECT_EQ(s->windowTitle(), qs("キーフォルン　　ミス１％以内総合成績"));
-        EXPECT_EQ(s->lblTopTime[0]->text(), "- ") << "no detail records";
-        EXPECT_TRUE(s->Label10->isVisibleTo(s));
-        EXPECT_FALSE(s->Label6->isVisibleTo(s));
-        QTest::keyClick(s->Command1, Qt::Key_F2);
-        EXPECT_EQ(s->Frame2->title(), qs("各モードのノーミス成績"));
-        QTest::keyClick(s->Command1, Qt::Key_F2);
+        EXPECT_EQ(s->modeTimes[0]->text(), "- ") << "no detail records";
+        EXPECT_TRUE(s->messageLabel->isVisibleTo(s));
+        EXPECT_FALSE(s->scaleMarker->isVisibleTo(s));
+        QTest::keyClick(s->okButton, Qt::Key_F2);
+        EXPECT_EQ(s->modesFrame->title(), qs("各モードのノーミス成績"));
+        QTest::keyClick(s->okButton, Qt::Key_F2);
         EXPECT_EQ(s->variant(), SougouVariant::Normal);
-        EXPECT_EQ(s->Label1->text(), "1176000");
+        EXPECT_EQ(s->overallPointsLabel->text(), "1176000");
     });
     PracticeScreen* p = practice(M::LettersOnly);
     ASSERT_TRUE(p->action("mnuSougou")->isEnabled());
@@ -119,28 +119,28 @@ TEST_F(AnalysisScreens, HistoryBrowserOpensOnTodayAndReopensFiltered) {
                        {test::runLine(M::LettersOnly, {5, 5, 5, 5, 5}), test::runLine(M::AllKeys, {9, 9, 9, 9, 9})});
     test::writeHistory(folder, "131025e.txt", {});
     bool seen = false;
-    whenOpen<frmAllRireki>([&](frmAllRireki* s) {
+    whenOpen<FrmAllRireki>([&](FrmAllRireki* s) {
         seen = true;
         EXPECT_EQ(s->windowTitle(), qs("日別練習履歴 - 131026全種目時刻降順リスト"));
-        EXPECT_EQ(s->List1->count(), 0);
-        EXPECT_EQ(s->Label6->text(), qs("個別記録　Record No. 0 / 0"));
-        ASSERT_EQ(s->List5->count(), 3);
-        EXPECT_EQ(s->List5->item(0)->text(), "131026Record");
-        EXPECT_EQ(s->List5->item(1)->text(), "131025Record");
-        EXPECT_EQ(s->List5->item(2)->text(), "131025Escape");
-        QTest::mouseClick(s->List5->viewport(), Qt::LeftButton, {},
-                          s->List5->visualItemRect(s->List5->item(1)).center());
-        EXPECT_EQ(s->List1->count(), 2);
-        EXPECT_EQ(s->Label6->text(), qs("個別記録　Record No. 2 / 2")) << "newest first: row 0 is line 2";
-        QTest::mouseClick(s->List2->viewport(), Qt::LeftButton, {},
-                          s->List2->visualItemRect(s->List2->item(3)).center());
+        EXPECT_EQ(s->historyList->count(), 0);
+        EXPECT_EQ(s->recordNumberLabel->text(), qs("個別記録　Record No. 0 / 0"));
+        ASSERT_EQ(s->dayFileList->count(), 3);
+        EXPECT_EQ(s->dayFileList->item(0)->text(), "131026Record");
+        EXPECT_EQ(s->dayFileList->item(1)->text(), "131025Record");
+        EXPECT_EQ(s->dayFileList->item(2)->text(), "131025Escape");
+        QTest::mouseClick(s->dayFileList->viewport(), Qt::LeftButton, {},
+                          s->dayFileList->visualItemRect(s->dayFileList->item(1)).center());
+        EXPECT_EQ(s->historyList->count(), 2);
+        EXPECT_EQ(s->recordNumberLabel->text(), qs("個別記録　Record No. 2 / 2")) << "newest first: row 0 is line 2";
+        QTest::mouseClick(s->filterList->viewport(), Qt::LeftButton, {},
+                          s->filterList->visualItemRect(s->filterList->item(3)).center());
         EXPECT_EQ(s->windowTitle(), qs("日別練習履歴 - 131025すべてのキー時刻降順リスト"));
-        ASSERT_EQ(s->List1->count(), 1);
-        EXPECT_EQ(s->Label14[0]->text(), "45.000");
-        EXPECT_EQ(s->Label10[0]->text(), " 45.000");
-        QTest::mouseClick(s->Command2, Qt::LeftButton);
-        EXPECT_FALSE(s->List1->isEnabled());
-        EXPECT_EQ(s->List1->count(), 7);
+        ASSERT_EQ(s->historyList->count(), 1);
+        EXPECT_EQ(s->averageCells[0]->text(), "45.000");
+        EXPECT_EQ(s->recordValues[0]->text(), " 45.000");
+        QTest::mouseClick(s->helpButton, Qt::LeftButton);
+        EXPECT_FALSE(s->historyList->isEnabled());
+        EXPECT_EQ(s->historyList->count(), 7);
     });
     PracticeScreen* p = practice(M::LettersOnly);
     p->action("mnuZenrireki")->trigger();
@@ -148,10 +148,10 @@ TEST_F(AnalysisScreens, HistoryBrowserOpensOnTodayAndReopensFiltered) {
     EXPECT_TRUE(std::filesystem::exists(folder / "131026t.txt"));
     EXPECT_EQ(state.settings.numberSlots[slot::HistoryList], 1);
 
-    whenOpen<frmAllRireki>([&](frmAllRireki* s) {
+    whenOpen<FrmAllRireki>([&](FrmAllRireki* s) {
         EXPECT_EQ(s->filter(), 1) << "a single mode reopens on the mode being practised";
-        EXPECT_EQ(s->List2->currentRow(), 1);
-        QTest::keyClick(s->List1, Qt::Key_Space);
+        EXPECT_EQ(s->filterList->currentRow(), 1);
+        QTest::keyClick(s->historyList, Qt::Key_Space);
         EXPECT_FALSE(s->isVisible()) << "Space closes";
     });
     p->action("mnuZenrireki")->trigger();
@@ -168,9 +168,9 @@ TEST_F(AnalysisScreens, HistoryBrowserTellsAPipeInPlaceOfTodaysFileInsteadOfHang
             said = box->text();
             box->accept();
         }
-        whenOpen<frmAllRireki>([&](frmAllRireki* s) {
+        whenOpen<FrmAllRireki>([&](FrmAllRireki* s) {
             seen = true;
-            EXPECT_EQ(s->List1->count(), 0);
+            EXPECT_EQ(s->historyList->count(), 0);
         });
     });
     practice(M::LettersOnly)->action("mnuZenrireki")->trigger();
@@ -201,23 +201,23 @@ struct HeavyScreen : AnalysisScreens {
 TEST_F(HeavyScreen, GathersThroughTheRecordDetailLinkAndShowsTheAverage) {
     history(31);
     bool seen = false;
-    whenOpen<frmHeavy>([&](frmHeavy* s) {
+    whenOpen<FrmHeavy>([&](FrmHeavy* s) {
         seen = true;
         EXPECT_EQ(s->windowTitle(), qs("記録詳細 補足データ"));
-        EXPECT_EQ(s->lblTime[9]->text(), "35.750");
-        EXPECT_EQ(s->lblLap[11]->text(), "w/o 4");
+        EXPECT_EQ(s->timeCells[9]->text(), "35.750");
+        EXPECT_EQ(s->rowCaptions[11]->text(), "w/o 4");
         QTest::keyClick(s, Qt::Key_0);
-        EXPECT_EQ(s->Label1[8]->text(), "Best Record") << "number keys wait for the data";
-        QTest::mouseClick(s->Command1, Qt::LeftButton);
-        EXPECT_EQ(s->phase(), frmHeavy::Phase::Gathered);
-        EXPECT_FALSE(s->Command1->isEnabled());
-        EXPECT_EQ(s->lblNo->text(), "31");
-        EXPECT_EQ(s->lblTimeB[0]->text(), " 35.000");
-        EXPECT_EQ(s->lblJunA[3]->text(), "1") << "lap 3 equals the best lap 3";
+        EXPECT_EQ(s->headers[8]->text(), "Best Record") << "number keys wait for the data";
+        QTest::mouseClick(s->gatherButton, Qt::LeftButton);
+        EXPECT_EQ(s->phase(), FrmHeavy::Phase::Gathered);
+        EXPECT_FALSE(s->gatherButton->isEnabled());
+        EXPECT_EQ(s->runCountLabel->text(), "31");
+        EXPECT_EQ(s->bestTimeCells[0]->text(), " 35.000");
+        EXPECT_EQ(s->rankACells[3]->text(), "1") << "lap 3 equals the best lap 3";
         QTest::keyClick(s, Qt::Key_0, Qt::KeypadModifier);
-        EXPECT_EQ(s->Label1[8]->text(), "Average 99");
-        EXPECT_EQ(s->lblJunC[1]->text(), qs(" ☆"));
-        EXPECT_EQ(s->lblJunC[5]->text(), qs(" ●"));
+        EXPECT_EQ(s->headers[8]->text(), "Average 99");
+        EXPECT_EQ(s->bestRankCells[1]->text(), qs(" ☆"));
+        EXPECT_EQ(s->bestRankCells[5]->text(), qs(" ●"));
     });
     EXPECT_TRUE(navigator.open(request()));
     EXPECT_TRUE(seen);
@@ -231,7 +231,7 @@ TEST_F(HeavyScreen, ClosingWhileGatheringKeepsTheCacheAndTheProgram) {
     const std::string before = *readFile(oldCache);
     HeavyRunTexts run;
     run.time = "36.100 秒";
-    frmHeavy s(dir.path(), {2013, 10, 26}, run, qs("記録詳細"));
+    FrmHeavy s(dir.path(), {2013, 10, 26}, run, qs("記録詳細"));
     s.show();
     // The close arrives while the first list of the cache is being read.
     QTimer::singleShot(0, &s, [&s] { s.close(); });
@@ -252,7 +252,7 @@ TEST_F(HeavyScreen, ADamagedCacheIsToldAndKeptAside) {
     ASSERT_TRUE(replaceFile(folder / "1310250.kfn", formatHeavyCache(damaged)));
     HeavyRunTexts run;
     run.time = "36.100 秒";
-    frmHeavy s(dir.path(), {2013, 10, 26}, run, qs("記録詳細"));
+    FrmHeavy s(dir.path(), {2013, 10, 26}, run, qs("記録詳細"));
     s.show();
     QStringList told;
     QTimer boxes;
@@ -267,7 +267,7 @@ TEST_F(HeavyScreen, ADamagedCacheIsToldAndKeptAside) {
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].contains(qs("「1310250.kfn」が壊れていた"))) << told[0].toStdString();
     EXPECT_TRUE(told[0].contains(qs("「1310250.kfn.damaged」として残しました"))) << told[0].toStdString();
-    EXPECT_EQ(s.lblTimeB[0]->text(), " 35.000");
+    EXPECT_EQ(s.bestTimeCells[0]->text(), " 35.000");
     EXPECT_TRUE(std::filesystem::exists(folder / "1310250.kfn.damaged"));
 }
 

@@ -598,7 +598,7 @@ TEST_F(PracticeScreenFlowTest, AFinishedRunIsStoredAndTheScreenGoesIdle) {
     go(s);
     typeDrill(s);
     EXPECT_EQ(s->engine().state(), RunState::Idle);
-    EXPECT_TRUE(dialogs.contains(QStringLiteral("kf::frmDialog2"))) << dialogs.join(',').toStdString();
+    EXPECT_TRUE(dialogs.contains(QStringLiteral("kf::FrmDialog2"))) << dialogs.join(',').toStdString();
     EXPECT_EQ(shownElapsed, QStringLiteral("20.0 "));
     EXPECT_FALSE(shownLevel.trimmed().isEmpty());
     EXPECT_NE(elapsedInk, QApplication::palette().color(QPalette::Button)) << "figures shown after a run";

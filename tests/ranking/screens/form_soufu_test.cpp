@@ -47,10 +47,10 @@ protected:
         QString said;
         test::onModal(modalClass, [&](QWidget* w) {
             if (auto* box = qobject_cast<QMessageBox*>(w)) said = box->text();
-            if (auto* notice = qobject_cast<frmCopyOK*>(w)) said = notice->Label1->text();
+            if (auto* notice = qobject_cast<FrmCopyOK*>(w)) said = notice->messageLabel->text();
             w->close();
         });
-        QTest::mouseClick(form.Label1, Qt::LeftButton);
+        QTest::mouseClick(form.mailLink, Qt::LeftButton);
         return said;
     }
 
@@ -64,25 +64,25 @@ TEST_F(FormSoufuTest, ThroughTheCommandStoresTheHandleAndCopiesTheEntry) {
     QString notice;
     test::onModal("kf::FormSoufu", [&](QWidget* w) {
         auto& form = *static_cast<FormSoufu*>(w);
-        EXPECT_EQ(form.Text2->text(), QStringLiteral("たろう"));
-        const QStringList preview = form.Text1->toPlainText().split('\n');
+        EXPECT_EQ(form.handleBox->text(), QStringLiteral("たろう"));
+        const QStringList preview = form.entryPreview->toPlainText().split('\n');
         ASSERT_EQ(preview.size(), 10);  // nine lines, each ended (the box keeps no CR)
         EXPECT_EQ(preview[0], QStringLiteral("◆掲載名（ハンドルネーム）: たろう"));
         EXPECT_EQ(preview[5], QStringLiteral("◇大文字小文字混在 : - 秒 -"));
         EXPECT_TRUE(preview[7].startsWith(QStringLiteral("◇数字（テンキーE） : 25.000秒 ")));
         EXPECT_EQ(preview[8], QStringLiteral("◆達成日 : 26.12.03 ◆チェックNO.XXXXXX"));
-        EXPECT_TRUE(form.Option1[0]->isChecked() && form.Option2[0]->isChecked());
-        EXPECT_EQ(form.Option2[0]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        EXPECT_FALSE(form.Label8->isEnabled());  // no entry page in this build
+        EXPECT_TRUE(form.mailerOptions[0]->isChecked() && form.entryTypeOptions[0]->isChecked());
+        EXPECT_EQ(form.entryTypeOptions[0]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_FALSE(form.pageLink->isEnabled());  // no entry page in this build
 
-        form.Text2->setText(QStringLiteral("   "));
+        form.handleBox->setText(QStringLiteral("   "));
         EXPECT_EQ(sendAndRead(form, "QMessageBox"), QStringLiteral("掲載名を入力してください。"));
         EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(form.Text2->text(), QString());
+        EXPECT_EQ(form.handleBox->text(), QString());
 
-        form.Text2->setText(QStringLiteral("はなこ"));
-        QTest::mouseClick(form.Option2[1], Qt::LeftButton);
-        notice = sendAndRead(form, "kf::frmCopyOK");  // no mail address: pasted by hand
+        form.handleBox->setText(QStringLiteral("はなこ"));
+        QTest::mouseClick(form.entryTypeOptions[1], Qt::LeftButton);
+        notice = sendAndRead(form, "kf::FrmCopyOK");  // no mail address: pasted by hand
         EXPECT_FALSE(form.isVisible());
     });
     practice->action("mnuMail")->trigger();
@@ -105,8 +105,8 @@ TEST_F(FormSoufuTest, ThroughTheCommandStoresTheHandleAndCopiesTheEntry) {
     EXPECT_EQ(lorS[BestLapsSlot1].misses, 1);
     EXPECT_EQ(lorS[0].time, 20.0f);
     FormSoufu again(state, EntryAddresses{});
-    EXPECT_TRUE(again.Option2[1]->isChecked());
-    EXPECT_EQ(again.Text2->text(), QStringLiteral("はなこ"));
+    EXPECT_TRUE(again.entryTypeOptions[1]->isChecked());
+    EXPECT_EQ(again.handleBox->text(), QStringLiteral("はなこ"));
 }
 
 TEST_F(FormSoufuTest, MailProgramOrCopyOnlyWithTheAddresses) {
@@ -114,21 +114,21 @@ TEST_F(FormSoufuTest, MailProgramOrCopyOnlyWithTheAddresses) {
     {
         FormSoufu form(state, addresses);
         form.show();
-        EXPECT_TRUE(form.Label1->text().endsWith(QStringLiteral("entry@example.org")));
-        QTest::mouseClick(form.Label8, Qt::LeftButton);
-        form.Text2->setText(QStringLiteral("taro"));
-        QTest::mouseClick(form.Label1, Qt::LeftButton);
+        EXPECT_TRUE(form.mailLink->text().endsWith(QStringLiteral("entry@example.org")));
+        QTest::mouseClick(form.pageLink, Qt::LeftButton);
+        form.handleBox->setText(QStringLiteral("taro"));
+        QTest::mouseClick(form.mailLink, Qt::LeftButton);
         EXPECT_EQ(opened, QStringList({"https://example.org/entry", "mailto:entry@example.org"}));
         EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QStringLiteral("送付先")));
     }
     {
         FormSoufu form(state, addresses);
         form.show();
-        QTest::mouseClick(form.Option1[1], Qt::LeftButton);
+        QTest::mouseClick(form.mailerOptions[1], Qt::LeftButton);
         EXPECT_EQ(state.recordEntry.mailerChoice, 1);  // kept at once
-        EXPECT_TRUE(form.Label4->font().strikeOut());
-        EXPECT_FALSE(form.Label4->isEnabled());
-        EXPECT_FALSE(sendAndRead(form, "kf::frmCopyOK").isEmpty());
+        EXPECT_TRUE(form.mailerStarts->font().strikeOut());
+        EXPECT_FALSE(form.mailerStarts->isEnabled());
+        EXPECT_FALSE(sendAndRead(form, "kf::FrmCopyOK").isEmpty());
         EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(
             QStringLiteral("------------\r\n送付先 Address : entry@example.org")));
         EXPECT_EQ(opened.size(), 2);
@@ -137,9 +137,9 @@ TEST_F(FormSoufuTest, MailProgramOrCopyOnlyWithTheAddresses) {
 
     FormSoufu cancelled(state, addresses);
     cancelled.show();
-    cancelled.Text2->setText(QStringLiteral("other"));
-    QTest::mouseClick(cancelled.Option2[1], Qt::LeftButton);
-    QTest::keyClick(cancelled.Text2, Qt::Key_Escape);
+    cancelled.handleBox->setText(QStringLiteral("other"));
+    QTest::mouseClick(cancelled.entryTypeOptions[1], Qt::LeftButton);
+    QTest::keyClick(cancelled.handleBox, Qt::Key_Escape);
     EXPECT_FALSE(cancelled.isVisible());
     EXPECT_EQ(state.recordEntry.handle, "taro");
     EXPECT_EQ(state.recordEntry.entryType, 0);
@@ -157,7 +157,7 @@ TEST_F(FormSoufuTest, RefusedHandlesAndNoRecordsStoreNothing) {
     for (const Case& c : cases) {
         FormSoufu form(state, EntryAddresses{});
         form.show();
-        form.Text2->setText(QString::fromUtf8(c.handle));
+        form.handleBox->setText(QString::fromUtf8(c.handle));
         EXPECT_EQ(sendAndRead(form, "QMessageBox"), QString::fromUtf8(c.message));
         EXPECT_TRUE(form.isVisible());
     }
@@ -165,7 +165,7 @@ TEST_F(FormSoufuTest, RefusedHandlesAndNoRecordsStoreNothing) {
     const auto empty = readFile(topTablePath(dir.path(), M::LettersOnly));
     FormSoufu form(state, EntryAddresses{});
     form.show();
-    EXPECT_EQ(form.Text1->toPlainText(), QStringLiteral("記録がありません。"));
+    EXPECT_EQ(form.entryPreview->toPlainText(), QStringLiteral("記録がありません。"));
     EXPECT_EQ(sendAndRead(form, "QMessageBox"), QStringLiteral("記録がありません。"));
     EXPECT_EQ(readFile(topTablePath(dir.path(), M::LettersOnly)), empty);
     EXPECT_EQ(state.recordEntry.handle, "たろう");
@@ -175,28 +175,28 @@ TEST_F(FormSoufuTest, RefusedHandlesAndNoRecordsStoreNothing) {
 TEST_F(FormSoufuTest, TheHandleBoxStopsAtTheNoticesLimit) {
     FormSoufu form(state, EntryAddresses{});
     form.show();
-    form.Text2->clear();
-    QTest::keyClicks(form.Text2, QStringLiteral("1234567890123456"));
-    EXPECT_EQ(form.Text2->text(), QStringLiteral("123456789012345"));
-    form.Text2->clear();
-    for (int i = 0; i < 11; ++i) form.Text2->insert(QStringLiteral("た"));
-    EXPECT_EQ(form.Text2->text(), QString(10, QChar(0x305F)));
-    EXPECT_EQ(national::checkHandle(ui::us(form.Text2->text())), national::HandleProblem::None);
+    form.handleBox->clear();
+    QTest::keyClicks(form.handleBox, QStringLiteral("1234567890123456"));
+    EXPECT_EQ(form.handleBox->text(), QStringLiteral("123456789012345"));
+    form.handleBox->clear();
+    for (int i = 0; i < 11; ++i) form.handleBox->insert(QStringLiteral("た"));
+    EXPECT_EQ(form.handleBox->text(), QString(10, QChar(0x305F)));
+    EXPECT_EQ(national::checkHandle(ui::us(form.handleBox->text())), national::HandleProblem::None);
     // A longer handle kept from before can still be shortened.
-    form.Text2->setText(QString(12, QChar(0x305F)));
-    form.Text2->end(false);
-    QTest::keyClick(form.Text2, Qt::Key_Backspace);
-    EXPECT_EQ(form.Text2->text().size(), 11);
+    form.handleBox->setText(QString(12, QChar(0x305F)));
+    form.handleBox->end(false);
+    QTest::keyClick(form.handleBox, Qt::Key_Backspace);
+    EXPECT_EQ(form.handleBox->text().size(), 11);
 }
 
 TEST_F(FormSoufuTest, WithoutAMailAddressNothingPromisesTheMailProgram) {
     FormSoufu form(state, EntryAddresses{});
-    EXPECT_FALSE(form.Label2->text().contains(QStringLiteral("起動したら")));
-    EXPECT_TRUE(form.Label4->font().strikeOut());
+    EXPECT_FALSE(form.pasteNote->text().contains(QStringLiteral("起動したら")));
+    EXPECT_TRUE(form.mailerStarts->font().strikeOut());
     FormSoufu withMail(state, EntryAddresses{QStringLiteral("entry@example.org"), {}});
-    EXPECT_EQ(withMail.Label2->text(),
+    EXPECT_EQ(withMail.pasteNote->text(),
               QStringLiteral("メールソフトが起動したら、メール本文に記録等を貼り付けて送信してください。"));
-    EXPECT_FALSE(withMail.Label4->font().strikeOut());
+    EXPECT_FALSE(withMail.mailerStarts->font().strikeOut());
 }
 
 TEST_F(FormSoufuTest, AMailProgramThatDoesNotStartLeavesTheTextToPaste) {
@@ -204,37 +204,37 @@ TEST_F(FormSoufuTest, AMailProgramThatDoesNotStartLeavesTheTextToPaste) {
     const EntryAddresses addresses{QStringLiteral("entry@example.org"), QStringLiteral("https://example.org/entry")};
     FormSoufu form(state, addresses);
     form.show();
-    QTest::mouseClick(form.Label8, Qt::LeftButton);
+    QTest::mouseClick(form.pageLink, Qt::LeftButton);
     QMessageBox* failure = nullptr;
     QTRY_VERIFY((failure = form.findChild<QMessageBox*>(QStringLiteral("OpenFailure"))) != nullptr);
     EXPECT_TRUE(failure->text().contains(QStringLiteral("https://example.org/entry")));
     failure->close();
 
     QString notice;
-    test::onModal("kf::frmCopyOK", [&](QWidget* w) {
-        notice = static_cast<frmCopyOK*>(w)->Label1->text();
+    test::onModal("kf::FrmCopyOK", [&](QWidget* w) {
+        notice = static_cast<FrmCopyOK*>(w)->messageLabel->text();
         w->close();
     });
-    form.Text2->setText(QStringLiteral("taro"));
-    QTest::mouseClick(form.Label1, Qt::LeftButton);
+    form.handleBox->setText(QStringLiteral("taro"));
+    QTest::mouseClick(form.mailLink, Qt::LeftButton);
     EXPECT_EQ(opened.last(), QStringLiteral("mailto:entry@example.org"));
     QTRY_VERIFY(!notice.isEmpty());
     EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("送付先 Address : entry@example.org")));
 }
 
 TEST_F(FormSoufuTest, SizesFollowTheScreenSize) {
-    const QSize normal = frmCopyOK(3).size();
-    EXPECT_NEAR(frmCopyOK(2).width(), normal.width() * 1.143, 1.5);
-    EXPECT_NEAR(frmCopyOK(4).height(), normal.height() * 0.94, 1.5);
+    const QSize normal = FrmCopyOK(3).size();
+    EXPECT_NEAR(FrmCopyOK(2).width(), normal.width() * 1.143, 1.5);
+    EXPECT_NEAR(FrmCopyOK(4).height(), normal.height() * 0.94, 1.5);
     state.settings.numberSlots[slot::ScreenSize] = 4;
     FormSoufu small(state, EntryAddresses{});
-    EXPECT_EQ(small.Label6->text(), QStringLiteral("記録と掲載名がクリップボードにコピー"));
-    EXPECT_EQ(small.Label3->text(), QStringLiteral("されます。"));
+    EXPECT_EQ(small.copiedLead->text(), QStringLiteral("記録と掲載名がクリップボードにコピー"));
+    EXPECT_EQ(small.copiedEnd->text(), QStringLiteral("されます。"));
     // The first line fits the window at every size.
     for (int size : {2, 3, 4}) {
         state.settings.numberSlots[slot::ScreenSize] = size;
         FormSoufu form(state, EntryAddresses{});
-        EXPECT_LE(form.Label3->geometry().right(), form.width()) << size;
+        EXPECT_LE(form.copiedEnd->geometry().right(), form.width()) << size;
     }
 }
 

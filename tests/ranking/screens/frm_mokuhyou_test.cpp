@@ -21,45 +21,45 @@ QStringList comboItems(const QComboBox* combo) {
     return out;
 }
 
-TEST(FrmMokuhyou, WithoutARecordOnlyAToJAndNoBestOptions) {
-    frmMokuhyou dialog(M::AllKeys, LetterCase::Capitals, Target{}, PaceValues{}, 999.9f, 0, 3, nullptr);
+TEST(frmMokuhyou, WithoutARecordOnlyAToJAndNoBestOptions) {
+    FrmMokuhyou dialog(M::AllKeys, LetterCase::Capitals, Target{}, PaceValues{}, 999.9f, 0, 3, nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("目標設定　 〔 すべてのキー 〕"));
-    EXPECT_EQ(comboItems(dialog.Combo1), QStringList({" Lv-Ａ", " Lv-Ｂ", " Lv-Ｃ", " Lv-Ｄ", " Lv-Ｅ", " Lv-Ｆ",
+    EXPECT_EQ(comboItems(dialog.levelChoice), QStringList({" Lv-Ａ", " Lv-Ｂ", " Lv-Ｃ", " Lv-Ｄ", " Lv-Ｅ", " Lv-Ｆ",
                                                       " Lv-Ｇ", " Lv-Ｈ", " Lv-Ｉ", " Lv-Ｊ"}));
-    EXPECT_TRUE(dialog.Option1[0]->isChecked());
-    EXPECT_TRUE(dialog.Option1[1]->isEnabled());
-    for (int i = 2; i < 6; ++i) EXPECT_FALSE(dialog.Option1[i]->isEnabled()) << i;
-    EXPECT_FALSE(dialog.Combo1->isEnabled());
-    EXPECT_FALSE(dialog.Label3->isEnabled());
-    EXPECT_EQ(dialog.Combo2->currentText(), " 3 pixel");  // dot size 0 reads as 3
-    EXPECT_EQ(dialog.Combo2->count(), 5);
+    EXPECT_TRUE(dialog.targetOptions[0]->isChecked());
+    EXPECT_TRUE(dialog.targetOptions[1]->isEnabled());
+    for (int i = 2; i < 6; ++i) EXPECT_FALSE(dialog.targetOptions[i]->isEnabled()) << i;
+    EXPECT_FALSE(dialog.levelChoice->isEnabled());
+    EXPECT_FALSE(dialog.levelLimitNote->isEnabled());
+    EXPECT_EQ(dialog.dotSizeChoice->currentText(), " 3 pixel");  // dot size 0 reads as 3
+    EXPECT_EQ(dialog.dotSizeChoice->count(), 5);
 }
 
-TEST(FrmMokuhyou, LevelListFollowsTheBest) {
-    frmMokuhyou landS(M::MixedCase, LetterCase::Capitals, Target{}, PaceValues{}, 16.999f, 3, 3, nullptr);
-    EXPECT_EQ(landS.Combo1->itemText(0), " Lv-M4");
-    EXPECT_EQ(landS.Combo1->currentIndex(), 0);
-    frmMokuhyou landS17(M::MixedCase, LetterCase::Capitals, Target{}, PaceValues{}, 17.0f, 3, 3, nullptr);
-    EXPECT_EQ(landS17.Combo1->itemText(0), " Lv-M3");
-    frmMokuhyou all(M::AllKeys, LetterCase::Capitals, Target{}, PaceValues{}, 21.5f, 3, 3, nullptr);
-    EXPECT_EQ(all.Combo1->count(), 55);
-    EXPECT_EQ(all.Combo1->itemText(0), " Lv-M9");
-    EXPECT_EQ(all.Combo1->itemText(54), " Lv-Ｊ");
-    EXPECT_TRUE(all.Option1[2]->isEnabled());
+TEST(frmMokuhyou, LevelListFollowsTheBest) {
+    FrmMokuhyou landS(M::MixedCase, LetterCase::Capitals, Target{}, PaceValues{}, 16.999f, 3, 3, nullptr);
+    EXPECT_EQ(landS.levelChoice->itemText(0), " Lv-M4");
+    EXPECT_EQ(landS.levelChoice->currentIndex(), 0);
+    FrmMokuhyou landS17(M::MixedCase, LetterCase::Capitals, Target{}, PaceValues{}, 17.0f, 3, 3, nullptr);
+    EXPECT_EQ(landS17.levelChoice->itemText(0), " Lv-M3");
+    FrmMokuhyou all(M::AllKeys, LetterCase::Capitals, Target{}, PaceValues{}, 21.5f, 3, 3, nullptr);
+    EXPECT_EQ(all.levelChoice->count(), 55);
+    EXPECT_EQ(all.levelChoice->itemText(0), " Lv-M9");
+    EXPECT_EQ(all.levelChoice->itemText(54), " Lv-Ｊ");
+    EXPECT_TRUE(all.targetOptions[2]->isEnabled());
 }
 
-TEST(FrmMokuhyou, ChoosingALevelAndReopeningShowsIt) {
-    frmMokuhyou dialog(M::LettersOnly, LetterCase::Small, Target{}, PaceValues{}, 11.5f, 3, 3, nullptr);
-    EXPECT_EQ(dialog.Combo1->itemText(0), " Lv-M4");
+TEST(frmMokuhyou, ChoosingALevelAndReopeningShowsIt) {
+    FrmMokuhyou dialog(M::LettersOnly, LetterCase::Small, Target{}, PaceValues{}, 11.5f, 3, 3, nullptr);
+    EXPECT_EQ(dialog.levelChoice->itemText(0), " Lv-M4");
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("目標設定　〔 小文字のみ 〕"));
     dialog.show();
-    QTest::mouseClick(dialog.Option1[1], Qt::LeftButton);
-    EXPECT_TRUE(dialog.Combo1->isEnabled());
-    EXPECT_TRUE(dialog.Label3->isEnabled());
-    ASSERT_EQ(dialog.Combo1->findText(" Lv-M3"), 1);
-    dialog.Combo1->setCurrentIndex(1);
-    dialog.Combo2->setCurrentIndex(4);
-    QTest::keyClick(dialog.Combo1, Qt::Key_Return);  // Enter on the list means OK
+    QTest::mouseClick(dialog.targetOptions[1], Qt::LeftButton);
+    EXPECT_TRUE(dialog.levelChoice->isEnabled());
+    EXPECT_TRUE(dialog.levelLimitNote->isEnabled());
+    ASSERT_EQ(dialog.levelChoice->findText(" Lv-M3"), 1);
+    dialog.levelChoice->setCurrentIndex(1);
+    dialog.dotSizeChoice->setCurrentIndex(4);
+    QTest::keyClick(dialog.levelChoice, Qt::Key_Return);  // Enter on the list means OK
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     const auto& r = dialog.choice();
     EXPECT_EQ(r.target, (Target{2.4f, TargetKind::Level}));
@@ -67,53 +67,53 @@ TEST(FrmMokuhyou, ChoosingALevelAndReopeningShowsIt) {
     EXPECT_EQ(r.pace, (PaceValues{2.4f, 2.6f, 2.8f}));
     EXPECT_EQ(r.dotSize, 5);
 
-    frmMokuhyou again(M::LettersOnly, LetterCase::Small, r.target, r.pace, 11.5f, r.dotSize, 3, nullptr);
-    EXPECT_TRUE(again.Option1[1]->isChecked());
-    EXPECT_EQ(again.Combo1->currentText(), " Lv-M3");
-    EXPECT_EQ(again.Combo2->currentText(), " 5 pixel");
+    FrmMokuhyou again(M::LettersOnly, LetterCase::Small, r.target, r.pace, 11.5f, r.dotSize, 3, nullptr);
+    EXPECT_TRUE(again.targetOptions[1]->isChecked());
+    EXPECT_EQ(again.levelChoice->currentText(), " Lv-M3");
+    EXPECT_EQ(again.dotSizeChoice->currentText(), " 5 pixel");
 }
 
-TEST(FrmMokuhyou, BestMinusTwoSecondsAndCancel) {
-    frmMokuhyou dialog(M::MixedCase, LetterCase::Capitals, Target{}, PaceValues{}, 30.0f, 3, 3, nullptr);
+TEST(frmMokuhyou, BestMinusTwoSecondsAndCancel) {
+    FrmMokuhyou dialog(M::MixedCase, LetterCase::Capitals, Target{}, PaceValues{}, 30.0f, 3, 3, nullptr);
     dialog.show();
-    QTest::mouseClick(dialog.Option1[5], Qt::LeftButton);
-    EXPECT_FALSE(dialog.Combo1->isEnabled());
-    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+    QTest::mouseClick(dialog.targetOptions[5], Qt::LeftButton);
+    EXPECT_FALSE(dialog.levelChoice->isEnabled());
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
     const auto& r = dialog.choice();
     EXPECT_EQ(r.target, (Target{5.6f, TargetKind::BestMinus20}));
     EXPECT_EQ(r.label, (TargetLabel{"目標 - ベスト(-) 2.0秒", " 27.999秒 "}));
     EXPECT_EQ(r.pace, (PaceValues{5.6f, 6.35f, 7.1f}));
 
     const Target current{static_cast<float>(16.0 / 5.0), TargetKind::Level};
-    frmMokuhyou cancelled(M::MixedCase, LetterCase::Capitals, current, PaceValues{3.2f, 3.4f, 3.6f}, 30.0f, 2, 3,
+    FrmMokuhyou cancelled(M::MixedCase, LetterCase::Capitals, current, PaceValues{3.2f, 3.4f, 3.6f}, 30.0f, 2, 3,
                           nullptr);
     cancelled.show();
-    QTest::mouseClick(cancelled.Option1[0], Qt::LeftButton);
-    QTest::keyClick(cancelled.Option1[0], Qt::Key_Escape);
+    QTest::mouseClick(cancelled.targetOptions[0], Qt::LeftButton);
+    QTest::keyClick(cancelled.targetOptions[0], Qt::Key_Escape);
     EXPECT_EQ(cancelled.result(), QDialog::Rejected);
     EXPECT_EQ(cancelled.choice().target, current);
     EXPECT_EQ(cancelled.choice().dotSize, 2);
 }
 
-TEST(FrmMokuhyou, NoTargetClearsTheLabel) {
+TEST(frmMokuhyou, NoTargetClearsTheLabel) {
     const Target current{5.0f, TargetKind::Best};
-    frmMokuhyou dialog(M::AllKeys, LetterCase::Capitals, current, PaceValues{5, 5.75f, 6.5f}, 25.0f, 3, 3, nullptr);
-    EXPECT_TRUE(dialog.Option1[2]->isChecked());
+    FrmMokuhyou dialog(M::AllKeys, LetterCase::Capitals, current, PaceValues{5, 5.75f, 6.5f}, 25.0f, 3, 3, nullptr);
+    EXPECT_TRUE(dialog.targetOptions[2]->isChecked());
     dialog.show();
-    QTest::mouseClick(dialog.Option1[0], Qt::LeftButton);
+    QTest::mouseClick(dialog.targetOptions[0], Qt::LeftButton);
     QTest::keyClick(&dialog, Qt::Key_Return);
     EXPECT_EQ(dialog.choice().target, Target{});
     EXPECT_EQ(dialog.choice().label, TargetLabel{});
 }
 
-TEST(FrmMokuhyou, SizeAndPlace) {
+TEST(frmMokuhyou, SizeAndPlace) {
     for (auto [size, scale, point] : {std::tuple{3, 1.0, 9.0}, std::tuple{2, 1.138, 10.0}, std::tuple{4, 0.925, 8.0}}) {
-        frmMokuhyou dialog(M::Digits, LetterCase::Capitals, Target{}, PaceValues{}, 0.0f, 3, size, nullptr);
+        FrmMokuhyou dialog(M::Digits, LetterCase::Capitals, Target{}, PaceValues{}, 0.0f, 3, size, nullptr);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("目標設定　〔 数字 〕"));
         EXPECT_EQ(dialog.size(), QSize(ui::px(5160 * scale), ui::px(4380 * scale)));
-        EXPECT_EQ(dialog.Option1[3]->font().pointSizeF(), point);
+        EXPECT_EQ(dialog.targetOptions[3]->font().pointSizeF(), point);
     }
-    frmMokuhyou dialog(M::Digits, LetterCase::Capitals, Target{}, PaceValues{}, 0.0f, 3, 3, nullptr);
+    FrmMokuhyou dialog(M::Digits, LetterCase::Capitals, Target{}, PaceValues{}, 0.0f, 3, 3, nullptr);
     dialog.placeOver(QRect(100, 200, 656, 400));
     EXPECT_EQ(dialog.pos().y(), 250);
     EXPECT_EQ(dialog.frameGeometry().center().x(), QRect(100, 200, 656, 400).center().x());

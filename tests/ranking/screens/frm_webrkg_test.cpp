@@ -57,11 +57,11 @@ protected:
     }
 
     // Opens the screen through Ctrl+Z's command, runs `act` on it, then closes it.
-    void withScreen(std::function<void(frmWebrkg&)> act, M mode = M::LettersOnly) {
+    void withScreen(std::function<void(FrmWebrkg&)> act, M mode = M::LettersOnly) {
         PracticeScreen* practice = openPracticeScreen(state, navigator, mode, 1500, 1200);
         bool ran = false;
-        test::onModal("kf::frmWebrkg", [&](QWidget* w) {
-            act(*static_cast<frmWebrkg*>(w));
+        test::onModal("kf::FrmWebrkg", [&](QWidget* w) {
+            act(*static_cast<FrmWebrkg*>(w));
             ran = true;
             w->close();
         });
@@ -70,13 +70,13 @@ protected:
         EXPECT_TRUE(ran);
     }
 
-    static void key(frmWebrkg& w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::keyClick(w.List1, k, mods);
+    static void key(FrmWebrkg& w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(w.overallList, k, mods);
     }
-    static QStringList panel(const frmWebrkg& w) {
+    static QStringList panel(const FrmWebrkg& w) {
         QStringList out;
         for (int k = 0; k < 5; ++k)
-            out << w.lblSuji[k]->text() + "|" + w.lblLvl[k]->text() + "|" + w.lblJunni[k]->text();
+            out << w.panelValues[k]->text() + "|" + w.panelLevels[k]->text() + "|" + w.panelRanks[k]->text();
         return out;
     }
     static void click(QListWidget* list, int row) {
@@ -87,49 +87,49 @@ protected:
 
 TEST_F(FrmWebrkgTest, OpensOnTheCurrentViewOfThePracticeMode) {
     withScreen(
-        [](frmWebrkg& w) {
+        [](FrmWebrkg& w) {
             EXPECT_EQ(w.windowTitle(), QStringLiteral("全国ランキング　26.12.01現在　参加者4名  [F1]：成績メモ  "
                                                       "[F2]：タイム⇔偏差値切替"));
-            EXPECT_EQ(w.List1->count(), 6);
-            EXPECT_EQ(w.List2->count(), 6);
-            EXPECT_TRUE(w.Option1[1]->isChecked());
-            EXPECT_EQ(w.Label3[7]->text(), QStringLiteral("（混　在）"));
-            EXPECT_TRUE(w.Option2[0]->isChecked());
-            EXPECT_TRUE(w.List1->currentItem()->text().startsWith(QStringLiteral("*** 現")));
-            EXPECT_TRUE(w.List2->currentItem()->text().startsWith(QStringLiteral("*** 現")));
+            EXPECT_EQ(w.overallList->count(), 6);
+            EXPECT_EQ(w.modeList->count(), 6);
+            EXPECT_TRUE(w.modeOptions[1]->isChecked());
+            EXPECT_EQ(w.listHeadings[7]->text(), QStringLiteral("（混　在）"));
+            EXPECT_TRUE(w.viewOptions[0]->isChecked());
+            EXPECT_TRUE(w.overallList->currentItem()->text().startsWith(QStringLiteral("*** 現")));
+            EXPECT_TRUE(w.modeList->currentItem()->text().startsWith(QStringLiteral("*** 現")));
             EXPECT_EQ(panel(w)[0], QStringLiteral("440000| -|5位"));
             EXPECT_EQ(panel(w)[2], QStringLiteral("-   秒|-|3位"));
             EXPECT_FALSE(w.isBusy());
-            EXPECT_TRUE(w.Frame1->isEnabled() && w.Frame2->isEnabled() && w.List1->isEnabled());
+            EXPECT_TRUE(w.modeFrame->isEnabled() && w.viewFrame->isEnabled() && w.overallList->isEnabled());
         },
         M::MixedCase);
 }
 
 TEST_F(FrmWebrkgTest, KeysSwitchViewsModesAndValues) {
-    withScreen([](frmWebrkg& w) {
+    withScreen([](FrmWebrkg& w) {
         EXPECT_EQ(w.listMode(), 0);
         key(w, Qt::Key_P);
-        EXPECT_TRUE(w.Option2[1]->isChecked());
-        EXPECT_TRUE(w.List2->currentItem()->text().startsWith(QStringLiteral("*** 到")));
+        EXPECT_TRUE(w.viewOptions[1]->isChecked());
+        EXPECT_TRUE(w.modeList->currentItem()->text().startsWith(QStringLiteral("*** 到")));
         EXPECT_EQ(panel(w)[1], QStringLiteral("25.000秒|ZI|2位"));
 
         key(w, Qt::Key_F2);
         EXPECT_TRUE(w.showsDeviationValues());
-        EXPECT_EQ(w.lblSuji[1]->text(), QStringLiteral("53.74偏"));
+        EXPECT_EQ(w.panelValues[1]->text(), QStringLiteral("53.74偏"));
         key(w, Qt::Key_C);
-        EXPECT_EQ(w.lblSuji[1]->text(), QStringLiteral("47.33偏"));
+        EXPECT_EQ(w.panelValues[1]->text(), QStringLiteral("47.33偏"));
         key(w, Qt::Key_F2);
-        EXPECT_EQ(w.lblSuji[1]->text(), QStringLiteral("30.000秒"));
+        EXPECT_EQ(w.panelValues[1]->text(), QStringLiteral("30.000秒"));
 
         key(w, Qt::Key_2, Qt::AltModifier);
         EXPECT_EQ(w.listMode(), 1);
-        EXPECT_TRUE(w.Option1[1]->isChecked());
-        EXPECT_EQ(w.Label3[7]->text(), QStringLiteral("（混　在）"));
+        EXPECT_TRUE(w.modeOptions[1]->isChecked());
+        EXPECT_EQ(w.listHeadings[7]->text(), QStringLiteral("（混　在）"));
         key(w, Qt::Key_4, Qt::AltModifier | Qt::KeypadModifier);
         EXPECT_EQ(w.listMode(), 3);
-        EXPECT_EQ(w.Label3[7]->text(), QStringLiteral("（数　字）"));
-        EXPECT_EQ(w.Label2[1]->palette().color(QPalette::Window), QColor(0, 0, 0));
-        EXPECT_TRUE(w.List2->isVisible());
+        EXPECT_EQ(w.listHeadings[7]->text(), QStringLiteral("（数　字）"));
+        EXPECT_EQ(w.listHeadBands[1]->palette().color(QPalette::Window), QColor(0, 0, 0));
+        EXPECT_TRUE(w.modeList->isVisible());
         for (int b = 0; b < 20; ++b) EXPECT_FALSE(w.shapes().isFilled(b)) << b;  // emptied after the rebuild
         key(w, Qt::Key_4);                                                       // without Alt: nothing
         EXPECT_EQ(w.listMode(), 3);
@@ -137,30 +137,30 @@ TEST_F(FrmWebrkgTest, KeysSwitchViewsModesAndValues) {
 }
 
 TEST_F(FrmWebrkgTest, ClicksPickParticipantsAndMarkersPickViews) {
-    withScreen([](frmWebrkg& w) {
-        click(w.List1, *w.ranking().rowOfName(national::kOverallList, "たろう"));
-        EXPECT_EQ(w.view(), frmWebrkg::View::Participant);
-        EXPECT_FALSE(w.Option2[0]->isChecked() || w.Option2[1]->isChecked());
-        EXPECT_TRUE(w.List2->currentItem()->text().endsWith(QStringLiteral("たろう")));
+    withScreen([](FrmWebrkg& w) {
+        click(w.overallList, *w.ranking().rowOfName(national::kOverallList, "たろう"));
+        EXPECT_EQ(w.view(), FrmWebrkg::View::Participant);
+        EXPECT_FALSE(w.viewOptions[0]->isChecked() || w.viewOptions[1]->isChecked());
+        EXPECT_TRUE(w.modeList->currentItem()->text().endsWith(QStringLiteral("たろう")));
         EXPECT_EQ(panel(w)[0], QStringLiteral("1000000|SS|   2位"));
         EXPECT_EQ(panel(w)[1], QStringLiteral("40.000秒|A|3位"));
         key(w, Qt::Key_F2);  // F2 in the participant view
-        EXPECT_EQ(w.lblSuji[1]->text(), QStringLiteral("39.31偏"));
-        EXPECT_EQ(w.lblSuji[4]->text(), QStringLiteral("40.00偏"));
+        EXPECT_EQ(w.panelValues[1]->text(), QStringLiteral("39.31偏"));
+        EXPECT_EQ(w.panelValues[4]->text(), QStringLiteral("40.00偏"));
         key(w, Qt::Key_F2);
 
         // A participant of the mode list picks the same name in the overall list.
         const int alphaRow = 0;
-        click(w.List2, alphaRow);
-        EXPECT_EQ(w.List1->currentRow(), 0);
+        click(w.modeList, alphaRow);
+        EXPECT_EQ(w.overallList->currentRow(), 0);
         EXPECT_EQ(panel(w)[0], QStringLiteral("1200000|M2|   1位"));
 
         // Marker lines choose the view.
-        click(w.List1, w.ranking().list(national::kOverallList).reachableRow);
-        EXPECT_EQ(w.view(), frmWebrkg::View::Reachable);
-        EXPECT_TRUE(w.Option2[1]->isChecked());
-        click(w.List2, w.ranking().list(1).currentRow);
-        EXPECT_EQ(w.view(), frmWebrkg::View::Current);
+        click(w.overallList, w.ranking().list(national::kOverallList).reachableRow);
+        EXPECT_EQ(w.view(), FrmWebrkg::View::Reachable);
+        EXPECT_TRUE(w.viewOptions[1]->isChecked());
+        click(w.modeList, w.ranking().list(1).currentRow);
+        EXPECT_EQ(w.view(), FrmWebrkg::View::Current);
     });
 }
 
@@ -171,12 +171,12 @@ TEST_F(FrmWebrkgTest, MarkupInTheListIsShownAsTextNeverRendered) {
                     test::cp932Lines({"26.12.01", "alpha,1200000,M2", "evil,1100000," + font, "--",
                                       "alpha,20.000,M2", "evil,30.000," + image, "--", "alpha,25,XX", "evil,999,-",
                                       "--", "alpha,30,ZZ", "evil,999,-", "--", "alpha,20,ZZ", "evil,999,-"}));
-    withScreen([&](frmWebrkg& w) {
-        click(w.List1, *w.ranking().rowOfName(national::kOverallList, "evil"));
-        EXPECT_EQ(w.lblLvl[0]->text().toStdString(), font);
-        EXPECT_EQ(w.lblLvl[1]->text().toStdString(), image);
+    withScreen([&](FrmWebrkg& w) {
+        click(w.overallList, *w.ranking().rowOfName(national::kOverallList, "evil"));
+        EXPECT_EQ(w.panelLevels[0]->text().toStdString(), font);
+        EXPECT_EQ(w.panelLevels[1]->text().toStdString(), image);
         for (int k = 0; k < 5; ++k) {
-            for (QLabel* l : {w.lblSuji[k], w.lblLvl[k], w.lblJunni[k]})
+            for (QLabel* l : {w.panelValues[k], w.panelLevels[k], w.panelRanks[k]})
                 EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString() << k;
         }
     });
@@ -193,7 +193,7 @@ TEST_F(FrmWebrkgTest, F1AppendsTheMemoOnceAndShowsIt) {
     std::vector<std::optional<std::string>> tables;
     for (M m : {M::LettersOnly, M::MixedCase, M::AllKeys, M::Digits})
         tables.push_back(readFile(topTablePath(dir.path(), m)));
-    withScreen([&](frmWebrkg& w) {
+    withScreen([&](FrmWebrkg& w) {
         key(w, Qt::Key_F1);
         ASSERT_TRUE(std::filesystem::exists(memo));
         const auto once = std::filesystem::file_size(memo);
@@ -257,8 +257,8 @@ TEST_F(FrmWebrkgTest, ShortSectionsOpenWithANotice) {
     int rows = -1;
     test::onModal("QMessageBox", [&](QWidget* w) {
         said = static_cast<QMessageBox*>(w)->text();
-        test::onModal("kf::frmWebrkg", [&](QWidget* screen) {
-            rows = static_cast<frmWebrkg*>(screen)->List2->count();
+        test::onModal("kf::FrmWebrkg", [&](QWidget* screen) {
+            rows = static_cast<FrmWebrkg*>(screen)->modeList->count();
             screen->close();
         });
         w->close();

@@ -95,17 +95,17 @@ TEST(EndOfRunDialogs, NewBestNameIsCheckedInCodePage932AndNoKeyLeaks) {
     };
 
     bool refused = false, spaceIgnored = false;
-    whenShown<frmDialog>([&](frmDialog* d) {
+    whenShown<FrmDialog>([&](FrmDialog* d) {
         // The keys typed on after the drill: blocked from the practice
         // window, and a space does not press OK.
         QTest::keyClick(rig.window.windowHandle(), Qt::Key_A);
-        QTest::keyClick(d->Command1, Qt::Key_Space);
+        QTest::keyClick(d->okButton, Qt::Key_Space);
         spaceIgnored = d->isVisible();
-        d->Text1->setText(QStringLiteral("ＡＢＣＤＥＦＧＨ"));  // 16 bytes
-        QTest::mouseClick(d->Command1, Qt::LeftButton);
-        refused = d->isVisible() && d->Label4->text() == QStringLiteral("半角15文字以内で入力してください。");
-        d->Text1->setText(QStringLiteral("ＡＢＣＤＥＦＧ1"));  // 15 bytes
-        QTest::keyClick(d->Text1, Qt::Key_Return);
+        d->nameBox->setText(QStringLiteral("ＡＢＣＤＥＦＧＨ"));  // 16 bytes
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
+        refused = d->isVisible() && d->instructions->text() == QStringLiteral("半角15文字以内で入力してください。");
+        d->nameBox->setText(QStringLiteral("ＡＢＣＤＥＦＧ1"));  // 15 bytes
+        QTest::keyClick(d->nameBox, Qt::Key_Return);
     });
     // Without a dialog up the same key does reach the practice window.
     QTest::keyClick(rig.window.windowHandle(), Qt::Key_A);
@@ -130,12 +130,12 @@ TEST(EndOfRunDialogs, CompactModeAsksNoNameAndIgnoresTheTrailingSpace) {
     rig.lastName = "daily";
     QString caption, rank;
     bool spaceIgnored = false;
-    whenShown<frmDialog2>([&](frmDialog2* d) {
+    whenShown<FrmDialog2>([&](FrmDialog2* d) {
         caption = d->windowTitle();
-        rank = d->lbl1->text();
-        QTest::keyClick(d->Command1, Qt::Key_Space);
+        rank = d->rankText->text();
+        QTest::keyClick(d->okButton, Qt::Key_Space);
         spaceIgnored = d->isVisible();
-        QTest::keyClick(d->Command1, Qt::Key_Return);
+        QTest::keyClick(d->okButton, Qt::Key_Return);
     });
     rig.typeRun(100);
     EXPECT_EQ(caption, QStringLiteral("大文字のみ　成績"));
@@ -148,10 +148,10 @@ TEST(EndOfRunDialogs, RefusedRunWarnsOverThePracticeWindowAndOnceModeEnds) {
     QtRig rig;
     QString warning;
     QPoint at;
-    whenShown<frmKeikoku>([&](frmKeikoku* box) {
+    whenShown<FrmKeikoku>([&](FrmKeikoku* box) {
         warning = box->message();
         at = box->pos();
-        QTest::keyClick(box->Command1, Qt::Key_Return);
+        QTest::keyClick(box->okButton, Qt::Key_Return);
     });
     rig.typeRun(100, -1, 700);
     EXPECT_EQ(warning, QStringLiteral("動作が不安定になっています。記録の保存に失敗しました。"));
@@ -159,8 +159,8 @@ TEST(EndOfRunDialogs, RefusedRunWarnsOverThePracticeWindowAndOnceModeEnds) {
 
     rig.options.onceMode = true;
     QString ending;
-    whenShown<frmDialog>([&](frmDialog* d) {
-        QTest::mouseClick(d->Command1, Qt::LeftButton);
+    whenShown<FrmDialog>([&](FrmDialog* d) {
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
         whenShown<QMessageBox>([&](QMessageBox* box) {
             ending = box->text();
             box->accept();

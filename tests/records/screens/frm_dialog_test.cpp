@@ -49,51 +49,51 @@ TEST(frmDialog, SixOutcomes) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.words);
-        frmDialog d;
+        FrmDialog d;
         d.setup(infoFor(r.outcome, r.rank));
         d.show();
         EXPECT_EQ(d.windowTitle(), QStringLiteral("キーフォルン　　ランクイン記録の名前"));
-        EXPECT_EQ(d.Label3->text(), QString::fromUtf8(r.greeting));
-        EXPECT_EQ(d.Label1->isVisible(), r.number != nullptr);
+        EXPECT_EQ(d.greeting->text(), QString::fromUtf8(r.greeting));
+        EXPECT_EQ(d.rankNumber->isVisible(), r.number != nullptr);
         if (r.number) {
-            EXPECT_EQ(d.Label1->text(), QString::fromUtf8(r.number));
+            EXPECT_EQ(d.rankNumber->text(), QString::fromUtf8(r.number));
         }
-        EXPECT_EQ(d.Label2->text(), QString::fromUtf8(r.words));
-        EXPECT_EQ(d.Text1->isEnabled(), r.nameEntry);
-        EXPECT_EQ(d.Text1->text(), QStringLiteral("memo"));
+        EXPECT_EQ(d.rankText->text(), QString::fromUtf8(r.words));
+        EXPECT_EQ(d.nameBox->isEnabled(), r.nameEntry);
+        EXPECT_EQ(d.nameBox->text(), QStringLiteral("memo"));
         if (r.nameEntry) {
-            EXPECT_EQ(d.Text1->selectedText(), QStringLiteral("memo"));
+            EXPECT_EQ(d.nameBox->selectedText(), QStringLiteral("memo"));
         }
-        EXPECT_EQ(d.Label4->isVisible(), r.instructions);
-        EXPECT_EQ(d.Frame1->isVisible(), r.differences);
-        EXPECT_EQ(d.lblHoshi[0]->isVisible(), r.stars);
-        EXPECT_EQ(d.lblHoshi[1]->isVisible(), r.stars);
-        EXPECT_EQ(d.Timer1->isActive(), r.timer1);
-        EXPECT_EQ(d.Timer2->isActive(), r.timer2);
-        EXPECT_EQ(d.Timer3->isActive(), r.timer2);  // the sparkle goes with a new best
+        EXPECT_EQ(d.instructions->isVisible(), r.instructions);
+        EXPECT_EQ(d.behindFrame->isVisible(), r.differences);
+        EXPECT_EQ(d.stars[0]->isVisible(), r.stars);
+        EXPECT_EQ(d.stars[1]->isVisible(), r.stars);
+        EXPECT_EQ(d.blinkTimer->isActive(), r.timer1);
+        EXPECT_EQ(d.bestBlinkTimer->isActive(), r.timer2);
+        EXPECT_EQ(d.sparkleTimer->isActive(), r.timer2);  // the sparkle goes with a new best
         d.close();
-        EXPECT_FALSE(d.Timer1->isActive());
-        EXPECT_FALSE(d.Timer2->isActive());
+        EXPECT_FALSE(d.blinkTimer->isActive());
+        EXPECT_FALSE(d.bestBlinkTimer->isActive());
     }
 }
 
 TEST(frmDialog, NewBestWordsInBoldDarkBlue) {
-    frmDialog d;
+    FrmDialog d;
     d.setup(infoFor(RankOutcome::NewBest, 1));
-    EXPECT_TRUE(d.Label2->font().bold());
-    EXPECT_EQ(textColour(d.Label2), ui::toQColor(0x800000));
+    EXPECT_TRUE(d.rankText->font().bold());
+    EXPECT_EQ(textColour(d.rankText), ui::toQColor(0x800000));
 }
 
 TEST(frmDialog, DifferencesAreSecondsWithThreeDecimals) {
-    frmDialog d;
+    FrmDialog d;
     RankDialogInfo info = infoFor(RankOutcome::NotPlaced, 100);
     info.behindBest = 1.234f;
     info.behind15th = 12.0f;
     d.setup(info);
-    EXPECT_EQ(d.Label5[0]->text(), QStringLiteral("１位との差  -"));
-    EXPECT_EQ(d.Label5[1]->text(), QStringLiteral("15位との差  -　"));
-    EXPECT_EQ(d.Label6[0]->text(), QStringLiteral("1.234 秒"));
-    EXPECT_EQ(d.Label6[1]->text(), QStringLiteral("12.000 秒"));
+    EXPECT_EQ(d.behindCaptions[0]->text(), QStringLiteral("１位との差  -"));
+    EXPECT_EQ(d.behindCaptions[1]->text(), QStringLiteral("15位との差  -　"));
+    EXPECT_EQ(d.behindTimes[0]->text(), QStringLiteral("1.234 秒"));
+    EXPECT_EQ(d.behindTimes[1]->text(), QStringLiteral("12.000 秒"));
 }
 
 TEST(frmDialog, NameOfFifteenBytesIsTakenSixteenAreRefused) {
@@ -104,28 +104,28 @@ TEST(frmDialog, NameOfFifteenBytesIsTakenSixteenAreRefused) {
 
     for (bool byEnter : {false, true}) {
         SCOPED_TRACE(byEnter);
-        frmDialog d;
+        FrmDialog d;
         d.setup(infoFor(RankOutcome::TopNoTie, 3, ""));
         d.show();
-        d.Text1->setText(sixteen);
+        d.nameBox->setText(sixteen);
         if (byEnter)
-            QTest::keyClick(d.Text1, Qt::Key_Return);
+            QTest::keyClick(d.nameBox, Qt::Key_Return);
         else
-            QTest::mouseClick(d.Command1, Qt::LeftButton);
+            QTest::mouseClick(d.okButton, Qt::LeftButton);
         EXPECT_TRUE(d.isVisible());
         EXPECT_FALSE(d.acceptedName().has_value());
-        EXPECT_EQ(d.Label4->text(), QStringLiteral("半角15文字以内で入力してください。"));
-        EXPECT_EQ(textColour(d.Label4), ui::toQColor(0x0000FF));
+        EXPECT_EQ(d.instructions->text(), QStringLiteral("半角15文字以内で入力してください。"));
+        EXPECT_EQ(textColour(d.instructions), ui::toQColor(0x0000FF));
 
         // The refused name can still be edited down.
-        QTest::keyClick(d.Text1, Qt::Key_End);
-        QTest::keyClick(d.Text1, Qt::Key_Backspace);
-        QTest::keyClick(d.Text1, Qt::Key_A);
-        EXPECT_EQ(d.Text1->text(), fifteen);
+        QTest::keyClick(d.nameBox, Qt::Key_End);
+        QTest::keyClick(d.nameBox, Qt::Key_Backspace);
+        QTest::keyClick(d.nameBox, Qt::Key_A);
+        EXPECT_EQ(d.nameBox->text(), fifteen);
         if (byEnter)
-            QTest::keyClick(d.Text1, Qt::Key_Return);
+            QTest::keyClick(d.nameBox, Qt::Key_Return);
         else
-            QTest::mouseClick(d.Command1, Qt::LeftButton);
+            QTest::mouseClick(d.okButton, Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
         ASSERT_TRUE(d.acceptedName().has_value());
         EXPECT_EQ(*d.acceptedName(), fifteen);
@@ -133,40 +133,40 @@ TEST(frmDialog, NameOfFifteenBytesIsTakenSixteenAreRefused) {
 }
 
 TEST(frmDialog, SpaceOnOkDoesNotAcceptEnterDoes) {
-    frmDialog d;
+    FrmDialog d;
     d.setup(infoFor(RankOutcome::NotPlaced, 100));
     d.show();
     d.activateWindow();
-    d.Command1->setFocus();
-    QTest::keyClick(d.Command1, Qt::Key_Space);
+    d.okButton->setFocus();
+    QTest::keyClick(d.okButton, Qt::Key_Space);
     EXPECT_TRUE(d.isVisible());
     QTest::keyClick(&d, Qt::Key_Escape);  // no cancel button
     EXPECT_TRUE(d.isVisible());
-    QTest::keyClick(d.Command1, Qt::Key_Return);
+    QTest::keyClick(d.okButton, Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(d.acceptedName().has_value());
 }
 
 TEST(frmDialog, ClosingWithoutOkTakesNoName) {
-    frmDialog d;
+    FrmDialog d;
     d.setup(infoFor(RankOutcome::TopNoTie, 2));
     d.show();
-    d.Text1->setText(QStringLiteral("typed"));
+    d.nameBox->setText(QStringLiteral("typed"));
     d.reject();  // the close box
     EXPECT_FALSE(d.acceptedName().has_value());
 }
 
 TEST(frmDialog, StarsBlinkBetweenWhiteAndBlue) {
-    frmDialog d;
+    FrmDialog d;
     d.setup(infoFor(RankOutcome::TopNoTie, 2));
     d.show();
     const QColor white = ui::toQColor(paletteColour(15)), blue = ui::toQColor(paletteColour(1));
-    EXPECT_EQ(textColour(d.lblHoshi[0]), white);
-    QMetaObject::invokeMethod(d.Timer1, "timeout");
-    EXPECT_EQ(textColour(d.lblHoshi[0]), blue);
-    EXPECT_EQ(textColour(d.lblHoshi[1]), blue);
-    QMetaObject::invokeMethod(d.Timer1, "timeout");
-    EXPECT_EQ(textColour(d.lblHoshi[1]), white);
+    EXPECT_EQ(textColour(d.stars[0]), white);
+    QMetaObject::invokeMethod(d.blinkTimer, "timeout");
+    EXPECT_EQ(textColour(d.stars[0]), blue);
+    EXPECT_EQ(textColour(d.stars[1]), blue);
+    QMetaObject::invokeMethod(d.blinkTimer, "timeout");
+    EXPECT_EQ(textColour(d.stars[1]), white);
 }
 
 TEST(frmDialog, SparkleFliesOutwardInTheColourCycle) {
@@ -190,10 +190,10 @@ TEST(frmDialog, SparkleFliesOutwardInTheColourCycle) {
     for (int i = 0; i < 7 * 3; ++i) small.tick();
     EXPECT_EQ(small.tick().outwardTw, 0);  // 180 twips is already the limit at 小
 
-    frmDialog d;
+    FrmDialog d;
     d.setup(infoFor(RankOutcome::NewBest, 1));
     d.show();
-    for (int i = 0; i < 7 * 4 * 3; ++i) QMetaObject::invokeMethod(d.Timer3, "timeout");
+    for (int i = 0; i < 7 * 4 * 3; ++i) QMetaObject::invokeMethod(d.sparkleTimer, "timeout");
     // Four flights of seven points on each side, repainted in place afterwards.
     EXPECT_EQ(d.sparklePointCount(), 2 * 7 * 4);
 }
@@ -204,11 +204,11 @@ TEST(frmDialog, SizeAndPlaceOverThePracticeWindow) {
         double factor;
     } sizes[] = {{1, 1.0}, {2, 1.138}, {3, 1.0}, {4, 0.925}};
     for (const auto& s : sizes) {
-        frmDialog d(nullptr, s.size);
+        FrmDialog d(nullptr, s.size);
         EXPECT_EQ(d.width(), ui::px(6000 * s.factor)) << s.size;
         EXPECT_EQ(d.height(), ui::px(1845 * s.factor)) << s.size;
     }
-    frmDialog d;
+    FrmDialog d;
     const QRect practice(100, 50, 660, 330);
     d.placeOver(practice, 900, 3675);
     EXPECT_EQ(d.x(), 100 + (660 - d.width()) / 2);

@@ -145,7 +145,7 @@ TEST_F(RecordScreensTest, Top15ShowsTiesViewsAndListsAndWritesNothing) {
         QTest::keyClick(&t, Qt::Key_F1);
         EXPECT_EQ(text(t, "Label15"), "Speed");
         EXPECT_EQ(text(t, "lblTime(0)"), "600.0");
-        QTest::keyClick(t.Command1, Qt::Key_F2);  // keys reach the window from its buttons too
+        QTest::keyClick(t.okButton, Qt::Key_F2);  // keys reach the window from its buttons too
         EXPECT_EQ(text(t, "Label9"), "T/S 10");
         QTest::keyClick(&t, Qt::Key_F2);
         QTest::keyClick(&t, Qt::Key_F2);
@@ -153,7 +153,7 @@ TEST_F(RecordScreensTest, Top15ShowsTiesViewsAndListsAndWritesNothing) {
         EXPECT_FALSE(t.labelNamed("Label12")->isVisibleTo(&t));
         QTest::keyClick(&t, Qt::Key_F3);
         EXPECT_FALSE(t.levelsShown());
-        EXPECT_FALSE(t.Timer1->isActive()) << "no animation from the menu";
+        EXPECT_FALSE(t.animationTimer->isActive()) << "no animation from the menu";
     });
     screen->action("mnuTopL")->trigger();
     EXPECT_TRUE(seen);
@@ -164,11 +164,11 @@ TEST_F(RecordScreensTest, Top15AfterARunMarksTheEntryAndHandsOverToTheDetailScre
     std::vector<DetailRequest> requests;
     navigator.onDetail = [&](const DetailRequest& r) { requests.push_back(r); };
     whenShown<FormT>([&](FormT& t) {
-        EXPECT_TRUE(t.Timer1->isActive());
+        EXPECT_TRUE(t.animationTimer->isActive());
         EXPECT_EQ(t.labelNamed("Label16(0)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         EXPECT_EQ(t.labelNamed("Label16(5)")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
         for (int i = 0; i < kAnimationTicks; ++i) t.animate();
-        EXPECT_FALSE(t.Timer1->isActive());
+        EXPECT_FALSE(t.animationTimer->isActive());
         EXPECT_EQ(t.labelNamed("lblDate(0)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         EXPECT_EQ(t.labelNamed("lblDate(1)")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
     });
@@ -187,14 +187,14 @@ TEST_F(RecordScreensTest, Past10ShowsRunsGraphsAndOpensTheDetailScreenOnlyWhenTh
     whenShown<Form10>([&](Form10& f) {
         EXPECT_EQ(text(f, "Time(0)"), "20.000");
         EXPECT_EQ(text(f, "AveTime"), "21.000");
-        EXPECT_FALSE(f.Command1[0]->isEnabled()) << "no navigator to open the detail screen";
-        EXPECT_EQ(f.Command1[2]->toolTip(), QStringLiteral("3 回前"));
+        EXPECT_FALSE(f.detailButtons[0]->isEnabled()) << "no navigator to open the detail screen";
+        EXPECT_EQ(f.detailButtons[2]->toolTip(), QStringLiteral("3 回前"));
         EXPECT_EQ(text(f, "TokuMoji(0)"), "A");
         EXPECT_FALSE(f.bar(1)->isVisibleTo(&f));
         EXPECT_EQ(f.labelNamed("Word(1)")->toolTip(), QStringLiteral("ｻﾝﾌﾟﾙなし"));
         QTest::keyClick(&f, Qt::Key_F2);
-        EXPECT_FALSE(f.Command3->isEnabled());
-        EXPECT_TRUE(f.Command2->isEnabled());
+        EXPECT_FALSE(f.spreadButton->isEnabled());
+        EXPECT_TRUE(f.averageButton->isEnabled());
         QTest::keyClick(&f, Qt::Key_F4);
         EXPECT_EQ(text(f, "Lap1(0)"), "ZD");
     });
@@ -206,29 +206,29 @@ TEST_F(RecordScreensTest, Past10ShowsRunsGraphsAndOpensTheDetailScreenOnlyWhenTh
     std::vector<int> opened;
     navigator.onDetail = [&](const DetailRequest& r) { opened.push_back(r.slot); };
     whenShown<Form10>([&](Form10& f) {
-        EXPECT_TRUE(f.Command1[2]->isEnabled());
-        EXPECT_FALSE(f.Command1[3]->isEnabled());
-        QTest::mouseClick(f.Command1[2], Qt::LeftButton);
+        EXPECT_TRUE(f.detailButtons[2]->isEnabled());
+        EXPECT_FALSE(f.detailButtons[3]->isEnabled());
+        QTest::mouseClick(f.detailButtons[2], Qt::LeftButton);
     });
     screen->action("mnuKako10")->trigger();
     EXPECT_EQ(opened, std::vector<int>{2});
 }
 
 TEST_F(RecordScreensTest, TotalsPageWithTheFunctionKeys) {
-    whenShown<frmRireki>([&](frmRireki& r) {
+    whenShown<FrmRireki>([&](FrmRireki& r) {
         EXPECT_EQ(r.windowTitle(), QStringLiteral("キーフォルン　　練習実績"));
         EXPECT_EQ(text(r, "lblBunshi(0)"), "1");
         EXPECT_EQ(text(r, "lblBunshi(1)"), "2");
         EXPECT_EQ(text(r, "lblTotal(0)"), "24");
         EXPECT_EQ(text(r, "lblDays"), "12");
-        EXPECT_FALSE(r.cmdKuri[3]->isEnabled());
+        EXPECT_FALSE(r.pageButtons[3]->isEnabled());
         QTest::keyClick(&r, Qt::Key_F2);
         EXPECT_EQ(text(r, "lblBunshi(0)"), "2");
         EXPECT_EQ(text(r, "lblDate(1)"), "13.10.19");
         EXPECT_EQ(text(r, "lblTimeA(0)"), "-");
-        EXPECT_FALSE(r.cmdKuri[1]->isEnabled());
-        EXPECT_TRUE(r.cmdKuri[2]->isEnabled());
-        EXPECT_EQ(r.focusWidget(), r.Command1);
+        EXPECT_FALSE(r.pageButtons[1]->isEnabled());
+        EXPECT_TRUE(r.pageButtons[2]->isEnabled());
+        EXPECT_EQ(r.focusWidget(), r.okButton);
     });
     screen->action("mnuRenshuu")->trigger();
 }
@@ -340,7 +340,7 @@ TEST_F(RecordScreensTest, DamagedFilesShowWhatParsesAndAreNotWritten) {
         }
     });
     screen->action("mnuKako10")->trigger();
-    whenShown<frmRireki>([&](frmRireki& r) { seen << labelTexts(r); });
+    whenShown<FrmRireki>([&](FrmRireki& r) { seen << labelTexts(r); });
     screen->action("mnuRenshuu")->trigger();
     EXPECT_GT(seen.size(), 100);
     EXPECT_TRUE(showsNoNumberFault(seen)) << seen.join('|').toStdString();
