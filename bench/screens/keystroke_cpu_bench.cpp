@@ -12,7 +12,8 @@
 //   QT_QPA_PLATFORM=offscreen ./keystroke_cpu_bench [keys per second] [target] [paints] [quick] [clock=N]
 // With "target" the mode has a target time, so the pace dots run as well;
 // with "paints" the paints of the paced runs without the guide are listed;
-// with "quick" only the first mode is typed.
+// with "quick" only the first mode is typed; with "clockonly" nothing is
+// typed (the clock's share alone, for a profiler).
 #include <time.h>
 
 #include <QAction>
@@ -205,12 +206,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kf::ui::installFontSubstitutions();
     const double rate = argc > 1 ? std::max(0.5, std::atof(argv[1])) : 8.0;
-    bool withTarget = false, paints = false, quick = false;
+    bool withTarget = false, paints = false, quick = false, clockOnly = false;
     int clockSeconds = 10;
     for (int i = 2; i < argc; ++i) {
         withTarget = withTarget || std::string(argv[i]) == "target";
         paints = paints || std::string(argv[i]) == "paints";
         quick = quick || std::string(argv[i]) == "quick";
+        clockOnly = clockOnly || std::string(argv[i]) == "clockonly";
         if (std::string(argv[i]).rfind("clock=", 0) == 0) clockSeconds = std::max(1, std::atoi(argv[i] + 6));
     }
     const std::vector<kf::PracticeMode> modes(kf::kAllModes.begin(), quick ? kf::kAllModes.begin() + 1
@@ -250,7 +252,7 @@ int main(int argc, char** argv) {
                 }());
     std::printf("%-26s %-8s %10s %10s %12s\n", "typing", "guide", "CPU ms", "wall ms", "CPU ms/key");
     double paced[2] = {0, 0};
-    for (int pacedRun = 1; pacedRun >= 0; --pacedRun) {
+    for (int pacedRun = 1; pacedRun >= 0 && !clockOnly; --pacedRun) {
         for (int guide = 0; guide <= 1; ++guide) {
             Figures total;
             for (kf::PracticeMode mode : modes) {
@@ -270,7 +272,7 @@ int main(int argc, char** argv) {
                         total.wallMs, perKey);
         }
     }
-    std::printf("key guide open / closed at %g keys/s: %.2fx\n", rate, paced[1] / paced[0]);
+    if (!clockOnly) std::printf("key guide open / closed at %g keys/s: %.2fx\n", rate, paced[1] / paced[0]);
     Figures clock;
     for (kf::PracticeMode mode : modes) {
         const Figures f = typeOneRun(state, mode, false, -1000 * clockSeconds);

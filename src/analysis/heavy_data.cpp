@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 #include <utility>
 
 #include "analysis/heavy_memory.h"
@@ -51,10 +50,10 @@ std::uint64_t pack(std::string_view text) {
         v |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (56 - 8 * i);
     return v | text.size();
 }
-std::string unpack(std::uint64_t v) {
-    std::string text(static_cast<std::size_t>(v & 0xFF), '\0');
-    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(v >> (8 * (kPackedBytes - i)));
-    return text;
+std::string_view unpack(std::uint64_t v, char (&text)[kPackedBytes]) {
+    const std::size_t n = static_cast<std::size_t>(v & 0xFF);
+    for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>(v >> (8 * (kPackedBytes - i)));
+    return {text, n};
 }
 
 }  // namespace
@@ -67,17 +66,19 @@ void HeavyCollector::Bounded::add(std::string_view text) {
     }
 }
 
-std::vector<std::string> HeavyCollector::Bounded::finish() {
+TextList HeavyCollector::Bounded::finish() {
     const std::vector<std::uint64_t> numbers = packed.sorted();
     const std::vector<std::string> longer = texts.sorted();
-    std::vector<std::string> out;
-    out.reserve(std::min(numbers.size() + longer.size(), kHeavyListCap));
-    makeResident(out.data(), out.capacity() * sizeof(std::string));
+    TextList out;
+    std::size_t bytes = numbers.size() * kPackedBytes;
+    for (const std::string& t : longer) bytes += t.size();
+    out.reserve(std::min(numbers.size() + longer.size(), kHeavyListCap), bytes);
     std::size_t a = 0, b = 0;
+    char buffer[kPackedBytes];
     while (out.size() < kHeavyListCap && (a < numbers.size() || b < longer.size())) {
-        std::string next = a < numbers.size() ? unpack(numbers[a]) : std::string();
-        if (a < numbers.size() && (b >= longer.size() || !(longer[b] < next))) {
-            out.push_back(std::move(next));
+        const std::string_view next = a < numbers.size() ? unpack(numbers[a], buffer) : std::string_view();
+        if (a < numbers.size() && (b >= longer.size() || !(std::string_view(longer[b]) < next))) {
+            out.push_back(next);
             ++a;
         } else {
             out.push_back(longer[b++]);
@@ -95,8 +96,7 @@ void HeavyCollector::addToList(int list, std::string_view text) {
 }
 
 namespace {
-template <typename Texts>
-void mergeInto(std::vector<std::string>& a, Texts&& b);
+void mergeInto(TextList& a, const TextList& b);
 }  // namespace
 
 HeavyLists HeavyCollector::finish() {
@@ -107,7 +107,7 @@ HeavyLists HeavyCollector::finish() {
     }
     // The 9999 smallest laps of all are among the 9999 smallest of their own
     // position, so the laps are kept by position alone while collecting.
-    for (std::size_t j = 1; j <= 5; ++j) mergeInto(lists.allLaps, std::as_const(lists.byPosition[j]));
+    for (std::size_t j = 1; j <= 5; ++j) mergeInto(lists.allLaps, lists.byPosition[j]);
     return lists;
 }
 
@@ -128,8 +128,8 @@ std::string formatHeavyCache(const HeavyLists& lists) {
     makeResident(out.data(), size);
     out.resize(size);
     char* at = out.data();
-    auto field = [&at](const std::vector<std::string>* list, std::size_t k) {
-        std::string_view text = list && k < list->size() ? std::string_view((*list)[k]) : std::string_view();
+    auto field = [&at](const TextList* list, std::size_t k) {
+        std::string_view text = list && k < list->size() ? (*list)[k] : std::string_view();
         text = text.substr(0, 0xFFFF);
         *at++ = static_cast<char>(text.size() & 0xFF);
         *at++ = static_cast<char>(text.size() >> 8);
@@ -147,9 +147,9 @@ std::string formatHeavyCache(const HeavyLists& lists) {
 namespace {
 
 // Sorted and within the cap, as lists built by addition are.
-void normalise(std::vector<std::string>& list) {
-    if (!std::is_sorted(list.begin(), list.end())) std::sort(list.begin(), list.end());
-    if (list.size() > kHeavyListCap) list.resize(kHeavyListCap);
+void normalise(TextList& list) {
+    list.sort();
+    list.truncate(kHeavyListCap);
 }
 
 }  // namespace
@@ -159,12 +159,8 @@ HeavyLists parseHeavyCache(std::string_view bytes, bool* whole) {
     // A whole cache of full lists holds 7 × 9999 texts of six or seven bytes;
     // room for the days after it, merged in place.
     const std::size_t expected = std::min(kHeavyListCap, bytes.size() / (kHeavyCacheFields * 2 + 40)) + 1024;
-    for (auto& list : lists.byPosition) list.reserve(expected);
-    lists.allLaps.reserve(expected);
-    // What the lists will fill: a whole cache fills each to the cap.
-    const std::size_t filled = std::min(expected, bytes.size() / (kHeavyCacheFields * 2 + 7 * 6));
-    for (auto& list : lists.byPosition) makeResident(list.data(), filled * sizeof(std::string));
-    makeResident(lists.allLaps.data(), filled * sizeof(std::string));
+    for (auto& list : lists.byPosition) list.reserve(expected, expected * 7);
+    lists.allLaps.reserve(expected, expected * 7);
     std::array<bool, kHeavyCacheFields> ended{};
     std::size_t pos = 0;
     bool complete = true;
@@ -193,7 +189,7 @@ HeavyLists parseHeavyCache(std::string_view bytes, bool* whole) {
                 complete = false;
                 continue;
             }
-            (f == 9 ? lists.allLaps : lists.byPosition[f]).emplace_back(text);
+            (f == 9 ? lists.allLaps : lists.byPosition[f]).push_back(text);
         }
     }
     for (auto& list : lists.byPosition) normalise(list);
@@ -206,41 +202,34 @@ namespace {
 
 // b's texts merged into a, the 9999 smallest kept. Once a is full only
 // texts below its largest can enter (an equal one would follow it), so a
-// day's runs that are no best of all move nothing; b's texts are copied or
-// moved only where they land.
-template <typename Texts>
-void mergeInto(std::vector<std::string>& a, Texts&& b) {
+// day's runs that are no best of all move nothing.
+void mergeInto(TextList& a, const TextList& b) {
     std::size_t entering = b.size();
     if (a.size() >= kHeavyListCap)
         entering = static_cast<std::size_t>(std::lower_bound(b.begin(), b.end(), a[kHeavyListCap - 1]) - b.begin());
-    if (a.size() > kHeavyListCap) a.resize(kHeavyListCap);
+    a.truncate(kHeavyListCap);
     if (entering == 0) return;
-    // In place from the back; of equal texts those of a come first.
-    std::size_t i = a.size(), j = entering, k = a.size() + entering;
-    a.resize(k);
-    while (j > 0) {
-        if (i > 0 && b[j - 1] < a[i - 1]) {
-            a[--k] = std::move(a[--i]);
-        } else if constexpr (std::is_const_v<std::remove_reference_t<Texts>>) {
-            a[--k] = b[--j];
-        } else {
-            a[--k] = std::move(b[--j]);
-        }
+    const std::size_t count = std::min(a.size() + entering, kHeavyListCap);
+    std::size_t bytes = 0;
+    for (std::size_t j = 0; j < entering; ++j) bytes += b[j].size();
+    TextList merged;
+    merged.reserve(count, bytes + a.bytes());
+    // Of equal texts those of a come first.
+    std::size_t i = 0, j = 0;
+    while (merged.size() < count) {
+        if (j >= entering || (i < a.size() && !(b[j] < a[i])))
+            merged.push_back(a[i++]);
+        else
+            merged.push_back(b[j++]);
     }
-    if (a.size() > kHeavyListCap) a.resize(kHeavyListCap);
+    a = std::move(merged);
 }
 
 }  // namespace
 
-std::vector<std::string> mergeCapped(std::vector<std::string> a, std::vector<std::string> b) {
-    if (a.size() < b.size()) std::swap(a, b);
-    mergeInto(a, std::move(b));
-    return a;
-}
-
-HeavyLists mergeCapped(HeavyLists a, HeavyLists b) {
-    for (std::size_t m = 0; m < 6; ++m) mergeInto(a.byPosition[m], std::move(b.byPosition[m]));
-    mergeInto(a.allLaps, std::move(b.allLaps));
+HeavyLists mergeCapped(HeavyLists a, const HeavyLists& b) {
+    for (std::size_t m = 0; m < 6; ++m) mergeInto(a.byPosition[m], b.byPosition[m]);
+    mergeInto(a.allLaps, b.allLaps);
     return a;
 }
 

@@ -4,9 +4,7 @@
 // the 9999 smallest; the HeavyCache file that saves rescanning old days; and
 // GatherHeavyData, which fills the lists from the cache and the newer days.
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -15,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/fixed_bytes.h"
+#include "analysis/text_list.h"
 #include "core/datetime.h"
 #include "practice/modes.h"
 
@@ -51,9 +51,9 @@ inline bool isRunTimeText(std::string_view text) {
 // Texts are the code page 932 bytes of the history columns (ASCII in any
 // file the program wrote), ascending by byte order.
 struct HeavyLists {
-    std::array<std::vector<std::string>, 6> byPosition;  // 0 totals, 1 … 5 lap j
-    std::vector<std::string> allLaps;
-    const std::vector<std::string>& totals() const { return byPosition[0]; }
+    std::array<TextList, 6> byPosition;  // 0 totals, 1 … 5 lap j
+    TextList allLaps;
+    const TextList& totals() const { return byPosition[0]; }
     friend bool operator==(const HeavyLists&, const HeavyLists&) = default;
 };
 
@@ -92,24 +92,10 @@ private:
         void trim();
         std::vector<T> sorted();
     };
+    // Byte 0 at the top, the length in the lowest byte: as pack() does.
     template <std::size_t N>
     static std::uint64_t packFixed(const char* p) {
-        static_assert(N == 6 || N == 7);
-        if constexpr (std::endian::native == std::endian::little) {
-            // Loads of the sizes written, so nothing waits on a store.
-            std::uint32_t head;
-            std::uint16_t tail;
-            std::memcpy(&head, p, 4);
-            std::memcpy(&tail, p + 4, 2);
-            std::uint64_t v = head | static_cast<std::uint64_t>(tail) << 32;
-            if constexpr (N == 7) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[6])) << 48;
-            // Byte 0 to the top; the lowest byte is then free for the length.
-            return __builtin_bswap64(v) | N;
-        } else {
-            std::uint64_t v = 0;
-            for (std::size_t i = 0; i < N; ++i) v |= std::uint64_t{static_cast<unsigned char>(p[i])} << (56 - 8 * i);
-            return v | N;
-        }
+        return __builtin_bswap64(loadFixedBytes<N>(p)) | N;
     }
     // Texts of up to seven bytes (every time the program writes) are packed
     // into one number whose order is the text order; longer ones stay texts.
@@ -117,7 +103,7 @@ private:
         Smallest<std::uint64_t> packed;
         Smallest<std::string> texts;
         void add(std::string_view text);
-        std::vector<std::string> finish();
+        TextList finish();
     };
     std::array<Bounded, 7> m_lists;
 };
@@ -133,9 +119,8 @@ std::string formatHeavyCache(const HeavyLists& lists);
 // that is no run's time is left out and makes the cache not whole.
 HeavyLists parseHeavyCache(std::string_view bytes, bool* whole = nullptr);
 
-// The 9999 smallest of two sorted lists (of each list of the two).
-std::vector<std::string> mergeCapped(std::vector<std::string> a, std::vector<std::string> b);
-HeavyLists mergeCapped(HeavyLists a, HeavyLists b);
+// The 9999 smallest of each list of the two (each sorted).
+HeavyLists mergeCapped(HeavyLists a, const HeavyLists& b);
 
 // Adds the runs of the mode found in whole lines of a history file (code
 // page 932 bytes). Returns true when a lap of a run of the mode is no run's

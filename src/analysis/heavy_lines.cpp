@@ -29,20 +29,6 @@ bool printableAscii(const char* p) {
     return bad == 0;
 }
 
-// The N (6 or 7) bytes at p with byte i at bits 8i, by loads of the sizes
-// read so that nothing waits on a store.
-template <std::size_t N>
-std::uint64_t loadColumn(const char* p) {
-    std::uint32_t head;
-    std::uint16_t tail;
-    std::memcpy(&head, p, 4);
-    std::memcpy(&tail, p + 4, 2);
-    std::uint64_t w = head | static_cast<std::uint64_t>(tail) << 32;
-    if constexpr (N == 7) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[6])) << 48;
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w) >> (8 * (8 - N));
-    return w;
-}
-
 // A column of printable ASCII as the program writes it, "#0.000"
 // right-aligned in N bytes, settles at a glance; anything else gets the
 // full reading.
@@ -50,7 +36,7 @@ template <std::size_t N>
 bool runTimeColumn(const char* p) {
     static_assert(N == 6 || N == 7);
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    const std::uint64_t w = loadColumn<N>(p);
+    const std::uint64_t w = loadFixedBytes<N>(p);
     // The high bit of each byte that is a digit (no carries: ASCII only).
     const std::uint64_t digits = ~((w ^ ones * '0') + ones * 0x76) & ones * 0x80;
     auto digit = [&](std::size_t i) { return ((digits >> (8 * i + 7)) & 1) != 0; };

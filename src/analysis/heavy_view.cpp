@@ -28,8 +28,8 @@ std::string levelText(PracticeMode mode, double seconds) {
 // The level of a shown time: the value of its three decimals.
 double shownValue(double v) { return textValue(formatNumber(v, "0.000")); }
 
-std::string entry(const std::vector<std::string>& list, std::size_t k) {
-    return k < list.size() ? list[k] : std::string();
+std::string entry(const TextList& list, std::size_t k) {
+    return k < list.size() ? std::string(list[k]) : std::string();
 }
 
 std::string placeText(std::size_t index, const char* none, bool found) {
@@ -37,14 +37,14 @@ std::string placeText(std::size_t index, const char* none, bool found) {
 }
 
 // lblJunC: place of a best-side text among the first 999 of all laps.
-std::string bestPlace(const std::vector<std::string>& allLaps, const std::string& text) {
+std::string bestPlace(const TextList& allLaps, const std::string& text) {
     const std::size_t n = std::min(allLaps.size(), kBestPlaceSearch);
     for (std::size_t i = 0; i < n; ++i)
         if (allLaps[i] == text) return std::to_string(i + 1);
     return "- ";
 }
 
-std::string rankWithoutBlanks(const std::vector<std::string>& list, const std::string& shown) {
+std::string rankWithoutBlanks(const TextList& list, const std::string& shown) {
     const std::size_t n = std::min(list.size(), kRankSearch);
     for (std::size_t i = 0; i < n; ++i)
         if (withoutBlanks(list[i]) == shown) return std::to_string(i + 1);
@@ -204,7 +204,7 @@ bool ShowBestRecordN(HeavyView& v, const HeavyLists& lists, int key) {
     const bool average = key == 0;
     const std::size_t c = average ? 0 : static_cast<std::size_t>(key - 1);
     // The mean of the 99 best, or of all there are when fewer.
-    auto pick = [&](const std::vector<std::string>& list) -> std::string {
+    auto pick = [&](const TextList& list) -> std::string {
         if (!average) return entry(list, c);
         const std::size_t n = std::min<std::size_t>(list.size(), 99);
         if (n == 0) return {};

@@ -222,16 +222,16 @@ IndividualView individualView(const HistoryDay& day, std::size_t p) {
     IndividualView v;
     if (p >= day.lines.size()) return clearedIndividualView(day);
     const HistoryLine& l = day.lines[p];
-    v.label10[0] = l.total;
-    for (std::size_t j = 0; j < 5; ++j) v.label10[j + 1] = l.laps[j];
+    v.figures[0] = l.total;
+    for (std::size_t j = 0; j < 5; ++j) v.figures[j + 1] = l.laps[j];
     if (l.misses.empty()) {
-        v.label10[7] = v.label10[8] = "   -  ";
+        v.figures[7] = v.figures[8] = "   -  ";
     } else {
         const double total = textValue(l.total);
-        v.label10[7] = formatNumber(total / 200.0, "#0.000");
-        v.label10[8] = formatNumber(total / 5.0, "#0.000");
+        v.figures[7] = formatNumber(total / 200.0, "#0.000");
+        v.figures[8] = formatNumber(total / 5.0, "#0.000");
     }
-    v.label11 = {l.level, l.rank, l.misses, l.stability};
+    v.marks = {l.level, l.rank, l.misses, l.stability};
     v.date = l.date;
     v.clock = l.clock;
     v.recordNo = "個別記録　Record No. " + std::to_string(p + 1) + " / " + std::to_string(day.lines.size());
@@ -241,9 +241,9 @@ IndividualView individualView(const HistoryDay& day, std::size_t p) {
 IndividualView clearedIndividualView(const HistoryDay& day) {
     IndividualView v;
     v.cleared = true;
-    v.label10.fill("-  ");
-    v.label10[0] = "-";
-    v.label11 = {"-", "", "", ""};
+    v.figures.fill("-  ");
+    v.figures[0] = "-";
+    v.marks = {"-", "", "", ""};
     v.date = v.clock = "-";
     v.recordNo = "個別記録　Record No. 0 / " + std::to_string(day.lines.size());
     return v;

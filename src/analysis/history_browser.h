@@ -43,7 +43,7 @@ HistoryDay parseHistoryDay(std::string_view bytes, bool finished, std::size_t fi
 // A missing or unreadable file gives an empty day (`unreadable` says why).
 HistoryDay loadHistoryDay(const std::filesystem::path& file);
 
-// One entry of List5.
+// One entry of the day file list, List5.
 struct DayFile {
     std::string entry;     // "131026Record" / "131026Escape"
     std::string fileName;  // as in the folder
@@ -85,8 +85,9 @@ struct HistoryView {
 HistoryView buildHistoryView(const HistoryDay& day, int filter, int order);
 
 struct IndividualView {
-    std::array<std::string, 9> label10;  // 0 … 5, 7, 8 used
-    std::array<std::string, 4> label11;  // level, rank, misses, stability
+    // Label10(i): time, lap 1 … 5 in 0 … 5, seconds a keystroke in 7 and a lap's mean in 8.
+    std::array<std::string, 9> figures;
+    std::array<std::string, 4> marks;    // Label11(i): level, rank, misses, stability
     std::string date, clock;             // Label8(0), Label8(1)
     std::string recordNo;                // Label6
     bool cleared = false;                // also sets Label14(6) "-  " and Label14(10) "-"

@@ -107,6 +107,44 @@ TEST(HeavyCache, DamagedFilesNeverCrash) {
     EXPECT_TRUE(extraWhole);
 }
 
+// Lists of both sides across the cap, with ties and texts of other widths:
+// the 9999 smallest in byte order, as sorting all of them would keep.
+TEST(HeavyCache, MergeKeepsTheSmallestOfBoth) {
+    std::mt19937 random(11);
+    auto texts = [&](std::size_t n) {
+        std::vector<std::string> v;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string t = lapText(600 + static_cast<int>(random() % 300));
+            if (random() % 50 == 0) t += "00";  // a hand-edited, longer text
+            v.push_back(t);
+        }
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    for (const auto& [left, right] : {std::pair<std::size_t, std::size_t>{9999, 300}, {9999, 9999}, {500, 9999},
+                                      {0, 20}, {20, 0}, {6000, 6000}}) {
+        const std::vector<std::string> a = texts(left), b = texts(right);
+        HeavyLists x, y;
+        x.allLaps = TextList(a);
+        y.allLaps = TextList(b);
+        std::vector<std::string> expected = a;
+        expected.insert(expected.end(), b.begin(), b.end());
+        std::sort(expected.begin(), expected.end());
+        expected.resize(std::min(expected.size(), kHeavyListCap));
+        EXPECT_EQ(mergeCapped(x, y).allLaps, expected) << left << " + " << right;
+    }
+}
+
+// A cache written out of order by hand is read sorted.
+TEST(HeavyCache, AnUnsortedCacheIsReadSorted) {
+    HeavyLists lists;
+    lists.byPosition[0] = {" 40.000", " 30.000", " 35.000"};
+    bool whole = false;
+    EXPECT_EQ(parseHeavyCache(formatHeavyCache(lists), &whole).totals(),
+              (std::vector<std::string>{" 30.000", " 35.000", " 40.000"}));
+    EXPECT_TRUE(whole);
+}
+
 TEST(HeavyRunSide, LapsWithoutTheSlowest) {
     HeavyRunTexts in;
     in.mode = M::LettersOnly;

@@ -70,15 +70,15 @@ TEST(HistoryView, FiltersOrdersAndAverages) {
 TEST(HistoryView, IndividualAndClearedViews) {
     const HistoryDay day = dayOf({test::runLine(M::AllKeys, {8, 8, 8, 8, 8}, 4)});
     const IndividualView v = individualView(day, 0);
-    EXPECT_EQ(v.label10[0], " 40.000");
-    EXPECT_EQ(v.label10[7], "0.200");
-    EXPECT_EQ(v.label10[8], "8.000");
-    EXPECT_EQ(v.label11[1], " 5");
+    EXPECT_EQ(v.figures[0], " 40.000");
+    EXPECT_EQ(v.figures[7], "0.200");
+    EXPECT_EQ(v.figures[8], "8.000");
+    EXPECT_EQ(v.marks[1], " 5");
     EXPECT_EQ(v.recordNo, "個別記録　Record No. 1 / 1");
     const IndividualView cleared = clearedIndividualView(HistoryDay{});
     EXPECT_EQ(cleared.recordNo, "個別記録　Record No. 0 / 0");
-    EXPECT_EQ(cleared.label10[0], "-");
-    EXPECT_EQ(cleared.label10[1], "-  ");
+    EXPECT_EQ(cleared.figures[0], "-");
+    EXPECT_EQ(cleared.figures[1], "-  ");
 }
 
 TEST(HistoryView, AbortedRunsHaveNoAverageOrPerKeyTimes) {
@@ -90,7 +90,7 @@ TEST(HistoryView, AbortedRunsHaveNoAverageOrPerKeyTimes) {
     const HistoryView v = buildHistoryView(day, 0, 0);
     ASSERT_EQ(v.rows.size(), 1u);
     EXPECT_EQ(v.average.values[0], "   -  ");
-    EXPECT_EQ(individualView(day, 0).label10[7], "   -  ");
+    EXPECT_EQ(individualView(day, 0).figures[7], "   -  ");
     EXPECT_EQ(day.lines[0].laps[2], "   -  ");
 }
 

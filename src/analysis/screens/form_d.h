@@ -19,6 +19,9 @@ class QTimer;
 
 namespace kf {
 
+class DetailGraphPanel;
+class DetailKeystrokeLists;
+class DetailSpeedScale;
 class Navigator;
 struct ProgramState;
 class SpeedGraph;
@@ -52,15 +55,15 @@ public:
     double scale() const { return m_s; }
     bool replayRunning() const { return m_replay && m_replay->running(); }
 
-    QLabel* label(const char* name) const;  // "lblTime", "lblLap(2)", "Label25(1)" …
-    ui::CellArray* grid() const { return Label1; }
-    SpeedGraph* graph() const { return m_graph; }
+    QLabel* label(const char* name) const;  // by objectName: "lblTime", "lblLap(2)", "Label25(1)" …
+    ui::CellArray* grid() const { return m_grid; }
+    SpeedGraph* graph() const;
     QWidget* pointBox() const;
     QWidget* cursorLine() const;
     QWidget* stabilityPanel() const;
-    QPushButton* button(int number) const;
+    QPushButton* button(int number) const;  // Command1 … Command3
 
-    // ReplayStart / ReplayCancel, as R and Command2.
+    // ReplayStart / ReplayCancel, as R and the replay button.
     void toggleReplay();
     void replayTick();
     void cycleProjection();
@@ -78,25 +81,20 @@ protected:
 
 private:
     void build();
+    void buildButtons();
     void fill();
-    void placeAverageMarker();
     void restoreGrid();
     void hidePointBox();
     void resetReplayDisplay();
-    void resetBars();
+    void showStoredTimes();
     void restoreInk();
     void finishReplay();
-    void redrawGraph();
     void drawProjectionLine();
     void showWindow(bool worst);
     void openHeavy();
-    void setLevel(QLabel* label, const LevelGrade& level);
-    void setInk(QWidget* w, Bgr colour);
     QColor colour(Bgr bgr) const;
-    int sizeSetting() const;
     // The program's settings; without a program state the choices last as long as the screen.
     Settings& settings();
-    double tw(double twips) const { return twips * m_s; }
     const DetailRecord& record() const { return m_records[static_cast<std::size_t>(m_shownSlot)]; }
 
     DetailScreenSetup m_setup;
@@ -109,45 +107,39 @@ private:
     DetailFigures m_figures;
     std::unique_ptr<Replay> m_replay;
     QTimer* m_timer = nullptr;
-    double m_averageX = 0;  // the marker's x in twips
-    double m_label31Right = 0;
     std::string m_noMissText;
-    std::string m_shownTime;
+    std::unique_ptr<DetailKeystrokeLists> m_lists;
+    std::unique_ptr<DetailSpeedScale> m_speedScale;
+    std::unique_ptr<DetailGraphPanel> m_graphPanel;
 
-    QGroupBox* Frame1[2] = {};
-    QGroupBox* Frame2[2] = {};
-    QLabel *lblTime = nullptr, *lblMiss = nullptr, *lblJuni = nullptr, *lblGrade = nullptr;
-    std::array<QLabel*, 5> lblLap{}, Label2{};
-    ui::CellArray* Label1 = nullptr;
-    std::array<QLabel*, 10> GW{}, lblGoodTime{}, BW{}, lblBadTime{};
-    std::array<QLabel*, 3> Label4{};
-    QLabel *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr;
-    QLabel *Label10 = nullptr, *Label13 = nullptr, *Label21 = nullptr;
-    QLabel *Label15 = nullptr, *Label16 = nullptr, *Label17 = nullptr;
-    QLabel* lapCaption = nullptr;  // "ラップ" over the lap times
-    std::array<QLabel*, 5> Label28{};
-    QLabel *Label3 = nullptr, *Label9 = nullptr, *Label32 = nullptr;
-    std::array<QLabel*, 3> Label29{};
-    QFrame *Line6 = nullptr, *Line7 = nullptr, *lineRight = nullptr;
-    QLabel *Label22 = nullptr, *Label23 = nullptr, *Label26 = nullptr, *Label27 = nullptr;
-    QLabel *lblAveTime = nullptr, *lblAveMiss = nullptr, *lblAveGrade = nullptr;
-    QFrame* Picture4 = nullptr;
-    std::array<QLabel*, 4> Label12{};
-    QLabel *Label43 = nullptr, *Label44 = nullptr, *Label45 = nullptr;
-    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
-    std::array<QFrame*, 2> Picture1{};
-    std::array<QLabel*, 2> Label34{}, Label24{};
-    QLabel *Label30 = nullptr, *Label31 = nullptr, *Label33 = nullptr;
-
-    SpeedGraph* m_graph = nullptr;
-    QLabel *Label8 = nullptr, *Label18 = nullptr, *Label37 = nullptr;
-    std::array<QLabel*, 3> Label25{};
-    QLabel *Label14 = nullptr, *Label19 = nullptr, *Label20 = nullptr, *Label35 = nullptr;
-    std::array<QLabel*, 5> Label11{};
-    QFrame* Picture3 = nullptr;
-    QLabel *Label36 = nullptr, *Label38 = nullptr, *Label39 = nullptr, *Label40 = nullptr, *Label41 = nullptr,
-           *Label42 = nullptr;
-    QFrame* Line8 = nullptr;
+    // The controls by role; the earlier names are their objectNames.
+    QGroupBox* m_runFrame = nullptr;               // Frame1(1): "今回"
+    QLabel* m_time = nullptr;                      // lblTime
+    QLabel* m_misses = nullptr;                    // lblMiss
+    QLabel* m_rank = nullptr;                      // lblJuni: "- 位" until F5
+    QLabel* m_grade = nullptr;                     // lblGrade
+    QLabel* m_lapCaption = nullptr;                // lapCaption: "ラップ"
+    std::array<QLabel*, kLaps> m_lapTimes{};       // lblLap(j)
+    std::array<QLabel*, kLaps> m_lapLevels{};      // Label2(j)
+    QLabel* m_lossText = nullptr;                  // Label15
+    QLabel* m_projectionTitle = nullptr;           // Label16: "ミスなしの場合" and the halves (F7)
+    QLabel* m_projectionTime = nullptr;            // Label17
+    QLabel* m_strokeCaption = nullptr;             // Label21: "平均"
+    QLabel* m_strokeValue = nullptr;               // Label13
+    QLabel* m_strokeUnit = nullptr;                // Label10
+    QGroupBox* m_pastFrame = nullptr;              // Frame1(0): the last ten runs
+    QLabel* m_pastTime = nullptr;                  // lblAveTime(0)
+    QLabel* m_pastMisses = nullptr;                // lblAveMiss(0)
+    QLabel* m_pastLevel = nullptr;                 // lblAveGrade
+    ui::CellArray* m_grid = nullptr;               // Label1: the 200 keystrokes
+    std::array<QLabel*, 3> m_legendKeys{};         // Label4(k)
+    std::array<QLabel*, 3> m_legendTexts{};        // Label6, Label7, Label5
+    QFrame* m_stabilityPanel = nullptr;            // Picture4 (F4)
+    std::array<QLabel*, 4> m_stabilityCaptions{};  // Label12(i)
+    std::array<QLabel*, 3> m_stabilityValues{};    // Label43, Label44, Label45
+    QPushButton* m_okButton = nullptr;             // Command1
+    QPushButton* m_replayButton = nullptr;         // Command2
+    QPushButton* m_graphButton = nullptr;          // Command3: F1, the graph shown or not
 };
 
 }  // namespace kf

@@ -1,14 +1,7 @@
 // FormD: the replay, the pointer, the keys and the commands.
 #include "analysis/screens/form_d.h"
 
-#include "analysis/history_rank.h"
-#include "records/history.h"
-#include "records/program_state.h"
-#include "records/settings.h"
-
 #include <QApplication>
-#include <QFrame>
-#include <QGroupBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,13 +11,18 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "analysis/screens/form_d_geometry.h"
+#include "analysis/history_rank.h"
+#include "analysis/screens/form_d_graph.h"
+#include "analysis/screens/form_d_lists.h"
+#include "analysis/screens/form_d_parts.h"
+#include "analysis/screens/form_d_scale.h"
 #include "analysis/screens/speed_graph.h"
 #include "core/format.h"
-#include "core/units.h"
+#include "records/history.h"
+#include "records/program_state.h"
 #include "ui/cell_array.h"
-#include "ui/qt_bridge.h"
 #include "ui/navigator.h"
+#include "ui/qt_bridge.h"
 
 namespace kf {
 
@@ -39,129 +37,91 @@ const char* const kNoMiss = "ミスなしの場合";
 const char* const kReplayCaption = "Replay(R)";
 }  // namespace
 
-void FormD::redrawGraph() {
-    m_graph->drawBackground();
-    m_graph->drawCurves();
-}
-
 void FormD::drawProjectionLine() {
-    const QString title = Label16->text();
+    const QString title = m_projectionTitle->text();
     const bool first = title == qs(kFirstHalf);
     if (!first && title != qs(kSecondHalf)) return;
     const int k = first ? m_figures.k1 : m_figures.k2;
     const double cm = m_figures.cm[static_cast<std::size_t>(k)];
-    m_graph->drawProjection(k, 60000.0 * (k + 1) / cm, colour(first ? kFirstHalfColour : kSecondHalfColour));
-}
-
-void FormD::resetBars() {
-    for (int b = 0; b < 2; ++b) {
-        Label24[b]->setText(QStringLiteral("-"));
-        Label34[b]->setText(QStringLiteral("0"));
-    }
-    Picture1[0]->resize(std::max(0, ui::px(m_averageX) - Picture1[0]->x()), Picture1[0]->height());
-    Picture1[1]->resize(ui::px(tw(kScaleWidth)), Picture1[1]->height());
-    Label31->hide();
-    Label31->move(ui::px(tw(kScaleLeft)), Label31->y());
-    m_label31Right = tw(kScaleLeft);
+    graph()->drawProjection(k, 60000.0 * (k + 1) / cm, colour(first ? kFirstHalfColour : kSecondHalfColour));
 }
 
 void FormD::resetReplayDisplay() {
-    resetBars();
-    Label30->setText(QStringLiteral("0"));
-    Label33->clear();
-    Label35->hide();
-    m_graph->setVisible(settings().detailGraphShown());
-    Picture4->setVisible(settings().detailStabilityShown());
+    m_speedScale->resetBars();
+    m_speedScale->resetCounter();
+    m_graphPanel->setReadyShown(false);
+    graph()->setVisible(settings().detailGraphShown());
+    m_stabilityPanel->setVisible(settings().detailStabilityShown());
+}
+
+void FormD::showStoredTimes() {
+    m_time->setText(qs(formatNumber(record().time, "##0.000") + " 秒"));
+    for (int j = 0; j < kLaps; ++j) m_lapTimes[j]->setText(qs(formatNumber(record().laps[j], "##0.000")));
 }
 
 void FormD::restoreInk() {
-    for (int i = 0; i < kDrillLength; ++i) Label1->setInk(i, colour(m_figures.cells[i].ink));
+    for (int i = 0; i < kDrillLength; ++i) m_grid->setInk(i, colour(m_figures.cells[i].ink));
 }
 
 void FormD::toggleReplay() {
-    if (Command2->text() != qs(kReplayCaption)) {
+    if (m_replayButton->text() != qs(kReplayCaption)) {
         m_timer->stop();
         m_replay->cancel();
         restoreGrid();
         restoreInk();
-        for (int j = 0; j < kLaps; ++j) lblLap[j]->setText(qs(formatNumber(record().laps[j], "##0.000")));
-        Command2->setText(qs(kReplayCaption));
-        lblTime->setText(qs(formatNumber(record().time, "##0.000") + " 秒"));
-        Label37->setText(Label32->text());
+        m_replayButton->setText(qs(kReplayCaption));
+        showStoredTimes();
+        m_graphPanel->setAverageText(m_speedScale->averageText());
         resetReplayDisplay();
-        redrawGraph();
+        m_graphPanel->redraw();
         drawProjectionLine();
         return;
     }
-    m_graph->drawBackground();
-    Label35->move(ui::px(5640 * m_s), Label35->y());
-    Label35->show();
+    graph()->drawBackground();
+    m_graphPanel->setReadyShown(true);
     for (int i = 0; i < kDrillLength; ++i)
-        Label1->setCell(i, Label1->cell(i).text, colour(m_figures.modeColour), colour(kButtonFace));
+        m_grid->setCell(i, m_grid->cell(i).text, colour(m_figures.modeColour), colour(kButtonFace));
     m_replay->start();
     m_timer->start();
-    Command2->setText(qs("ｷｬﾝｾﾙ(R)"));
-    for (QLabel* l : lblLap) l->clear();
+    m_replayButton->setText(qs("ｷｬﾝｾﾙ(R)"));
+    for (QLabel* l : m_lapTimes) l->clear();
     hidePointBox();
-    resetBars();
+    m_speedScale->resetBars();
 }
 
 void FormD::replayTick() {
     if (!m_replay->running()) return;
     const Replay::Tick t = m_replay->tick();
-    lblTime->setText(qs(formatNumber(t.elapsedMs / 1000.0, "#0.000") + " 秒"));
-    Label30->setText(QString::number(std::min(t.counter, kDrillLength - 1)));
-    const std::array<float, kDrillLength>& cs = m_figures.cs;
-    const double scale = tw(kScaleWidth), worst = m_figures.worstSpeed, spread = m_figures.spread;
+    m_time->setText(qs(formatNumber(t.elapsedMs / 1000.0, "#0.000") + " 秒"));
+    m_speedScale->setCounter(std::min(t.counter, kDrillLength - 1));
     for (int k = t.first; k <= t.last; ++k) {
         if (k >= 9) {
-            const double va = averageSpeed(cs, k), vi = instantSpeed(cs, k);
-            const double avgWidth = barWidth(scale, va, worst, spread);
-            if (k < kDrillLength - 1) m_graph->drawCurvePoint(k);
-            // The level marker keeps the longest average bar reached.
-            if (tw(kScaleLeft) + avgWidth > m_label31Right) {
-                m_label31Right = tw(kScaleLeft) + avgWidth;
-                setLevel(Label31, GradeTime(m_setup.mode, averageLevelTime(cs, k)));
-                Label31->move(ui::px(m_label31Right - 90 * m_s), Label31->y());
-                Label31->show();
-            }
+            if (k < kDrillLength - 1) graph()->drawCurvePoint(k);
+            m_speedScale->showKeystroke(k, m_setup.mode, k == t.last);
             if (k == t.last) {
-                setLevel(Label24[0], GradeTime(m_setup.mode, averageLevelTime(cs, k)));
-                setLevel(Label24[1], GradeTime(m_setup.mode, instantLevelTime(cs, k)));
-                Picture1[0]->resize(ui::px(avgWidth), Picture1[0]->height());
-                Picture1[1]->resize(ui::px(barWidth(scale, vi, worst, spread)), Picture1[1]->height());
-                Label34[0]->setText(qs(formatNumber(va, "#0.0")));
-                Label37->setText(Label34[0]->text());
-                Label34[1]->setText(qs(formatNumber(vi, "#0.0")));
-                Label33->clear();
-                Label35->hide();
+                m_graphPanel->setAverageText(m_speedScale->averageBarText());
+                m_graphPanel->setReadyShown(false);
             }
         }
-        Label1->setInk(k, m_figures.cells[k].missed ? colour(colours::kRed) : colour(colours::kWhite));
+        m_grid->setInk(k, m_figures.cells[k].missed ? colour(colours::kRed) : colour(colours::kWhite));
     }
     if (t.readyShown && t.last < 9) {
-        Label33->setText(*t.readyShown ? QStringLiteral("Ready") : QString());
-        Label35->setVisible(*t.readyShown);
+        m_speedScale->setReadyText(*t.readyShown);
+        m_graphPanel->setReadyShown(*t.readyShown);
     }
     if (t.last >= t.first)
         for (int j = 0; j < Replay::lapsShownAfter(t.last); ++j)
-            if (lblLap[j]->text().isEmpty()) lblLap[j]->setText(qs(formatNumber(record().laps[j], "##0.000")));
+            if (m_lapTimes[j]->text().isEmpty()) m_lapTimes[j]->setText(qs(formatNumber(record().laps[j], "##0.000")));
     if (t.finished) finishReplay();
 }
 
 void FormD::finishReplay() {
     m_timer->stop();
-    Label30->setText(QStringLiteral("200"));
-    Label34[0]->setText(Label32->text());
-    Label37->setText(Label32->text());
-    Label24[0]->setText(lblGrade->text());
-    Label24[0]->setFont(ui::makeFont(lblGrade->font().family(), Label24[0]->font().pointSizeF()));
-    Picture1[0]->resize(std::max(0, ui::px(m_averageX) - Picture1[0]->x()), Picture1[0]->height());
-    lblTime->setText(qs(formatNumber(record().time, "##0.000") + " 秒"));
-    for (int j = 0; j < kLaps; ++j) lblLap[j]->setText(qs(formatNumber(record().laps[j], "##0.000")));
-    Label33->clear();
-    Label35->hide();
-    Command2->setText(qs(kReplayCaption));
+    m_speedScale->finish(m_grade);
+    m_graphPanel->setAverageText(m_speedScale->averageText());
+    showStoredTimes();
+    m_graphPanel->setReadyShown(false);
+    m_replayButton->setText(qs(kReplayCaption));
     restoreGrid();
     restoreInk();
     drawProjectionLine();
@@ -169,24 +129,20 @@ void FormD::finishReplay() {
 
 void FormD::cycleProjection() {
     if (replayRunning()) return;
-    redrawGraph();
-    const QString now = Label16->text();
-    if (now == qs(kNoMiss)) {
-        Label16->setText(qs(kFirstHalf));
-        Label17->setText(qs(m_figures.firstHalfText));
-        setInk(Label16, kFirstHalfColour);
-        setInk(Label17, kFirstHalfColour);
-    } else if (now == qs(kFirstHalf)) {
-        Label16->setText(qs(kSecondHalf));
-        Label17->setText(qs(m_figures.secondHalfText));
-        setInk(Label16, kSecondHalfColour);
-        setInk(Label17, kSecondHalfColour);
-    } else {
-        Label16->setText(qs(kNoMiss));
-        Label17->setText(qs(m_noMissText));
-        setInk(Label16, kNoMissColour);
-        setInk(Label17, kNoMissColour);
-    }
+    m_graphPanel->redraw();
+    struct Step {
+        const char* title;
+        std::string text;
+        Bgr ink;
+    };
+    const QString now = m_projectionTitle->text();
+    const Step next = now == qs(kNoMiss)      ? Step{kFirstHalf, m_figures.firstHalfText, kFirstHalfColour}
+                      : now == qs(kFirstHalf) ? Step{kSecondHalf, m_figures.secondHalfText, kSecondHalfColour}
+                                              : Step{kNoMiss, m_noMissText, kNoMissColour};
+    m_projectionTitle->setText(qs(next.title));
+    m_projectionTime->setText(qs(next.text));
+    setInk(m_projectionTitle, next.ink);
+    setInk(m_projectionTime, next.ink);
     drawProjectionLine();
 }
 
@@ -196,64 +152,42 @@ void FormD::toggleStrokeFigure() {
     if (unit != 0 && unit != 1) return;
     s.setDetailStrokeUnit(unit == 1 ? 0 : 1);
     const auto [value, text] = strokeFigure(record().time, unit == 0);
-    Label13->setText(qs(value));
-    Label10->setText(qs(text));
+    m_strokeValue->setText(qs(value));
+    m_strokeUnit->setText(qs(text));
 }
 
 void FormD::rankInHistory() {
-    if (replayRunning() || lblJuni->text() != qs("- 位") || !m_setup.state) return;
-    for (QPushButton* b : {Command1, Command2, Command3}) b->setEnabled(false);
-    lblJuni->setText(QStringLiteral("Wait.."));
-    setInk(lblJuni, colours::kRed);
+    if (replayRunning() || m_rank->text() != qs("- 位") || !m_setup.state) return;
+    for (QPushButton* b : {m_okButton, m_replayButton, m_graphButton}) b->setEnabled(false);
+    m_rank->setText(QStringLiteral("Wait.."));
+    setInk(m_rank, colours::kRed);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    lblJuni->repaint();
-    const HistoryRank r = RankInHistory(m_setup.state->dataFolder, m_setup.mode, ui::us(lblTime->text()));
+    m_rank->repaint();
+    const HistoryRank r = RankInHistory(m_setup.state->dataFolder, m_setup.mode, ui::us(m_time->text()));
     if (r.overflow) {
-        lblJuni->setText(QStringLiteral("OverFlow"));
-        lblJuni->setToolTip(qs("順位取得不可"));
+        m_rank->setText(QStringLiteral("OverFlow"));
+        m_rank->setToolTip(qs("順位取得不可"));
     } else {
-        lblJuni->setText(QString::number(r.rank) + qs(" 位"));
-        lblJuni->setToolTip(qs("打切り ") + QString::number(r.entries) + qs(" 回"));
+        m_rank->setText(QString::number(r.rank) + qs(" 位"));
+        m_rank->setToolTip(qs("打切り ") + QString::number(r.entries) + qs(" 回"));
     }
-    setInk(lblJuni, 0x800000);
+    setInk(m_rank, 0x800000);
     QApplication::restoreOverrideCursor();
-    for (QPushButton* b : {Command1, Command2, Command3}) b->setEnabled(true);
+    for (QPushButton* b : {m_okButton, m_replayButton, m_graphButton}) b->setEnabled(true);
 }
 
-void FormD::hidePointBox() {
-    Picture3->hide();
-    Line8->hide();
-}
+void FormD::hidePointBox() { m_graphPanel->hidePointBox(); }
 
 void FormD::showPointBox(int i) {
     if (i < 9 || i >= kDrillLength) return;
-    const std::array<float, kDrillLength>& cs = m_figures.cs;
-    Label1->setCell(i, Label1->cell(i).text, Label1->cell(i).ink, colour(colours::kWhite));
-    Label36->setText(qs(formatNumber(instantSpeed(cs, i), "#0.0") + " st"));
-    setLevel(Label41, GradeTime(m_setup.mode, instantLevelTime(cs, i)));
-    if (i == kDrillLength - 1) {
-        Label42->setText(Label25[2]->text());
-        Label42->setFont(Label25[2]->font());
-        Label38->setText(Label37->text() + qs(" st"));
-    } else {
-        Label38->setText(qs(formatNumber(averageSpeed(cs, i), "#0.0") + " st"));
-        setLevel(Label42, GradeTime(m_setup.mode, averageLevelTime(cs, i)));
-    }
-    const GraphGeometry& geo = m_graph->geometry();
-    Line8->move(ui::px(geo.colX(i)), Line8->y());
-    QPalette p = Line8->palette();
-    p.setColor(QPalette::Window, colour(record().missTimes[i] > 0.0f ? 0xC0C0FF : 0xFFC0C0));
-    Line8->setPalette(p);
-    Line8->show();
-    Picture3->move(i > 107 ? ui::px(555) : ui::px(3645 * m_s), Picture3->y());
-    Picture3->show();
-    Picture3->raise();
+    m_grid->setCell(i, m_grid->cell(i).text, m_grid->cell(i).ink, colour(colours::kWhite));
+    m_graphPanel->showPointBox(i, m_setup.mode, record().missTimes[i] > 0.0f);
 }
 
 void FormD::pointAtGraph(double x, double y) {
     if (replayRunning()) return;
     restoreGrid();
-    if (const auto i = m_graph->geometry().pointed(x, y))
+    if (const auto i = graph()->geometry().pointed(x, y))
         showPointBox(*i);
     else
         hidePointBox();
@@ -263,12 +197,9 @@ void FormD::showWindow(bool worst) {
     restoreGrid();
     const int start = worst ? m_figures.worstWindowStart : m_figures.topWindowStart;
     for (int i = start; i < start + 10 && i < kDrillLength; ++i)
-        Label1->setCell(i, Label1->cell(i).text, Label1->cell(i).ink, colour(colours::kWhite));
+        m_grid->setCell(i, m_grid->cell(i).text, m_grid->cell(i).ink, colour(colours::kWhite));
     showPointBox(std::max(start + 9, 9));
-    QLabel* level = worst ? Label25[0] : Label25[1];
-    Label41->setText(level->text());
-    Label41->setFont(level->font());
-    Label36->setText((worst ? Label8 : Label18)->text() + qs(" st"));
+    m_graphPanel->showWindowSpeed(worst);
 }
 
 void FormD::openHeavy() {
@@ -288,11 +219,11 @@ void FormD::openHeavy() {
     request.parent = this;
     request.mode = m_setup.mode;
     request.caption = windowTitle();
-    request.timeText = lblTime->text();
-    request.gradeText = lblGrade->text();
+    request.timeText = m_time->text();
+    request.gradeText = m_grade->text();
     for (int j = 0; j < kLaps; ++j) {
-        request.lapTexts[j] = lblLap[j]->text();
-        request.lapLevels[j] = Label2[j]->text();
+        request.lapTexts[j] = m_lapTimes[j]->text();
+        request.lapLevels[j] = m_lapLevels[j]->text();
     }
     m_setup.navigator->open(request);
 }
@@ -300,12 +231,12 @@ void FormD::openHeavy() {
 void FormD::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_R: toggleReplay(); break;
-    case Qt::Key_F1: Command3->click(); break;
+    case Qt::Key_F1: m_graphButton->click(); break;
     case Qt::Key_F3: toggleStrokeFigure(); break;
     case Qt::Key_F4: {
         Settings& s = settings();
         s.setDetailStabilityShown(!s.detailStabilityShown());
-        Picture4->setVisible(s.detailStabilityShown());
+        m_stabilityPanel->setVisible(s.detailStabilityShown());
         break;
     }
     case Qt::Key_F5: rankInHistory(); break;
@@ -313,14 +244,14 @@ void FormD::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F7: cycleProjection(); break;
     default: QDialog::keyPressEvent(event); return;
     }
-    Command1->setFocus();
+    m_okButton->setFocus();
 }
 
 void FormD::mouseMoveEvent(QMouseEvent* event) {
     if (!replayRunning()) {
         restoreGrid();
         // Outside the band of the grid the graph's box goes too.
-        const QRect band = Label1->geometry();
+        const QRect band = m_grid->geometry();
         const int y = static_cast<int>(event->position().y());
         if (y < band.top() || y > band.bottom()) hidePointBox();
     }
@@ -328,29 +259,29 @@ void FormD::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool FormD::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ToolTip && watched == Label1) {
+    if (event->type() == QEvent::ToolTip && watched == m_grid) {
         auto* help = static_cast<QHelpEvent*>(event);
         for (int i = 0; i < kDrillLength; ++i)
-            if (Label1->cell(i).rect.contains(help->pos())) {
-                QToolTip::showText(help->globalPos(), qs(m_figures.cells[i].tooltip), Label1);
+            if (m_grid->cell(i).rect.contains(help->pos())) {
+                QToolTip::showText(help->globalPos(), qs(m_figures.cells[i].tooltip), m_grid);
                 return true;
             }
         QToolTip::hideText();
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease &&
-        (watched == Label10 || watched == Label13 || watched == Label21)) {
+        (watched == m_strokeUnit || watched == m_strokeValue || watched == m_strokeCaption)) {
         toggleStrokeFigure();
         return false;
     }
     if (event->type() != QEvent::MouseMove || replayRunning()) return QDialog::eventFilter(watched, event);
 
     // A handled move stops here: the frames and the form behind would restore the grid.
-    if (watched == Label1) {
+    if (watched == m_grid) {
         const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
         restoreGrid();
         for (int i = 0; i < kDrillLength; ++i)
-            if (Label1->cell(i).rect.contains(pos)) {
+            if (m_grid->cell(i).rect.contains(pos)) {
                 if (i >= 9)
                     showPointBox(i);
                 else
@@ -359,31 +290,26 @@ bool FormD::eventFilter(QObject* watched, QEvent* event) {
             }
         return true;
     }
-    if (watched == Frame2[0] || watched == Frame2[1]) {
+    if (m_lists->isFrame(watched)) {
         restoreGrid();
         return true;
     }
-    for (int k = 0; k < 10; ++k) {
-        const ListedKeystroke* listed = nullptr;
-        if (watched == GW[k] || watched == lblGoodTime[k]) listed = &m_figures.fastest[k];
-        if (watched == BW[k] || watched == lblBadTime[k]) listed = &m_figures.slowest[k];
-        if (!listed) continue;
+    // The pointer over a listed keystroke marks it in the grid.
+    if (const ListedKeystroke* listed = m_lists->listedAt(watched, m_figures)) {
         restoreGrid();
         if (listed->index >= 0)
-            Label1->setCell(listed->index, Label1->cell(listed->index).text, Label1->cell(listed->index).ink,
+            m_grid->setCell(listed->index, m_grid->cell(listed->index).text, m_grid->cell(listed->index).ink,
                             colour(kPointedCell));
         return true;
     }
-    for (QLabel* l : {Label8, Label3, Label19, Label22, Label29[0], Label25[0], Label28[2]})
-        if (watched == l) {
-            showWindow(true);
-            return true;
-        }
-    for (QLabel* l : {Label9, Label14, Label18, Label23, Label29[1], Label25[1], Label28[4]})
-        if (watched == l) {
-            showWindow(false);
-            return true;
-        }
+    if (m_graphPanel->onWorstSide(watched) || m_speedScale->onWorstSide(watched)) {
+        showWindow(true);
+        return true;
+    }
+    if (m_graphPanel->onTopSide(watched) || m_speedScale->onTopSide(watched)) {
+        showWindow(false);
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

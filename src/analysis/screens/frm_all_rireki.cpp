@@ -272,8 +272,8 @@ void FrmAllRireki::chooseRow(int row) {
 }
 
 void FrmAllRireki::showIndividual(const IndividualView& v) {
-    for (int i : {0, 1, 2, 3, 4, 5, 7, 8}) recordValues[i]->setText(qs(v.label10[static_cast<std::size_t>(i)]));
-    for (int i = 0; i < 4; ++i) rankValues[i]->setText(qs(v.label11[static_cast<std::size_t>(i)]));
+    for (int i : {0, 1, 2, 3, 4, 5, 7, 8}) recordValues[i]->setText(qs(v.figures[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < 4; ++i) rankValues[i]->setText(qs(v.marks[static_cast<std::size_t>(i)]));
     recordWhen[0]->setText(qs(v.date));
     recordWhen[1]->setText(qs(v.clock));
     recordNumberLabel->setText(qs(v.recordNo));

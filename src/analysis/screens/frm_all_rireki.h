@@ -1,5 +1,5 @@
 #pragma once
-// frmAllRireki: one day file of the history as a list, filtered by mode and
+// FrmAllRireki: one day file of the history as a list, filtered by mode and
 // ordered by time of day or by result, with the average of the listed runs
 // and the figures of the selected run. Only reads the history (today's file
 // is created empty when missing, so the browser always opens on it).

@@ -1,5 +1,5 @@
 #pragma once
-// frmHeavy: this run against every finished run of its mode in the daily
+// FrmHeavy: this run against every finished run of its mode in the daily
 // history. Gathering reads the HeavyCache and the newer days; closing the
 // window while it works cancels it and keeps the old cache.
 #include <QDialog>

@@ -1,5 +1,5 @@
 #pragma once
-// frmSougou: points of each mode's best time, the overall points and level,
+// FrmSougou: points of each mode's best time, the overall points and level,
 // and the scale to the next level; F2 cycles normal, within 1 % misses and
 // no miss. Reads the record files of the data folder and writes nothing.
 #include <QDialog>

@@ -1,5 +1,5 @@
 #pragma once
-// frmLoad: the borderless "Now Loading ...." box with its 20 progress blocks,
+// FrmLoad: the borderless "Now Loading ...." box with its 20 progress blocks,
 // shown over the practice screen while the national ranking screen opens.
 #include <QWidget>
 #include <array>

@@ -1,5 +1,5 @@
 #pragma once
-// frmMokuhyou: the target of the practice screen's mode and the dot size shared
+// FrmMokuhyou: the target of the practice screen's mode and the dot size shared
 // by all modes. Takes the current values and the mode's best time (the caller
 // reads the top table); after OK the result says what to store and show.
 #include "ui/option_dialog.h"

@@ -1,5 +1,5 @@
 #pragma once
-// frmWebrkg: the national ranking from KFlkg.csv beside the user's own
+// FrmWebrkg: the national ranking from KFlkg.csv beside the user's own
 // current and reachable positions, the panel of values, and the memo (F1).
 // runNationalRanking does the whole command: loading box, files, screen.
 #include "records/program_state.h"

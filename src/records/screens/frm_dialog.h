@@ -1,5 +1,5 @@
 #pragma once
-// frmDialog: the result of a finished run in normal mode, with the name entry
+// FrmDialog: the result of a finished run in normal mode, with the name entry
 // for a place in the top 15.
 #include <QDialog>
 #include <QPoint>

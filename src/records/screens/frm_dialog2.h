@@ -1,5 +1,5 @@
 #pragma once
-// frmDialog2: the one-line result of a run in compact mode, laid over the
+// FrmDialog2: the one-line result of a run in compact mode, laid over the
 // upper part of the practice window.
 #include <QDialog>
 #include <QRect>

@@ -1,5 +1,5 @@
 #pragma once
-// frmRireki: the practice totals from KFPast.Log, ten days a page.
+// FrmRireki: the practice totals from KFPast.Log, ten days a page.
 #include <array>
 #include <filesystem>
 
