@@ -34,7 +34,10 @@ constexpr const char* kWindowTitle = "全国ランキング";
 
 // Band of the overall list and the title cell of its panel row.
 const QColor kOverallColour(64, 64, 64);
-const std::array<QColor, 4> kModeColours = {QColor(0, 0, 128), QColor(0, 64, 74), QColor(34, 1, 88), QColor(0, 0, 0)};
+// The colour of a mode's list, as the mode's drill ink.
+QColor listColour(int mode) {
+    return ui::toQColor(modeColour(kAllModes[static_cast<std::size_t>(mode)], LetterCase::Capitals));
+}
 const char* const kModeTitles[4] = {"（の　み）", "（混　在）", "（すべて）", "（数　字）"};
 
 constexpr double kInnerWidth = 12960, kInnerHeight = 6060;
@@ -140,7 +143,7 @@ void FrmWebrkg::build() {
     auto band = [&](int i, double left) {
         listHeadBands[static_cast<std::size_t>(i)] = new QLabel(this);
         listHeadBands[static_cast<std::size_t>(i)]->setGeometry(ui::twipsRect(left, 120, kListWidth, 300));
-        setBackground(listHeadBands[static_cast<std::size_t>(i)], i == 0 ? kOverallColour : kModeColours[0]);
+        setBackground(listHeadBands[static_cast<std::size_t>(i)], i == 0 ? kOverallColour : listColour(0));
         // Over the columns: rank (4), value (8), level (3), a blank, name.
         const double columns[4] = {90, 600, 1500, kListWidth - 1140};
         for (int k = 0; k < 4; ++k) {
@@ -220,7 +223,7 @@ void FrmWebrkg::build() {
         panelTitles[k] = new QLabel(qs(titles[k]), this);
         panelTitles[k]->setGeometry(ui::twipsRect(kPanelLeft, top, 780, 420));
         panelTitles[k]->setAlignment(Qt::AlignCenter);
-        setBackground(panelTitles[k], k == 0 ? kOverallColour : kModeColours[k - 1]);
+        setBackground(panelTitles[k], k == 0 ? kOverallColour : listColour(k - 1));
         setInk(panelTitles[k], Qt::white);
         // The panel shows fields of KFlkg.csv: text, never markup.
         panelValues[k] = new QLabel(this);
@@ -272,7 +275,7 @@ void FrmWebrkg::fillList1(FrmLoad* load) {
     const double n = static_cast<double>(rows.size());
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(rows.size()));
-    const QColor colour = kModeColours[static_cast<std::size_t>(m_mode)];
+    const QColor colour = listColour(m_mode);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         lines.append(qs(m_ranking.line(kOverallList, static_cast<int>(i))));
         if (load) load->blocks().fill(static_cast<int>(10.0 * static_cast<double>(i + 1) / n), colour);
@@ -287,7 +290,7 @@ void FrmWebrkg::selectMode(int mode, FrmLoad* load) {
     if (!modeOptions[static_cast<std::size_t>(mode)]->isChecked())
         modeOptions[static_cast<std::size_t>(mode)]->setChecked(true);
 
-    const QColor colour = mode == 3 ? QColor(0, 0, 0) : kModeColours[static_cast<std::size_t>(mode)];
+    const QColor colour = listColour(mode);
     modeList->clear();
     modeList->hide();
     m_blocks.clear();

@@ -101,14 +101,14 @@ Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, Practic
         Qt::AlignRight | Qt::AlignVCenter);
 
     // Top 10 and Lap Top 10.
-    auto* frame1 = new QGroupBox(QStringLiteral("Top 10"), this);
-    frame1->setObjectName(QStringLiteral("Frame1"));
-    frame1->setGeometry(scaled(5280, 0, 2220, 2880));
-    frame1->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
-    auto* frame2 = new QGroupBox(QStringLiteral("Lap Top 10"), this);
-    frame2->setObjectName(QStringLiteral("Frame2"));
-    frame2->setGeometry(scaled(7560, 0, 1500, 2880));
-    frame2->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
+    auto* topFrame = new QGroupBox(QStringLiteral("Top 10"), this);
+    topFrame->setObjectName(QStringLiteral("Frame1"));
+    topFrame->setGeometry(scaled(5280, 0, 2220, 2880));
+    topFrame->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
+    auto* lapTopFrame = new QGroupBox(QStringLiteral("Lap Top 10"), this);
+    lapTopFrame->setObjectName(QStringLiteral("Frame2"));
+    lapTopFrame->setGeometry(scaled(7560, 0, 1500, 2880));
+    lapTopFrame->setFont(scaledFont("ＭＳ Ｐゴシック", 9));
     for (int i = 0; i < kPastRuns; ++i) {
         const int y = 330 + i * 240;
         addLabel(indexed("Label1", i), 5340, y, 300, 240, {}, Qt::AlignRight | Qt::AlignVCenter, 9);
@@ -132,7 +132,7 @@ Form10::Form10(QWidget* parent, const std::filesystem::path& dataFolder, Practic
     m_graphTopValue =
         addLabel(QStringLiteral("lblBT"), 120, kGraphTopTw - 120, 600, 225, {}, Qt::AlignRight | Qt::AlignVCenter, 8);
     m_graphBottomValue = addLabel(QStringLiteral("lblGT"), 120, kGraphTopTw + kGraphHeightTw - 120, 600, 225, {},
-                        Qt::AlignRight | Qt::AlignVCenter, 8);
+                                  Qt::AlignRight | Qt::AlignVCenter, 8);
     const auto words = graphWords(mode, letterCase);
     for (int k = 0; k < kGraphBars; ++k) {
         auto* b = new QWidget(this);

@@ -56,17 +56,18 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
     m_place = afterRunPlace;
     const int offset = top15CaptionOffset(mode);
 
-    QLabel* label1 = addLabel(QStringLiteral("Label1"), 0, 0, kWidthTw, 420);
-    setInkAndBack(label1, colours::kWhite, m_colour);
-    QLabel* label4 = addLabel(QStringLiteral("Label4"), 240 + offset, 30, 3000, 360, QStringLiteral("TOP 15  RANKING"),
-                              Qt::AlignLeft | Qt::AlignVCenter, 14, "ＭＳ Ｐゴシック");
-    QFont bold = label4->font();
+    QLabel* titleBand = addLabel(QStringLiteral("Label1"), 0, 0, kWidthTw, 420);
+    setInkAndBack(titleBand, colours::kWhite, m_colour);
+    QLabel* titleText =
+        addLabel(QStringLiteral("Label4"), 240 + offset, 30, 3000, 360, QStringLiteral("TOP 15  RANKING"),
+                 Qt::AlignLeft | Qt::AlignVCenter, 14, "ＭＳ Ｐゴシック");
+    QFont bold = titleText->font();
     bold.setBold(true);
-    label4->setFont(bold);
-    setInk(label4, colours::kWhite);
-    QLabel* label5 = addLabel(QStringLiteral("Label5"), 3300 + offset, 30, 3000, 360, ui::qs(top15Caption(mode)),
-                              Qt::AlignLeft | Qt::AlignVCenter, 11);
-    setInk(label5, colours::kWhite);
+    titleText->setFont(bold);
+    setInk(titleText, colours::kWhite);
+    QLabel* modeCaption = addLabel(QStringLiteral("Label5"), 3300 + offset, 30, 3000, 360, ui::qs(top15Caption(mode)),
+                                   Qt::AlignLeft | Qt::AlignVCenter, 11);
+    setInk(modeCaption, colours::kWhite);
 
     viewButton = new QPushButton(this);
     viewButton->setObjectName(QStringLiteral("Command2"));
@@ -75,8 +76,8 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
     viewButton->setAccessibleName(QStringLiteral("表示切替 [F1]"));
     viewButton->setFocusPolicy(Qt::NoFocus);
     connect(viewButton, &QPushButton::clicked, this, &FormT::toggleView);
-    QLabel* label18 = addLabel(QStringLiteral("Label18"), kPanelLeftTw - 600, 75, 450, 270, QStringLiteral("[F1]"));
-    setInk(label18, colours::kWhite);
+    QLabel* viewKey = addLabel(QStringLiteral("Label18"), kPanelLeftTw - 600, 75, 450, 270, QStringLiteral("[F1]"));
+    setInk(viewKey, colours::kWhite);
 
     // Screen readers read the table row by row.
     QWidget* headings = addRow(450, 225);
@@ -86,11 +87,12 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
         putInRow(headings, addLabel(indexed("Label17", h), col[0], 450, col[1], 225, QString::fromUtf8(kHeadings[h]),
                                     centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter));
     }
-    m_timeHeading = addLabel(QStringLiteral("Label15"), kColumns[2][0], 450, kColumns[2][1], 225, QStringLiteral("Time"),
-                         Qt::AlignRight | Qt::AlignVCenter);
+    m_timeHeading = addLabel(QStringLiteral("Label15"), kColumns[2][0], 450, kColumns[2][1], 225,
+                             QStringLiteral("Time"), Qt::AlignRight | Qt::AlignVCenter);
     putInRow(headings, m_timeHeading);
     std::array<QWidget*, kTop15Rows> rows;
-    for (int r = 0; r < kTop15Rows; ++r) rows[static_cast<std::size_t>(r)] = addRow(kRowTopTw + r * kRowHeightTw, kRowHeightTw);
+    for (int r = 0; r < kTop15Rows; ++r)
+        rows[static_cast<std::size_t>(r)] = addRow(kRowTopTw + r * kRowHeightTw, kRowHeightTw);
 
     for (int c = 0; c < kAnimatedCells; ++c) {
         const auto& col = kColumns[static_cast<std::size_t>(c)];
@@ -121,25 +123,25 @@ FormT::FormT(QWidget* parent, const std::filesystem::path& dataFolder, PracticeM
         setInk(clickable, 0xFF0000);  // blue: it acts on a click
     }
     for (int i = 0; i < kListPlaces; ++i) {
-        m_listPlaces[static_cast<std::size_t>(i)] = addLabel(indexed("lblJJ", i), kPanelLeftTw, 1050 + i * 225, 420, 225, {},
-                                                     Qt::AlignRight | Qt::AlignVCenter, 10);
+        m_listPlaces[static_cast<std::size_t>(i)] = addLabel(indexed("lblJJ", i), kPanelLeftTw, 1050 + i * 225, 420,
+                                                             225, {}, Qt::AlignRight | Qt::AlignVCenter, 10);
         m_values[static_cast<std::size_t>(i)] = addLabel(indexed("Label16", i), kPanelLeftTw + 540, 1050 + i * 225, 900,
                                                          225, {}, Qt::AlignRight | Qt::AlignVCenter, 10);
     }
 
-    QLabel* label13 =
+    QLabel* possibleCaption =
         addLabel(QStringLiteral("Label13"), kPanelLeftTw, 3375, 900, 270, QStringLiteral("Possible"), Qt::AlignCenter);
-    setInkAndBack(label13, colours::kWhite, m_colour);
+    setInkAndBack(possibleCaption, colours::kWhite, m_colour);
     const PossibleTime possible = possibleTime(mode, m_table);
-    QLabel* label14 =
+    QLabel* possibleLevel =
         addLabel(QStringLiteral("Label14"), kPanelLeftTw + 960, 3375, 420, 270,
                  possible.level.code == kNoLevel ? QString() : ui::qs(possible.level.code), Qt::AlignCenter, 10);
-    if (!possible.level.font.empty()) setFontFace(label14, possible.level.font, 10, scale());
-    setInk(label14, m_colour);
+    if (!possible.level.font.empty()) setFontFace(possibleLevel, possible.level.font, 10, scale());
+    setInk(possibleLevel, m_colour);
     addLabel(QStringLiteral("Label19"), kPanelLeftTw, 3675, 420, 270);
-    QLabel* label20 = addLabel(QStringLiteral("Label20"), kPanelLeftTw + 420, 3675, 1020, 270, ui::qs(possible.time),
-                               Qt::AlignRight | Qt::AlignVCenter, 10);
-    setInk(label20, m_colour);
+    QLabel* possibleTimeText = addLabel(QStringLiteral("Label20"), kPanelLeftTw + 420, 3675, 1020, 270,
+                                        ui::qs(possible.time), Qt::AlignRight | Qt::AlignVCenter, 10);
+    setInk(possibleTimeText, m_colour);
 
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("Command1"));
