@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -21,6 +20,7 @@
 #include "records/top99_report.h"
 #include "app/import_commands.h"
 #include "ui/file_messages.h"
+#include "ui/folder_chooser.h"
 #include "ui/qt_bridge.h"
 #include "ui/text_viewer.h"
 #include "ui/window_placing.h"
@@ -129,7 +129,7 @@ bool AppNavigator::openCommand(const CommandRequest& r) {
         auto* practice = qobject_cast<PracticeScreen*>(w);
         if (!practice || practice->engine().state() != RunState::Idle) return false;
         const QString dir =
-            QFileDialog::getExistingDirectory(w, ui::qs("取り込む Windows 版のフォルダを選んでください"), QDir::homePath());
+            ui::FolderChooser::choose(w, ui::qs("取り込む Windows 版のフォルダを選んでください"), QDir::homePath());
         return !dir.isEmpty() && runImport(practice, std::filesystem::path(dir.toStdString()));
     }
     case Command::RecordEntry: {

@@ -1,4 +1,4 @@
-// The folder dialog of the import and the standard buttons speak Japanese
+// Qt's own dialogs (a file dialog here) and the standard buttons speak Japanese
 // like the program's own texts.
 #include <gtest/gtest.h>
 
