@@ -23,7 +23,7 @@ public:
 };
 
 // A screen that does nothing but take the calls.
-class CountingListener final : public RunListener {
+class CountingListener final : public PracticeView, public RunHandOff {
 public:
     void cellTyped(int index) override { calls += index; }
     void cellMissed(int index) override { calls += index; }
@@ -32,7 +32,7 @@ public:
     void guideRefresh(int position, bool lightCurrent) override { calls += position; }
     void guideLightMiss(int position, bool, bool) override { calls += position; }
     void beep() override { ++calls; }
-    void finishRun(const RunLog& log, TopRecord& run) override { calls += log.position; }
+    void runFinished(const RunLog& log, TopRecord& run) override { calls += log.position; }
     std::uint64_t calls = 0;
 };
 
@@ -58,7 +58,7 @@ void BM_KeystrokePath(benchmark::State& state) {
     CountingListener listener;
     EngineOptions options;
     options.countdownChoice = 3;
-    RunEngine engine(mode, clock, &listener, options);
+    RunEngine engine(mode, clock, &listener, &listener, options);
     std::vector<Keystroke> keys;
     keys.reserve(kDrillLength * 2);
     std::int64_t keystrokes = 0;

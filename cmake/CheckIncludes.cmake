@@ -1,11 +1,11 @@
 # Which folder may include which; run by ctest as include_rules:
 #   cmake -DROOT=<source dir> -P cmake/CheckIncludes.cmake
-# Logic:   core <- practice <- ranking <- records <- analysis, standard C++ only.
+# Logic:   core <- practice <- ranking <- records <- session <- analysis, standard C++ only.
 # Screens: ui <- ranking/screens <- records/screens <- practice/screens <- analysis/screens,
 #          each may use every logic folder.
 # app wires everything; tools use the logic only. Nothing includes app.
 
-set(logic_order core practice ranking records analysis)
+set(logic_order core practice ranking records session analysis)
 set(screen_order ui ranking/screens records/screens practice/screens analysis/screens)
 
 # Sets `out` to "logic;<rank>", "screens;<rank>", "app" or "tools" for a path

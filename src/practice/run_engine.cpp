@@ -14,9 +14,14 @@ namespace {
 // keyUse counters of the digits mode (1-based as the record files count them).
 constexpr int kMainRow = 1, kKeypad = 2, kSpaceBar = 3, kEnterKey = 4, kPlusKey = 5;
 
-RunListener& silentListener() {
-    static RunListener listener;
-    return listener;
+PracticeView& blankView() {
+    static PracticeView view;
+    return view;
+}
+
+RunHandOff& nowhere() {
+    static RunHandOff handOff;
+    return handOff;
 }
 
 // Keys of an embedded or Num-Lock-off keypad that stand for digit d.
@@ -123,13 +128,20 @@ std::string missLimitMessage(int missLimit) {
     return "ミスの上限回数　" + std::to_string(missLimit) + "回を超えました。";
 }
 
-RunEngine::RunEngine(PracticeMode mode, const Clock& clock, RunListener* listener, const EngineOptions& options)
-    : m_mode(mode), m_clock(clock), m_listener(listener ? listener : &silentListener()), m_options(options) {
+RunEngine::RunEngine(PracticeMode mode, const Clock& clock, PracticeView* view, RunHandOff* handOff,
+                     const EngineOptions& options)
+    : m_mode(mode),
+      m_clock(clock),
+      m_view(view ? view : &blankView()),
+      m_handOff(handOff ? handOff : &nowhere()),
+      m_options(options) {
     // A drill to query before the screen's first PrepareIdle.
     m_log.drill = NewDrill(m_mode, m_options.letterCase, m_clock);
 }
 
-void RunEngine::setListener(RunListener* listener) { m_listener = listener ? listener : &silentListener(); }
+void RunEngine::setView(PracticeView* view) { m_view = view ? view : &blankView(); }
+
+void RunEngine::setHandOff(RunHandOff* handOff) { m_handOff = handOff ? handOff : &nowhere(); }
 
 void RunEngine::setOptions(const EngineOptions& options) { m_options = options; }
 
@@ -139,7 +151,7 @@ void RunEngine::PrepareIdle() {
 }
 
 void RunEngine::prepareIdle(bool eraseDots) {
-    RunListener& l = *m_listener;
+    PracticeView& l = *m_view;
     m_state = RunState::Idle;
     l.keysTakenFirst(false);
     l.runMenusEnabled(true);
@@ -160,7 +172,7 @@ void RunEngine::prepareIdle(bool eraseDots) {
 
 void RunEngine::StartCountdown() {
     if (m_state != RunState::Idle) return;
-    RunListener& l = *m_listener;
+    PracticeView& l = *m_view;
     l.movePointerOffBoard();
     prepareIdle(false);
     m_state = RunState::Countdown;
@@ -177,24 +189,24 @@ void RunEngine::Restart(RestartCommand command) {
     if (m_state == RunState::Finishing) return;  // the end-of-run flow owns the screen until its PrepareIdle
     if (command != RestartCommand::PopupMenu && !isGoing()) return;
     if (m_state == RunState::Running)
-        m_listener->abortedRun(m_currentRun, elapsedSeconds(m_clock.milliseconds(), m_log.goTime));
+        m_handOff->runAborted(m_currentRun, elapsedSeconds(m_clock.milliseconds(), m_log.goTime));
     PrepareIdle();
 }
 
 void RunEngine::closeScreen() {
-    RunListener& l = *m_listener;
+    PracticeView& l = *m_view;
     const bool running = m_state == RunState::Running;
     m_state = RunState::Idle;
     l.countdownTimer(false);
     l.elapsedTimer(false);
     l.paceTimer(false);
     l.keysTakenFirst(false);
-    if (running) l.abortedRun(m_currentRun, elapsedSeconds(m_clock.milliseconds(), m_log.goTime));
+    if (running) m_handOff->runAborted(m_currentRun, elapsedSeconds(m_clock.milliseconds(), m_log.goTime));
 }
 
 void RunEngine::countdownTick() {
     if (m_state != RunState::Countdown) return;
-    m_listener->inputMethodOff();
+    m_view->inputMethodOff();
     m_log.goTime = m_clock.milliseconds();
     m_log.goWallTime = static_cast<float>(m_clock.secondsSinceMidnight());
     const double sinceReady = elapsedMs(m_log.goTime, m_log.readyTime) / 1000.0;
@@ -203,11 +215,11 @@ void RunEngine::countdownTick() {
     if (n <= 0)
         go();
     else if (n <= 3)
-        m_listener->countdownChanged(static_cast<int>(n), countdownText(static_cast<int>(n)));
+        m_view->countdownChanged(static_cast<int>(n), countdownText(static_cast<int>(n)));
 }
 
 void RunEngine::go() {
-    RunListener& l = *m_listener;
+    PracticeView& l = *m_view;
     l.countdownTimer(false);
     l.elapsedTimer(true);
     if (m_options.paceDots) l.paceTimer(true);
@@ -227,18 +239,18 @@ void RunEngine::elapsedTick() {
     if (m_state != RunState::Running) return;
     const float elapsed = elapsedSeconds(m_clock.milliseconds(), m_log.goTime);
     m_log.elapsed = elapsed;
-    m_listener->elapsedChanged(formatNumber(elapsed, "##0.0") + " ");
+    m_view->elapsedChanged(formatNumber(elapsed, "##0.0") + " ");
     if (elapsed > runLimitSeconds(m_mode)) {
-        m_listener->elapsedTimer(false);
-        m_listener->abortedRun(m_currentRun, elapsed);
+        m_view->elapsedTimer(false);
+        m_handOff->runAborted(m_currentRun, elapsed);
         prepareIdle(true);
-        m_listener->warning(kTooSlowMessage);
+        m_handOff->runDropped(kTooSlowMessage);
     }
 }
 
 void RunEngine::paceTick() {
     if (m_state != RunState::Running) return;
-    m_listener->paceDotsMoved(elapsedSeconds(m_clock.milliseconds(), m_log.goTime));
+    m_view->paceDotsMoved(elapsedSeconds(m_clock.milliseconds(), m_log.goTime));
 }
 
 bool RunEngine::keyDown(int virtualKey, int shift) {
@@ -252,7 +264,7 @@ bool RunEngine::keyDown(int virtualKey, int shift) {
         return true;  // swallowed; only the digits mode judges it
     const bool digitsPending = m_mode == PracticeMode::Digits && m_log.backSpacePending;
     if (virtualKey == vk::ImeProcess && !digitsPending) {
-        m_listener->inputMethodOff();
+        m_view->inputMethodOff();
         return true;
     }
     if (!judgesByCharacter(m_mode)) judgeKey(virtualKey);
@@ -302,7 +314,7 @@ void RunEngine::judgeKey(int key) {
 }
 
 void RunEngine::correct(int keyUseCounter) {
-    RunListener& l = *m_listener;
+    PracticeView& l = *m_view;
     l.cellTyped(m_log.position);
     if (keyUseCounter > 0) ++m_log.keyUse[keyUseCounter - 1];
     const int position = ++m_log.position;
@@ -314,7 +326,7 @@ void RunEngine::correct(int keyUseCounter) {
         m_state = RunState::Finishing;
         m_lapClosed[kLaps - 1] = true;
         m_finishedLog = m_log;
-        l.finishRun(m_finishedLog, m_currentRun);
+        m_handOff->runFinished(m_finishedLog, m_currentRun);
         return;  // the flow may have gone idle already: touch nothing more
     }
     if (position % kLapLength == 0) closeLap(position / kLapLength);
@@ -326,17 +338,17 @@ void RunEngine::closeLap(int lap) {
     m_log.lapMark[lap] = m_clock.milliseconds();
     const float seconds = elapsedSeconds(m_log.lapMark[lap], m_log.lapMark[lap - 1]);
     m_currentRun.laps[lap - 1] = seconds;
-    m_listener->lapClosed(lap - 1, formatNumber(seconds, "#0.0") + " ");
+    m_view->lapClosed(lap - 1, formatNumber(seconds, "#0.0") + " ");
     if (seconds > lapLimitSeconds(m_mode)) {
         // Too slow a lap is dropped without an aborted-run line.
-        m_listener->elapsedTimer(false);
+        m_view->elapsedTimer(false);
         prepareIdle(true);
-        m_listener->warning(kTooSlowMessage);
+        m_handOff->runDropped(kTooSlowMessage);
     }
 }
 
 void RunEngine::miss() {
-    RunListener& l = *m_listener;
+    PracticeView& l = *m_view;
     const int position = m_log.position;
     if (m_options.backSpaceOnMiss) m_log.backSpacePending = true;
     ++m_currentRun.misses;
@@ -352,8 +364,8 @@ void RunEngine::miss() {
 
 void RunEngine::pendingMiss() {
     ++m_currentRun.misses;
-    m_listener->missesChanged(m_currentRun.misses, std::to_string(m_currentRun.misses));
-    if (!m_options.missSoundOff) m_listener->beep();
+    m_view->missesChanged(m_currentRun.misses, std::to_string(m_currentRun.misses));
+    if (!m_options.missSoundOff) m_view->beep();
     if (missLimitReached()) missLimitAbort();
 }
 
@@ -363,20 +375,20 @@ bool RunEngine::missLimitReached() const {
 }
 
 void RunEngine::missLimitAbort() {
-    RunListener& l = *m_listener;
+    PracticeView& l = *m_view;
     l.paceTimer(false);
     l.keysTakenFirst(false);
-    l.abortedRun(m_currentRun, elapsedSeconds(m_clock.milliseconds(), m_log.goTime));
+    m_handOff->runAborted(m_currentRun, elapsedSeconds(m_clock.milliseconds(), m_log.goTime));
     l.elapsedTimer(false);
     prepareIdle(true);
-    l.warning(missLimitMessage(m_options.missLimit));
+    m_handOff->runDropped(missLimitMessage(m_options.missLimit));
 }
 
 void RunEngine::clearMiss() {
     m_log.backSpacePending = false;
     m_log.missTime[m_log.position] = m_clock.milliseconds();
-    m_listener->cellMissCleared(m_log.position);
-    m_listener->guideRefresh(m_log.position, !m_options.guideMissedOnly);
+    m_view->cellMissCleared(m_log.position);
+    m_view->guideRefresh(m_log.position, !m_options.guideMissedOnly);
 }
 
 }  // namespace kf

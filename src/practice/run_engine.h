@@ -1,8 +1,8 @@
 #pragma once
-// The run engine of a practice screen: idle → countdown → running → finishing.
-// It judges keys, time-stamps them and keeps the RunLog; everything the screen
-// has to draw or do reaches it through RunListener, so a test can drive whole
-// runs from scripted events and FakeClock readings.
+// The run engine of a practice mode: idle → countdown → running → finishing.
+// It judges keys, time-stamps them and keeps the RunLog; what the window draws
+// reaches it through PracticeView and the run's end goes through RunHandOff,
+// so a test can drive whole runs from scripted events and FakeClock readings.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "core/top_record.h"
 #include "practice/modes.h"
+#include "practice/practice_view.h"
 #include "practice/run_log.h"
 
 namespace kf {
@@ -40,79 +41,30 @@ inline constexpr std::string_view kFirstMissMessage = "無念！ミスです。�
 // The frmKeikoku text of a miss-limit abort for limit L.
 std::string missLimitMessage(int missLimit);
 
-// Everything the screen shows or does for the engine. Default bodies do
-// nothing, so a test implements only what it checks. Calls come in the order
-// the run needs them; the engine's state is already updated when they come.
-class RunListener {
+// Where a run goes when it leaves the engine: the mode's session. The window
+// sees the run through PracticeView only.
+class RunHandOff {
 public:
-    virtual ~RunListener() = default;
-
-    // Board and strip.
-    virtual void cellsHidden(const Drill& drill) {}    // idle: every cell a bar in the mode colour, no text
-    virtual void cellsRevealed(const Drill& drill) {}  // GO: texts in the mode colour, "＿" white
-    virtual void cellTyped(int index) {}               // correct key: cell emptied, strip scrolls one cell
-    virtual void cellMissed(int index) {}              // board and strip cell red
-    virtual void cellMissCleared(int index) {}         // BackSpace: board cell back (strip copy stays red)
-
-    // Labels. n: 3, 2, 1 countdown digits; 0 GO (" GO!" in red); -1 emptied.
-    virtual void countdownChanged(int n, std::string_view text) {}
-    virtual void elapsedChanged(std::string_view text) {}      // "##0.0" + " "
-    virtual void lapClosed(int lap, std::string_view text) {}  // lap 0 … 3 (LapTime index), "#0.0" + " "
-    virtual void missesChanged(int misses, std::string_view text) {}
-    // Idle labels: level " ", misses " 0", elapsed "0.0 ", the five laps
-    // emptied, the target message hidden; drawn hidden or shown by the display options.
-    virtual void labelsReset() {}
-    // The screen's own part of going idle: option check marks, the past-run
-    // log read again, the compact strip reset, the letters-only captions.
-    virtual void idleReset() {}
-
-    // The screen owns the QTimers; the engine says when they run.
-    virtual void countdownTimer(bool run) {}  // Timer2, 50 ms
-    virtual void elapsedTimer(bool run) {}    // Timer1, 50 ms
-    virtual void paceTimer(bool run) {}       // Timer3, 20 ms
-
-    // Controls.
-    virtual void runMenusEnabled(bool enabled) {}  // 結果表示, オプション, ランキング, ヘルプ
-    virtual void readyEnabled(bool enabled) {}
-    virtual void keysTakenFirst(bool on) {}  // keys reach the screen ahead of its controls
-    // READY was pressed: the detail-record choice goes back to slot 0, the
-    // compact strip takes clicks, result screens still loaded are closed.
-    virtual void readyPressed() {}
-    // READY, normal mode: move the pointer off the board when it lies over it.
-    virtual void movePointerOffBoard() {}
-
-    // Key guide (no effect while it is closed). Refresh: restore all keys, then
-    // light the key of cell `position` when lightCurrent.
-    virtual void guideRefresh(int position, bool lightCurrent) {}
-    // After a miss at cell `position`: light BS and/or the cell's key.
-    virtual void guideLightMiss(int position, bool lightBackSpace, bool lightKey) {}
-    virtual void guideReset() {}
-
-    virtual void beep() {}
-    // Every countdown tick and key 229: switch the input method off when it is
-    // in a conversion state.
-    virtual void inputMethodOff() {}
-    virtual void paceDotsErased() {}
-    // Pace tick: draw the dots for this many seconds since GO.
-    virtual void paceDotsMoved(float elapsedSeconds) {}
-    // frmKeikoku with the text; the board is already idle behind it.
-    virtual void warning(std::string_view text) {}
-
+    virtual ~RunHandOff() = default;
     // A run that was going is aborted (Esc, a restart command, the run or miss
-    // limit, closing the screen): AppendAbortedRun.
-    virtual void abortedRun(TopRecord& currentRun, float secondsSinceGo) {}
+    // limit, closing the window): AppendAbortedRun.
+    virtual void runAborted(TopRecord& currentRun, float secondsSinceGo) {}
+    // The run is dropped with a frmKeikoku text; the board is already idle behind it.
+    virtual void runDropped(std::string_view message) {}
     // The 200th correct key: the run goes to the end-of-run flow, which ends
     // with PrepareIdle. `log` stays valid (and unchanged) until the next
     // hand-off; currentRun is the engine's own (laps 1–4, misses).
-    virtual void finishRun(const RunLog& log, TopRecord& currentRun) {}
+    virtual void runFinished(const RunLog& log, TopRecord& currentRun) {}
 };
 
 class RunEngine {
 public:
-    RunEngine(PracticeMode mode, const Clock& clock, RunListener* listener = nullptr,
+    RunEngine(PracticeMode mode, const Clock& clock, PracticeView* view = nullptr, RunHandOff* handOff = nullptr,
               const EngineOptions& options = {});
 
-    void setListener(RunListener* listener);  // nullptr: nobody listens
+    // nullptr: nobody sees or takes the run.
+    void setView(PracticeView* view);
+    void setHandOff(RunHandOff* handOff);
     void setOptions(const EngineOptions& options);
     const EngineOptions& options() const { return m_options; }
 
@@ -149,7 +101,7 @@ public:
     int misses() const { return m_currentRun.misses; }
     const TopRecord& currentRun() const { return m_currentRun; }
     TopRecord& currentRun() { return m_currentRun; }
-    // The log of the last finished run, as handed to finishRun.
+    // The log of the last finished run, as handed to runFinished.
     const RunLog& finishedLog() const { return m_finishedLog; }
 
 private:
@@ -166,7 +118,8 @@ private:
 
     PracticeMode m_mode;
     const Clock& m_clock;
-    RunListener* m_listener;
+    PracticeView* m_view;
+    RunHandOff* m_handOff;
     EngineOptions m_options;
     RunState m_state = RunState::Idle;
     RunLog m_log;

@@ -377,15 +377,6 @@ FileReport SaveModeState(ProgramState& state, PracticeMode mode, TopTable& table
     return report;
 }
 
-FileReport stageModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values,
-                          FileBatch& batch) {
-    applyModeState(state, mode, table, values);
-    FileReport report;
-    report.add(stageTopTable(batch, state.dataFolder, mode, table));
-    report.add(WriteSettings(state.dataFolder, state.settings));
-    return report;
-}
-
 FileReport closePracticeScreen(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values,
                                std::optional<PracticeMode> switchTo,
                                const std::function<void()>& logRunningRunAsAborted) {

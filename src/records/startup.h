@@ -142,9 +142,6 @@ void applyModeState(ProgramState& state, PracticeMode mode, TopTable& table, con
 // applyModeState, then writes the top-table file and ComKF.kfn. A file that
 // cannot be written does not keep the other from being written.
 FileReport SaveModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values);
-// The same with the table staged in `batch` (stored with a run's other files).
-FileReport stageModeState(ProgramState& state, PracticeMode mode, TopTable& table, const ModeStateValues& values,
-                          FileBatch& batch);
 
 // The close of a practice screen. In this order: logs a run in progress as
 // aborted (`logRunningRunAsAborted`, may be empty), SaveModeState, and then

@@ -19,7 +19,7 @@ namespace kf {
 namespace {
 
 // Records what the engine tells the screen.
-class Recorder : public RunListener {
+class Recorder : public PracticeView, public RunHandOff {
 public:
     void cellsHidden(const Drill& drill) override {
         ++hidden;
@@ -61,9 +61,9 @@ public:
     void inputMethodOff() override { ++imeOff; }
     void paceDotsErased() override { ++dotErases; }
     void paceDotsMoved(float seconds) override { dotSeconds.push_back(seconds); }
-    void warning(std::string_view text) override { warnings.emplace_back(text); }
-    void abortedRun(TopRecord& run, float seconds) override { aborts.push_back({run, seconds}); }
-    void finishRun(const RunLog& log, TopRecord& run) override {
+    void runDropped(std::string_view text) override { warnings.emplace_back(text); }
+    void runAborted(TopRecord& run, float seconds) override { aborts.push_back({run, seconds}); }
+    void runFinished(const RunLog& log, TopRecord& run) override {
         ++finishes;
         finishedLog = log;
         finishedRun = run;
@@ -97,7 +97,7 @@ public:
 // every key as a key-down event followed by its character.
 struct Harness {
     explicit Harness(PracticeMode mode, EngineOptions options = {}, std::uint32_t ms = 1000)
-        : clock(ms), engine(mode, clock, &rec, options), mode(mode) {}
+        : clock(ms), engine(mode, clock, &rec, &rec, options), mode(mode) {}
 
     void ready() { engine.StartCountdown(); }
     // READY, then countdown ticks every 50 ms until GO.

@@ -71,18 +71,12 @@ void PracticeScreenPrivate::toggleGuide() {
 }
 
 void PracticeScreenPrivate::openTargetDialog() {
-    FrmMokuhyou dialog(mode, letterCase(), target, pace, table[0].time, dotSize, size(), q);
+    const ModeState& r = session.records();
+    FrmMokuhyou dialog(mode, letterCase(), r.target, r.pace, r.table[0].time, session.dotSize(), size(), q);
     dialog.placeOver(q->frameGeometry());
     if (dialog.exec() != QDialog::Accepted) return;
-    const auto& r = dialog.choice();
-    target = r.target;
-    storeTarget(target, table.modeState());
-    pace = r.pace;
-    dotSize = r.dotSize;
-    st.settings.setDotSize(dotSize);
-    label8->setText(qs(r.label.caption));
-    label8->setToolTip(qs(r.label.tooltip));
-    engine->setOptions(engineOptions());
+    const auto& chosen = dialog.choice();
+    session.setTarget({chosen.target, chosen.label}, chosen.pace, chosen.dotSize);
 }
 
 void PracticeScreenPrivate::openKeikaTimeDialog() {
@@ -102,30 +96,14 @@ void PracticeScreenPrivate::openMissDialog() {
     if (dialog.exec() != QDialog::Accepted) return;
     s.setMissLimit(dialog.missLimit());
     s.setBackSpaceAfterMiss(dialog.backSpaceOnMiss());
-    engine->setOptions(engineOptions());
-}
-
-ModeStateValues PracticeScreenPrivate::modeStateValues() const {
-    ModeStateValues v;
-    v.target = target;
-    v.runCounter = runCounter;
-    v.lastName = lastName;
-    v.letterCase = st.letterCase;
-    const QPoint at = q->frameGeometry().topLeft();
-    v.windowLeftTwips = pixelsToTwips(at.x());
-    v.windowTopTwips = pixelsToTwips(at.y());
-    v.countdownChoice = st.settings.countdownChoice();
-    v.dotSize = dotSize;
-    return v;
+    session.settingsChanged();
 }
 
 // Saves the mode's state; a close that is no mode switch ends the program.
 void PracticeScreenPrivate::closeFor(std::optional<PracticeMode> switchTo) {
     if (closed) return;
     closed = true;
-    const FileReport saved =
-        closePracticeScreen(st, mode, table, modeStateValues(), switchTo, [this] { engine->closeScreen(); });
-    ui::showFileReport(q, saved);
+    ui::showFileReport(q, session.close(switchTo));
 }
 
 }  // namespace kf

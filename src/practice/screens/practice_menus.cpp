@@ -269,11 +269,11 @@ bool PracticeScreenPrivate::commandUsable(const CommandItem& c) const {
     if (!navigator.canOpen(c.command)) return false;
     switch (c.rule) {
     case CommandRule::Always: return true;
-    case CommandRule::TableHasRun: return runStored || (table[0].time > 0 && table[0].time < kEmptyEntryTime);
-    case CommandRule::LastRunStored: return runStored || !details[0].isEmpty();
-    case CommandRule::BestRecord: return !details[10].isEmpty();
-    case CommandRule::FewMissRecord: return !details[11].isEmpty();
-    case CommandRule::NoMissRecord: return !details[12].isEmpty();
+    case CommandRule::TableHasRun: return session.tableHasRun();
+    case CommandRule::LastRunStored: return session.lastRunStored();
+    case CommandRule::BestRecord: return session.hasDetail(BestRunRecord);
+    case CommandRule::FewMissRecord: return session.hasDetail(FewMissRecord);
+    case CommandRule::NoMissRecord: return session.hasDetail(NoMissRecord);
     case CommandRule::NotSmallSize: return size() != kSizeSmall;
     }
     return false;
@@ -343,8 +343,8 @@ void PracticeScreenPrivate::connectCommands() {
                                                            QString::fromUtf8(kRankingPageUrl)));
     });
     on("mnuReadMe", [this] { openReadMe(); });
-    on("mnuConti", [this] { onceMode = false; });
-    on("mnuOnce", [this] { onceMode = true; });
+    on("mnuConti", [this] { session.setOnceMode(false); });
+    on("mnuOnce", [this] { session.setOnceMode(true); });
     on("mnuNormal", [s] { s->setCompact(!s->isCompact()); });
 
     QObject::connect(start, &QPushButton::clicked, q, [this] {
@@ -375,7 +375,7 @@ void PracticeScreenPrivate::connectCommandItems() {
 void PracticeScreenPrivate::connectSettingItems() {
     auto on = [&](const char* name, auto fn) { QObject::connect(act(name), &QAction::triggered, q, fn); };
     PracticeScreen* s = q;
-    auto engineFollows = [this] { engine->setOptions(engineOptions()); };
+    auto engineFollows = [this] { session.settingsChanged(); };
     for (int k = 2; k <= 4; ++k) {
         on(qPrintable(numbered("mnuPoint", k)), [s, k] { s->setScreenSize(k, false); });
         on(qPrintable(numbered("mnuPointP", k)), [s, k] { s->setScreenSize(k, true); });

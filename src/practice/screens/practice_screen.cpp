@@ -20,8 +20,8 @@ using ui::px;
 using ui::qs;
 using ui::toBgr;
 
-PracticeScreen::PracticeScreen(ProgramState& state, Navigator& navigator, PracticeMode mode, QWidget* parent)
-    : QMainWindow(parent), d(std::make_unique<PracticeScreenPrivate>(this, state, navigator, mode)) {
+PracticeScreen::PracticeScreen(std::unique_ptr<ModeSession> session, Navigator& navigator, QWidget* parent)
+    : QMainWindow(parent), d(std::make_unique<PracticeScreenPrivate>(this, std::move(session), navigator)) {
     setAttribute(Qt::WA_InputMethodEnabled, false);
     d->families = QFontDatabase::families();
     d->buildControls();
@@ -30,11 +30,10 @@ PracticeScreen::PracticeScreen(ProgramState& state, Navigator& navigator, Practi
         drill->setAccessibleName(qs("練習文字列"));
     d->form->setAccessibleName(qs("練習文字列の入力"));
     d->buildMenus();
-    d->loadRecords();
+    d->findRankingList();
     d->connectCommands();
-    Settings& s = state.settings;
-    s.applyDisplayDefaults();
-    d->engine = std::make_unique<RunEngine>(mode, *state.clock, d.get(), d->engineOptions());
+    d->st.settings.applyDisplayDefaults();
+    d->session.attach(d.get(), &d->dialogs);
     d->applySettingsToMenus();
     d->updateCommandStates();
     d->attachGuide();
@@ -52,11 +51,12 @@ PracticeScreen::~PracticeScreen() {
         t->stop();
         t->disconnect();
     }
-    if (d->engine) d->engine->setListener(nullptr);
+    d->session.attach(nullptr, nullptr);
 }
 
 PracticeMode PracticeScreen::mode() const { return d->mode; }
 ProgramState& PracticeScreen::state() const { return d->st; }
+ModeSession& PracticeScreen::session() const { return d->session; }
 RunEngine& PracticeScreen::engine() const { return *d->engine; }
 
 CellLook PracticeScreen::boardCell(int i) const {
@@ -87,12 +87,9 @@ std::pair<double, double> PracticeScreen::line1() const {
 }
 int PracticeScreen::screenSize() const { return d->size(); }
 bool PracticeScreen::isCompact() const { return d->compact(); }
-bool PracticeScreen::onceMode() const { return d->onceMode; }
+bool PracticeScreen::onceMode() const { return d->session.onceMode(); }
 
-void PracticeScreen::setPaceValues(const PaceValues& paces, int dotSize) {
-    d->pace = paces;
-    d->dotSize = dotSize;
-}
+void PracticeScreen::setPaceValues(const PaceValues& paces, int dotSize) { d->session.setPace(paces, dotSize); }
 std::optional<PracticeScreen::DotPositions> PracticeScreen::paceDots() const { return d->dots; }
 
 void PracticeScreen::setScreenSize(int size, bool fromPopup) {
@@ -102,7 +99,7 @@ void PracticeScreen::setScreenSize(int size, bool fromPopup) {
     d->sizeItemsP[size]->setChecked(true);
     d->updateCommandStates();
     d->applyLayout();
-    if (!d->engine || d->engine->state() == RunState::Idle) d->resetStrip();
+    if (d->engine->state() == RunState::Idle) d->resetStrip();
 }
 
 void PracticeScreen::setCompact(bool compact) {
@@ -141,15 +138,14 @@ void PracticeScreen::switchMode(PracticeMode mode) {
 
 void PracticeScreen::setLetterCase(LetterCase letterCase) {
     if (d->mode != PracticeMode::LettersOnly) return;
-    d->st.letterCase = letterCase;
-    d->engine->setOptions(d->engineOptions());
+    d->session.setLetterCase(letterCase);
     d->engine->PrepareIdle();
 }
 
 void PracticeScreen::reloadRecords() {
     if (d->closed || d->engine->state() != RunState::Idle) return;
-    d->loadRecords();
-    d->engine->setOptions(d->engineOptions());
+    d->findRankingList();
+    d->session.load();
     d->applySettingsToMenus();
     d->updateModeTexts();
     d->updateCommandStates();
@@ -178,7 +174,9 @@ void PracticeScreen::setInstalledFamilies(const QStringList& families) {
     d->applySettingsToMenus();
 }
 
-void PracticeScreen::setFinishHandler(FinishHandler handler) { d->finishHandler = std::move(handler); }
+void PracticeScreen::setFinishHandler(std::function<void(const RunLog&, TopRecord&)> handler) {
+    d->session.setFinishHandler(std::move(handler));
+}
 
 QTimer* PracticeScreen::timer(int number) const {
     return number == 1 ? d->timer1 : number == 2 ? d->timer2 : d->timer3;
@@ -201,31 +199,32 @@ void PracticeScreen::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-FormL::FormL(ProgramState& state, Navigator& navigator, QWidget* parent)
-    : PracticeScreen(state, navigator, PracticeMode::LettersOnly, parent) {
+FormL::FormL(std::unique_ptr<ModeSession> session, Navigator& navigator, QWidget* parent)
+    : PracticeScreen(std::move(session), navigator, parent) {
     setObjectName(QStringLiteral("FormL"));
 }
-FormLS::FormLS(ProgramState& state, Navigator& navigator, QWidget* parent)
-    : PracticeScreen(state, navigator, PracticeMode::MixedCase, parent) {
+FormLS::FormLS(std::unique_ptr<ModeSession> session, Navigator& navigator, QWidget* parent)
+    : PracticeScreen(std::move(session), navigator, parent) {
     setObjectName(QStringLiteral("FormLS"));
 }
-FormAll::FormAll(ProgramState& state, Navigator& navigator, QWidget* parent)
-    : PracticeScreen(state, navigator, PracticeMode::AllKeys, parent) {
+FormAll::FormAll(std::unique_ptr<ModeSession> session, Navigator& navigator, QWidget* parent)
+    : PracticeScreen(std::move(session), navigator, parent) {
     setObjectName(QStringLiteral("FormAll"));
 }
-FormNo::FormNo(ProgramState& state, Navigator& navigator, QWidget* parent)
-    : PracticeScreen(state, navigator, PracticeMode::Digits, parent) {
+FormNo::FormNo(std::unique_ptr<ModeSession> session, Navigator& navigator, QWidget* parent)
+    : PracticeScreen(std::move(session), navigator, parent) {
     setObjectName(QStringLiteral("FormNo"));
 }
 
 PracticeScreen* openPracticeScreen(ProgramState& state, Navigator& navigator, PracticeMode mode, int leftTwips,
                                    int topTwips) {
+    auto session = std::make_unique<ModeSession>(state, mode);
     PracticeScreen* screen = nullptr;
     switch (mode) {
-    case PracticeMode::LettersOnly: screen = new FormL(state, navigator); break;
-    case PracticeMode::MixedCase: screen = new FormLS(state, navigator); break;
-    case PracticeMode::AllKeys: screen = new FormAll(state, navigator); break;
-    case PracticeMode::Digits: screen = new FormNo(state, navigator); break;
+    case PracticeMode::LettersOnly: screen = new FormL(std::move(session), navigator); break;
+    case PracticeMode::MixedCase: screen = new FormLS(std::move(session), navigator); break;
+    case PracticeMode::AllKeys: screen = new FormAll(std::move(session), navigator); break;
+    case PracticeMode::Digits: screen = new FormNo(std::move(session), navigator); break;
     }
     screen->setAttribute(Qt::WA_DeleteOnClose);
     screen->move(px(leftTwips), px(topTwips));

@@ -23,6 +23,7 @@ class QTimer;
 
 namespace kf {
 
+class ModeSession;
 class Navigator;
 struct ProgramState;
 struct TopRecord;
@@ -31,8 +32,8 @@ class PracticeScreen;
 class PracticeScreenPrivate;
 
 // Opens the practice screen of `mode` with the top-left corner of its frame at
-// (left, top), twips of the desktop; shows and activates it. The screen
-// deletes itself when it closes; closing it (not by a mode switch) saves the
+// (left, top), twips of the desktop, over a new session of the mode; shows and
+// activates it. The screen deletes itself (and its session) when it closes; closing it (not by a mode switch) saves the
 // mode's state and calls state.quit. The navigator opens the screens of its
 // result commands and must outlive it. kf::ui::installFontSubstitutions()
 // must have run before.
@@ -49,14 +50,18 @@ struct CellLook {
     bool visible = true;
 };
 
+// The window of a mode's session: it forwards keys, ticks and commands to the
+// session and shows what comes back (PracticeView, PracticeDialogs).
 class PracticeScreen : public QMainWindow {
     Q_OBJECT
 public:
-    PracticeScreen(ProgramState& state, Navigator& navigator, PracticeMode mode, QWidget* parent = nullptr);
+    // The screen keeps the session until it is deleted.
+    PracticeScreen(std::unique_ptr<ModeSession> session, Navigator& navigator, QWidget* parent = nullptr);
     ~PracticeScreen() override;
 
     PracticeMode mode() const;
     ProgramState& state() const;
+    ModeSession& session() const;
     RunEngine& engine() const;
 
     // Board cell i is Gyou(i) (0 … 199), strip cell i is Gyou(200 + i).
@@ -106,8 +111,7 @@ public:
 
     // Replaces the end-of-run flow at the hand-off (tests and the benchmark
     // type whole drills without the result dialogs).
-    using FinishHandler = std::function<void(const RunLog&, TopRecord&)>;
-    void setFinishHandler(FinishHandler handler);
+    void setFinishHandler(std::function<void(const RunLog&, TopRecord&)> handler);
 
     // Timer1 (elapsed, 50 ms), Timer2 (countdown, 50 ms), Timer3 (pace, 20 ms).
     QTimer* timer(int number) const;
@@ -134,22 +138,22 @@ private:
 class FormL final : public PracticeScreen {
     Q_OBJECT
 public:
-    FormL(ProgramState& state, Navigator& navigator, QWidget* parent = nullptr);
+    FormL(std::unique_ptr<ModeSession> session, Navigator& navigator, QWidget* parent = nullptr);
 };
 class FormLS final : public PracticeScreen {
     Q_OBJECT
 public:
-    FormLS(ProgramState& state, Navigator& navigator, QWidget* parent = nullptr);
+    FormLS(std::unique_ptr<ModeSession> session, Navigator& navigator, QWidget* parent = nullptr);
 };
 class FormAll final : public PracticeScreen {
     Q_OBJECT
 public:
-    FormAll(ProgramState& state, Navigator& navigator, QWidget* parent = nullptr);
+    FormAll(std::unique_ptr<ModeSession> session, Navigator& navigator, QWidget* parent = nullptr);
 };
 class FormNo final : public PracticeScreen {
     Q_OBJECT
 public:
-    FormNo(ProgramState& state, Navigator& navigator, QWidget* parent = nullptr);
+    FormNo(std::unique_ptr<ModeSession> session, Navigator& navigator, QWidget* parent = nullptr);
 };
 
 }  // namespace kf

@@ -1,15 +1,8 @@
 #pragma once
 // Inside of the practice screen, shared by its parts: building and layout
 // (practice_view.cpp), menus (practice_menus.cpp), commands
-// (practice_commands.cpp), keys (practice_keys.cpp) and the end-of-run
-// adapter (practice_run_flow.cpp). Nothing outside the practice screen includes it.
-
-#include "records/detail_records.h"
-#include "records/end_of_run.h"
-#include "records/program_state.h"
-#include "records/startup.h"
-#include "records/top_table.h"
-
+// (practice_commands.cpp), keys (practice_keys.cpp) and the dialogs
+// (practice_run_flow.cpp). Nothing outside the practice screen includes it.
 #include "practice/screens/practice_screen.h"
 
 #include <QApplication>
@@ -21,9 +14,12 @@
 #include <vector>
 
 #include "practice/key_guide.h"
+#include "practice/practice_view.h"
 #include "practice/run_engine.h"
 #include "practice/screens/key_guide_window.h"
-#include "ranking/targets.h"
+#include "records/program_state.h"
+#include "records/screens/end_of_run_dialogs.h"
+#include "session/mode_session.h"
 #include "ui/cell_array.h"
 #include "ui/navigator.h"
 #include "ui/qt_bridge.h"
@@ -70,11 +66,11 @@ inline constexpr FontItem kFontItems[9] = {
 
 }  // namespace practice_parts
 
-// The practice screen's state and its two faces towards the logic: the run
-// engine's listener and the end-of-run flow's screen.
-class PracticeScreenPrivate final : public RunListener {
+// The practice screen's state and its two faces towards the session: the view
+// (here) and the dialogs (Dialogs).
+class PracticeScreenPrivate final : public PracticeView {
 public:
-    PracticeScreenPrivate(PracticeScreen* q, ProgramState& state, Navigator& navigator, PracticeMode mode);
+    PracticeScreenPrivate(PracticeScreen* q, std::unique_ptr<ModeSession> session, Navigator& navigator);
 
     // Building (practice_view.cpp, practice_menus.cpp).
     void buildControls();
@@ -84,7 +80,7 @@ public:
     QAction* choice(QMenu* menu, QActionGroup* group, const char* name, const char* caption);
     QAction* separator(QMenu* menu, const char* name);
     void addCommandItems(QMenu* menu, const char* owner, bool popup);
-    void loadRecords();
+    void findRankingList();
     void applySettingsToMenus();
     void connectCommands();
     void connectCommandItems();
@@ -110,8 +106,7 @@ public:
     void updateCommandStates();
     void setMenuBarShown(bool shown);
     Bgr colour() const { return modeColour(mode, letterCase()); }
-    LetterCase letterCase() const { return mode == PracticeMode::LettersOnly ? st.letterCase : LetterCase::Capitals; }
-    EngineOptions engineOptions() const;
+    LetterCase letterCase() const { return session.letterCase(); }
     GuideOptions guideOptions() const;
     int size() const { return st.settings.screenSize(); }
     bool compact() const { return st.settings.compactMode(); }
@@ -128,11 +123,10 @@ public:
     void openKeikaTimeDialog();
     void openMissDialog();
     void closeFor(std::optional<PracticeMode> switchTo);
-    ModeStateValues modeStateValues() const;
     void drawPaceDots(float elapsed);
     void erasePaceDots();
 
-    // RunListener.
+    // PracticeView.
     void cellsHidden(const Drill& drill) override;
     void cellsRevealed(const Drill& drill) override;
     void cellTyped(int index) override;
@@ -159,34 +153,36 @@ public:
     void inputMethodOff() override;
     void paceDotsErased() override { erasePaceDots(); }
     void paceDotsMoved(float elapsedSeconds) override { drawPaceDots(elapsedSeconds); }
-    void warning(std::string_view text) override;
-    void abortedRun(TopRecord& currentRun, float secondsSinceGo) override;
-    void finishRun(const RunLog& log, TopRecord& currentRun) override;
+    void levelShown(std::string_view levelCode) override;
+    void targetOutcomeShown(bool reached, std::string_view message) override;
+    void runFiguresShown() override;
+    void targetLabelChanged(std::string_view caption, std::string_view tooltip) override;
+    void resultCommandsChanged() override { updateCommandStates(); }
+    std::pair<double, double> placedAt() const override;
 
-    class FlowScreen;
+    class Dialogs final : public EndOfRunDialogs {
+    public:
+        explicit Dialogs(PracticeScreenPrivate& d) : d(d) {}
+
+    protected:
+        PracticeWindowPlacement placement() const override;
+
+    private:
+        PracticeScreenPrivate& d;
+    };
 
     PracticeScreen* q;
+    std::unique_ptr<ModeSession> ownSession;
+    ModeSession& session;
     ProgramState& st;
     Navigator& navigator;
-    PracticeMode mode;
-    std::unique_ptr<RunEngine> engine;
+    const PracticeMode mode;
+    RunEngine* const engine;
+    Dialogs dialogs{*this};
 
-    // The mode's records, held while the screen is open.
-    TopTable table;
-    DetailRecords details;
-    Target target;
-    PaceValues pace;
-    int dotSize = 3;
-    std::int32_t runCounter = 0;
-    std::string lastName;
-
-    bool onceMode = false;
-    bool runStored = false;  // a run was stored since the screen loaded
     bool keysFirst = false;
     bool figuresForced = false;  // after a finished run, until idle
     bool closed = false;         // the close-down has run
-    bool running = false;        // elapsed timer on
-    PracticeScreen::FinishHandler finishHandler;
     std::optional<PracticeScreen::DotPositions> dots;
     QStringList families;
     QPointer<KeyGuid> connectedGuide;

@@ -12,7 +12,6 @@
 #include <QTimer>
 
 #include "practice/grading.h"
-#include "records/screens/frm_keikoku.h"
 #include "ui/figure_label.h"
 
 namespace kf {
@@ -45,9 +44,14 @@ int untilShownTenthChanges(const Clock& clock, const RunEngine& engine) {
 
 // ---- construction ----
 
-PracticeScreenPrivate::PracticeScreenPrivate(PracticeScreen* q, ProgramState& state, Navigator& navigator,
-                                             PracticeMode mode)
-    : q(q), st(state), navigator(navigator), mode(mode) {}
+PracticeScreenPrivate::PracticeScreenPrivate(PracticeScreen* q, std::unique_ptr<ModeSession> own, Navigator& navigator)
+    : q(q),
+      ownSession(std::move(own)),
+      session(*ownSession),
+      st(session.program()),
+      navigator(navigator),
+      mode(session.mode()),
+      engine(&session.engine()) {}
 
 void PracticeScreenPrivate::buildControls() {
     form = new QWidget(q);
@@ -132,40 +136,16 @@ void PracticeScreenPrivate::buildControls() {
     timer2 = makeTimer(50);
     timer3 = makeTimer(20);
     QObject::connect(timer1, &QTimer::timeout, q, [this] {
-        if (timer1->isActive() && engine) timer1->start(untilShownTenthChanges(*st.clock, *engine));
+        if (timer1->isActive()) timer1->start(untilShownTenthChanges(*st.clock, *engine));
     });
 }
 
 
 // ---- records, settings and menus ----
 
-void PracticeScreenPrivate::loadRecords() {
+void PracticeScreenPrivate::findRankingList() {
     std::error_code ec;
     st.rankingListPresent = std::filesystem::exists(st.dataFolder / kRankingListFileName, ec);
-    table = LoadTopTable(st.dataFolder, mode);
-    details = LoadDetails(st.dataFolder, mode);
-    target = targetFromRecord(table.modeState());
-    runCounter = table.runCounter();
-    lastName = table.lastName();
-    dotSize = st.settings.dotSize();
-    pace = ComputePaceValues(mode, target);
-    const DescribedTarget described = DescribeTarget(mode, target, table[0].time);
-    target = described.target;
-    label8->setText(qs(described.label.caption));
-    label8->setToolTip(qs(described.label.tooltip));
-}
-
-EngineOptions PracticeScreenPrivate::engineOptions() const {
-    const Settings& s = st.settings;
-    EngineOptions o;
-    o.letterCase = letterCase();
-    o.missLimit = s.missLimit();
-    o.backSpaceOnMiss = s.backSpaceAfterMiss();
-    o.missSoundOff = s.missSoundMuted();
-    o.countdownChoice = s.countdownChoice();
-    o.paceDots = target.isSet();
-    o.guideMissedOnly = s.guidesMissedOnly();
-    return o;
 }
 
 GuideOptions PracticeScreenPrivate::guideOptions() const {
@@ -326,7 +306,7 @@ void PracticeScreenPrivate::layoutCompact() {
     }
     form->setFixedSize(px(C.innerWidth()), px(C.innerHeight()));
     q->setFixedSize(form->size());
-    if (engine && engine->state() == RunState::Idle) resetStrip();
+    if (engine->state() == RunState::Idle) resetStrip();
 }
 
 // Idle strip: offset 0, cells 0 … V − 1 visible, Line1 under them.
@@ -418,7 +398,6 @@ void PracticeScreenPrivate::labelsReset() {
 }
 
 void PracticeScreenPrivate::idleReset() {
-    running = false;
     resetStrip();
     updateModeTexts();
     if (compact() && !picture1->isVisible()) layoutCompact();
@@ -427,7 +406,6 @@ void PracticeScreenPrivate::idleReset() {
 void PracticeScreenPrivate::countdownTimer(bool run) { run ? timer2->start() : timer2->stop(); }
 
 void PracticeScreenPrivate::elapsedTimer(bool run) {
-    running = run;
     run ? timer1->start(untilShownTenthChanges(*st.clock, *engine)) : timer1->stop();
 }
 
@@ -488,7 +466,5 @@ void PracticeScreenPrivate::guideReset() {
 void PracticeScreenPrivate::inputMethodOff() {
     if (QInputMethod* im = QGuiApplication::inputMethod()) im->reset();
 }
-
-void PracticeScreenPrivate::warning(std::string_view text) { FrmKeikoku::warn(q, qs(text)); }
 
 }  // namespace kf

@@ -10,8 +10,8 @@ using namespace practice_parts;
 using ui::px;
 
 void PracticeScreenPrivate::erasePaceDots() {
-    board->setMarks({}, dotSize);
-    picture2->setMarks({}, dotSize);
+    board->setMarks({}, session.dotSize());
+    picture2->setMarks({}, session.dotSize());
     dots.reset();
 }
 
@@ -25,7 +25,7 @@ void PracticeScreenPrivate::drawPaceDots(float e) {
     PracticeScreen::DotPositions at;
     QVector<ui::CellArray::Mark> boardMarks, stripMarks;
     for (int k = 0; k < 3; ++k) {
-        const double p = pace[k];
+        const double p = session.records().pace[k];
         if (!(p > 0)) continue;
         const double r = e / p;
         const double row = std::floor(r);
@@ -41,8 +41,8 @@ void PracticeScreenPrivate::drawPaceDots(float e) {
         boardMarks.append({QPoint(px(x), px(y)), c});
         if (at.stripShown[k]) stripMarks.append({QPoint(sxPx, px(G.stripY)), c});
     }
-    board->setMarks(boardMarks, dotSize);
-    picture2->setMarks(stripMarks, dotSize);
+    board->setMarks(boardMarks, session.dotSize());
+    picture2->setMarks(stripMarks, session.dotSize());
     dots = at;
 }
 

@@ -37,15 +37,15 @@ void EndOfRunDialogs::warn(const std::string& text) { FrmKeikoku::warn(placement
 
 void EndOfRunDialogs::reportFiles(const FileReport& report) { ui::showFileReport(placement().window, report); }
 
-bool EndOfRunDialogs::openAfterRun(AfterRunScreen screen, bool detailAfterwards) {
-    return openAfterRun(screen, detailAfterwards, 100);
-}
-
-bool EndOfRunDialogs::openAfterRun(AfterRunScreen screen, bool detailAfterwards, int place) {
+bool EndOfRunDialogs::openTop15(int place, bool detailAfterwards) {
     const PracticeWindowPlacement where = placement();
     if (!where.navigator) return false;
-    if (screen == AfterRunScreen::Top15)
-        return where.navigator->open(Top15AfterRun{where.window, where.mode, place, detailAfterwards});
+    return where.navigator->open(Top15AfterRun{where.window, where.mode, place, detailAfterwards});
+}
+
+bool EndOfRunDialogs::openRunDetail() {
+    const PracticeWindowPlacement where = placement();
+    if (!where.navigator) return false;
     DetailRequest detail;
     detail.parent = where.window;
     detail.mode = where.mode;

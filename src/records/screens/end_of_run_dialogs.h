@@ -1,12 +1,11 @@
 #pragma once
-// The user's side of the end-of-run flow on Qt: frmDialog, frmDialog2,
-// frmKeikoku and the result screens that open after a run (through the
-// navigator). A practice screen derives from EndOfRunDialogs, says where its
-// window and marker lines are, and implements the rest of EndOfRunScreen
-// (labels, timers, idle state).
+// The practice window's modal dialogs on Qt: frmDialog, frmDialog2,
+// frmKeikoku, the file report and the result screens that open after a run
+// (through the navigator). A practice window derives from EndOfRunDialogs and
+// says where its window and marker lines are.
 #include <QWidget>
 
-#include "records/end_of_run.h"
+#include "session/practice_dialogs.h"
 
 namespace kf {
 
@@ -24,14 +23,14 @@ struct PracticeWindowPlacement {
     int screenSize = 3;          // settings slot 102: 1 最大, 2 大, 3 中, 4 小
 };
 
-class EndOfRunDialogs : public EndOfRunScreen {
+class EndOfRunDialogs : public PracticeDialogs {
 public:
     std::optional<std::string> rankDialog(const RankDialogInfo& info) override;
     void resultLine(const ResultLineInfo& info) override;
     void warn(const std::string& text) override;
     void reportFiles(const FileReport& report) override;
-    bool openAfterRun(AfterRunScreen screen, bool detailAfterwards) override;
-    bool openAfterRun(AfterRunScreen screen, bool detailAfterwards, int place) override;
+    bool openTop15(int place, bool detailAfterwards) override;
+    bool openRunDetail() override;
     // "終了します。" in a message box, then the practice window closes; its close
     // writes the mode's state and ends the program.
     void endProgram(const std::string& message) override;

@@ -1,6 +1,6 @@
 // Whole runs through the Qt dialogs: the run engine typed by script, the flow,
 // the dialogs answered with real key and mouse events, then the files.
-#include "records/end_of_run_harness.h"
+#include "session/session_rig.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override { ++keys; }
 };
 
-class QtRig : public test::RunRig<EndOfRunDialogs> {
+class QtRig : public test::SessionRig<EndOfRunDialogs> {
 public:
     QtRig() {
         window.setGeometry(100, 100, 660, 330);
@@ -116,7 +116,7 @@ TEST(EndOfRunDialogs, NewBestNameIsCheckedInCodePage932AndNoKeyLeaks) {
     EXPECT_TRUE(spaceIgnored);
     EXPECT_TRUE(refused);
     EXPECT_EQ(rig.window.keys, 0);
-    EXPECT_EQ(rig.lastResult.place, 0);
+    EXPECT_EQ(rig.lastResult().place, 0);
     EXPECT_EQ(screens.order, (std::vector<std::string>{"top15"}));  // the top-15 screen opens the detail itself
     EXPECT_TRUE(idleWhenTop15Opened);
     const TopTable t = LoadTopTable(rig.dir.path(), PracticeMode::LettersOnly);
@@ -126,8 +126,8 @@ TEST(EndOfRunDialogs, NewBestNameIsCheckedInCodePage932AndNoKeyLeaks) {
 
 TEST(EndOfRunDialogs, CompactModeAsksNoNameAndIgnoresTheTrailingSpace) {
     QtRig rig;
-    rig.options.compact = true;
-    rig.lastName = "daily";
+    rig.state.settings.setCompactMode(true);
+    rig.edit([](ModeState& s) { s.lastName = "daily"; });
     QString caption, rank;
     bool spaceIgnored = false;
     whenShown<FrmDialog2>([&](FrmDialog2* d) {
@@ -157,7 +157,7 @@ TEST(EndOfRunDialogs, RefusedRunWarnsOverThePracticeWindowAndOnceModeEnds) {
     EXPECT_EQ(warning, QStringLiteral("動作が不安定になっています。記録の保存に失敗しました。"));
     EXPECT_EQ(at.y(), rig.window.frameGeometry().top() + ui::px(1770));
 
-    rig.options.onceMode = true;
+    rig.session.setOnceMode(true);
     QString ending;
     whenShown<FrmDialog>([&](FrmDialog* d) {
         QTest::mouseClick(d->okButton, Qt::LeftButton);

@@ -1,4 +1,4 @@
-#include "records/end_of_run.h"
+#include "session/mode_session.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "core/cp932.h"
 #include "core/file_io.h"
 #include "records/detail_records.h"
-#include "records/end_of_run_harness.h"
+#include "session/session_rig.h"
 #include "practice/grading.h"
 #include "records/past_log.h"
 #include "records/settings.h"
@@ -26,7 +26,7 @@ namespace kf {
 namespace {
 
 // The dialogs of the flow, answered by the test.
-class ScriptedDialogs : public EndOfRunScreen {
+class ScriptedDialogs : public PracticeDialogs {
 public:
     std::optional<std::string> rankDialog(const RankDialogInfo& info) override {
         log("rankDialog");
@@ -41,13 +41,14 @@ public:
         log("warn");
         warnings.push_back(text);
     }
-    bool openAfterRun(AfterRunScreen screen, bool detailAfterwards) override {
-        log(screen == AfterRunScreen::Top15 ? (detailAfterwards ? "top15+detail" : "top15") : "detail");
-        return top15Available && screen == AfterRunScreen::Top15;
+    bool openTop15(int place, bool detailAfterwards) override {
+        top15Places.push_back(place);
+        log(detailAfterwards ? "top15+detail" : "top15");
+        return top15Available;
     }
-    bool openAfterRun(AfterRunScreen screen, bool detailAfterwards, int place) override {
-        if (screen == AfterRunScreen::Top15) top15Places.push_back(place);
-        return openAfterRun(screen, detailAfterwards);
+    bool openRunDetail() override {
+        log("detail");
+        return false;
     }
     void endProgram(const std::string& message) override {
         log("endProgram");
@@ -67,9 +68,9 @@ public:
     bool top15Available = false;
 };
 
-class Rig : public test::RunRig<ScriptedDialogs> {
+class Rig : public test::SessionRig<ScriptedDialogs> {
 public:
-    using RunRig::RunRig;
+    using SessionRig::SessionRig;
     void log(const std::string& what) override { events.push_back(what); }
 
     std::vector<std::string> historyLines(bool finished = true) const {
@@ -86,8 +87,8 @@ public:
     std::string historyFile(bool finished) const {
         return std::string("KF全履歴/") + formatYyMmDd(clock.today()) + (finished ? "t.txt" : "e.txt");
     }
-    TopTable storedTable() const { return LoadTopTable(dir.path(), records.mode); }
-    DetailRecords storedDetails() const { return LoadDetails(dir.path(), records.mode); }
+    TopTable storedTable() const { return LoadTopTable(dir.path(), mode); }
+    DetailRecords storedDetails() const { return LoadDetails(dir.path(), mode); }
     bool has(const std::string& name) const { return std::filesystem::exists(dir.path() / name); }
     int count(const std::string& event) const {
         return static_cast<int>(std::count(events.begin(), events.end(), event));
@@ -153,7 +154,7 @@ TEST(EndOfRunFlow, FirstRunInEmptyFolderIsNewBestWithEveryFileWritten) {
     rig.answerName = [](const RankDialogInfo&) { return std::string("たろう"); };
     rig.typeRun(100);  // 200 keys at 100 ms: 20.0 s
 
-    EXPECT_EQ(rig.lastResult.place, 0);
+    EXPECT_EQ(rig.lastResult().place, 0);
     EXPECT_EQ(rig.lap5Text, "4.0 ");
     EXPECT_EQ(rig.elapsedText, "20.0 ");
     EXPECT_EQ(rig.levelText, std::string(GradeTime(PracticeMode::LettersOnly, 20.0).code));
@@ -214,8 +215,8 @@ TEST(EndOfRunFlow, TieWithTheBestIsRankOneTiedAndNoNewBest) {
     rig.clock.advance(60000);
     rig.typeRun(100, 5);  // same time, one miss
 
-    EXPECT_EQ(rig.lastResult.place, 1);
-    EXPECT_EQ(rig.lastResult.tieCount, 1);
+    EXPECT_EQ(rig.lastResult().place, 1);
+    EXPECT_EQ(rig.lastResult().tieCount, 1);
     EXPECT_EQ(rig.top15Places, (std::vector<int>{0, 1}));
     ASSERT_EQ(rig.rankInfos.size(), 2u);
     EXPECT_EQ(rig.rankInfos[1].outcome, RankOutcome::TopTie);
@@ -244,16 +245,16 @@ void fillTable(Rig& rig, int n) {
         t[i].date = "13.10.01";
     }
     ASSERT_TRUE(WriteTopTable(rig.dir.path(), PracticeMode::LettersOnly, t));
-    rig.reload();
+    rig.session.load();
 }
 
 TEST(EndOfRunFlow, RunPlacedSixteenthGetsNoNameButIsStored) {
     Rig rig;
     fillTable(rig, 15);
-    rig.lastName = "kept";
+    rig.edit([](ModeState& s) { s.lastName = "kept"; });
     rig.typeRun(100);
 
-    EXPECT_EQ(rig.lastResult.place, 15);
+    EXPECT_EQ(rig.lastResult().place, 15);
     ASSERT_EQ(rig.rankInfos.size(), 1u);
     EXPECT_EQ(rig.rankInfos[0].outcome, RankOutcome::LowerNoTie);
     EXPECT_EQ(rig.rankInfos[0].shownRank, 16);
@@ -277,11 +278,11 @@ TEST(EndOfRunFlow, RunPlacedSixteenthGetsNoNameButIsStored) {
 TEST(EndOfRunFlow, RunNotPlacedLeavesRankedEntriesAlone) {
     Rig rig;
     fillTable(rig, 100);
-    rig.options.detailsEachRun = false;
+    rig.state.settings.setDetailsEachRun(false);
     const TopTable before = rig.storedTable();
     rig.typeRun(100);
 
-    EXPECT_EQ(rig.lastResult.place, 100);
+    EXPECT_EQ(rig.lastResult().place, 100);
     ASSERT_EQ(rig.rankInfos.size(), 1u);
     EXPECT_EQ(rig.rankInfos[0].outcome, RankOutcome::NotPlaced);
     EXPECT_NEAR(rig.rankInfos[0].behindBest, 10.0f, 1e-4);
@@ -301,20 +302,20 @@ TEST(EndOfRunFlow, ImplausibleRunChangesNoFile) {
     rig.typeRun(100);  // a stored run first, so that every kind of file exists
     ASSERT_TRUE(rig.has("KFPast.Log"));
     const auto before = test::snapshot(rig.dir.path());
-    const int counter = rig.runCounter;
+    const int counter = rig.records().runCounter;
     rig.events.clear();
     rig.rankInfos.clear();
 
     rig.clock.advance(60000);
     rig.typeRun(100, -1, 600);  // the wall clock is 0.6 s ahead of the 20 s total
 
-    EXPECT_FALSE(rig.lastResult.stored);
+    EXPECT_FALSE(rig.lastResult().stored);
     ASSERT_EQ(rig.warnings.size(), 1u);
     EXPECT_EQ(rig.warnings[0], "動作が不安定になっています。記録の保存に失敗しました。");
     EXPECT_LT(rig.at("warn"), rig.at("prepareIdle"));
     EXPECT_EQ(rig.count("saveModeState"), 0);
     EXPECT_TRUE(rig.rankInfos.empty());
-    EXPECT_EQ(rig.runCounter, counter);
+    EXPECT_EQ(rig.records().runCounter, counter);
     EXPECT_EQ(rig.engine.state(), RunState::Idle);
     EXPECT_EQ(test::snapshot(rig.dir.path()), before);
 }
@@ -322,7 +323,7 @@ TEST(EndOfRunFlow, ImplausibleRunChangesNoFile) {
 TEST(EndOfRunFlow, SlowRunWithTheSameClockGapIsStored) {
     Rig rig;
     rig.typeRun(160, -1, 600);  // 32 s: above the letters-only limit, not checked
-    EXPECT_TRUE(rig.lastResult.stored);
+    EXPECT_TRUE(rig.lastResult().stored);
     EXPECT_TRUE(rig.warnings.empty());
     EXPECT_EQ(rig.historyLines().size(), 1u);
 }
@@ -333,7 +334,7 @@ TEST(EndOfRunFlow, AbortedRunWritesOnlyItsHistoryLineWhenWanted) {
         Rig rig;
         rig.typeRun(100);
         const auto before = test::snapshot(rig.dir.path());
-        rig.options.saveAbortedRuns = save;
+        rig.state.settings.setKeepsAbortedRuns(save);
         rig.clock.advance(60000);
         rig.typeRun(100, -1, 0, 50);
         rig.engine.keyDown(27);  // Esc in the middle of lap 2
@@ -347,13 +348,13 @@ TEST(EndOfRunFlow, AbortedRunWritesOnlyItsHistoryLineWhenWanted) {
             after.erase(aborted);
         }
         EXPECT_EQ(after, before);
-        EXPECT_EQ(rig.runCounter, 1);
+        EXPECT_EQ(rig.records().runCounter, 1);
     }
 }
 
 TEST(EndOfRunFlow, OnceModeEndsTheProgramAfterEveryFileIsWritten) {
     Rig rig;
-    rig.options.onceMode = true;
+    rig.session.setOnceMode(true);
     bool filesThere = false;
     rig.onEnd = [&] {
         filesThere = rig.has("Detail.txt") && rig.has("KFPast.Log") && rig.historyLines().size() == 1 &&
@@ -367,10 +368,10 @@ TEST(EndOfRunFlow, OnceModeEndsTheProgramAfterEveryFileIsWritten) {
 
 TEST(EndOfRunFlow, CompactModeShowsOnlyTheResultLine) {
     Rig rig;
-    rig.options.compact = true;
-    rig.options.detailsEachRun = true;
+    rig.state.settings.setCompactMode(true);
+    rig.state.settings.setDetailsEachRun(true);
     rig.typeRun(100);  // new best, no name known: the time of day
-    rig.lastName = "ハナコ";
+    rig.edit([](ModeState& s) { s.lastName = "ハナコ"; });
     rig.clock.advance(60000);
     rig.typeRun(90, 3);  // 18 s with one miss: the new best again
 
@@ -393,25 +394,25 @@ TEST(EndOfRunFlow, NameOfATopFifteenRun) {
     // An empty name stores the time the dialog opened; closing the dialog
     // without OK keeps the name buffer, which the entry then gets.
     Rig rig;
-    rig.lastName = "old";
+    rig.edit([](ModeState& s) { s.lastName = "old"; });
     rig.answerName = [](const RankDialogInfo&) { return std::string(); };
     rig.typeRun(100);
     EXPECT_EQ(rig.storedTable()[0].name, "12:00:21");
-    EXPECT_EQ(rig.lastName, "");
+    EXPECT_EQ(rig.records().lastName, "");
 
-    rig.lastName = "buffer";
+    rig.edit([](ModeState& s) { s.lastName = "buffer"; });
     rig.answerName = [](const RankDialogInfo&) { return std::nullopt; };
     rig.clock.advance(60000);
     rig.typeRun(95);
     EXPECT_EQ(rig.storedTable()[0].name, "buffer");
-    EXPECT_EQ(rig.lastName, "buffer");
+    EXPECT_EQ(rig.records().lastName, "buffer");
 }
 
 TEST(EndOfRunFlow, DigitsModeRunKeepsItsKeyUseWithTheNewBest) {
     Rig rig(PracticeMode::Digits);
-    rig.options.compact = true;
+    rig.state.settings.setCompactMode(true);
     rig.typeRun(100);
-    ASSERT_EQ(rig.lastResult.place, 0);
+    ASSERT_EQ(rig.lastResult().place, 0);
     int blanks = 0;
     for (const auto& cell : rig.engine.finishedLog().drill) blanks += cell == "＿";
     const TopTable t = LoadTopTable(rig.dir.path(), PracticeMode::Digits);
@@ -446,13 +447,18 @@ TEST(EndOfRunFlow, AFailedWriteStoresNoneOfTheRunAndSaysSo) {
         rig.typeRun(100);  // a stored run first, so that every file exists
         rig.reports.clear();
         const auto before = recordFiles(rig);
-        // A best-based target, which the new best below would move with its pace.
-        rig.target = Target{4.0f, TargetKind::Best};
-        rig.pace = ComputePaceValues(rig.records.mode, rig.target, {});
-        const TopTable tableBefore = rig.table;
-        const int counterBefore = rig.runCounter;
-        const Target targetBefore = rig.target;
-        const PaceValues paceBefore = rig.pace;
+        // A best-based target, which the new best below would move with its
+        // pace, and a name the rank-in dialog would replace.
+        rig.edit([&](ModeState& s) {
+            s.target = Target{4.0f, TargetKind::Best};
+            s.pace = ComputePaceValues(rig.mode, s.target, {});
+            s.lastName = "まえ";
+        });
+        rig.answerName = [](const RankDialogInfo&) { return std::string("あと"); };
+        const TopTable tableBefore = rig.records().table;
+        const int counterBefore = rig.records().runCounter;
+        const Target targetBefore = rig.records().target;
+        const PaceValues paceBefore = rig.records().pace;
 
         setWriteStepHookForTesting([&](WriteStep step, const std::filesystem::path& file) {
             return step == c.step && file.filename() == c.file ? c.err : 0;
@@ -462,10 +468,11 @@ TEST(EndOfRunFlow, AFailedWriteStoresNoneOfTheRunAndSaysSo) {
         setWriteStepHookForTesting({});
 
         EXPECT_TRUE(recordFiles(rig) == before);
-        EXPECT_TRUE(rig.table == tableBefore) << "memory keeps no trace of the run either";
-        EXPECT_EQ(rig.runCounter, counterBefore);
-        EXPECT_EQ(rig.target, targetBefore);
-        EXPECT_EQ(rig.pace, paceBefore);
+        EXPECT_TRUE(rig.records().table == tableBefore) << "memory keeps no trace of the run either";
+        EXPECT_EQ(rig.records().runCounter, counterBefore);
+        EXPECT_EQ(rig.records().target, targetBefore);
+        EXPECT_EQ(rig.records().pace, paceBefore);
+        EXPECT_EQ(rig.records().lastName, "まえ");
         ASSERT_EQ(rig.reports.size(), 1u);
         EXPECT_TRUE(rig.reports[0].failed());
         EXPECT_TRUE(rig.reports[0].leftAsBefore);
@@ -590,9 +597,9 @@ TEST(DamagedRecordFiles, TheReadablePartIsKeptAndTheOriginalSetAsideOnce) {
     for (const auto& [name, bytes] : damaged) ASSERT_TRUE(replaceFile(dir / name, bytes));
 
     FileRead read;
-    rig.table = LoadTopTable(dir.path(), PracticeMode::LettersOnly, &read);
+    rig.edit([&](ModeState& s) { s.table = LoadTopTable(dir.path(), PracticeMode::LettersOnly, &read); });
     EXPECT_EQ(read.state, ReadState::Damaged);
-    EXPECT_EQ(rig.table[19].name, "name19");
+    EXPECT_EQ(rig.records().table[19].name, "name19");
     (void)LoadDetails(dir.path(), PracticeMode::LettersOnly, &read);
     EXPECT_EQ(read.state, ReadState::Damaged);
     (void)LoadPastLog(dir.path(), &read);
@@ -693,7 +700,7 @@ TEST(EndOfRunFlow, NumbersIgnoreACommaDecimalLocale) {
     }
     std::setlocale(LC_ALL, previous.c_str());
 
-    ASSERT_TRUE(rig.lastResult.stored);
+    ASSERT_TRUE(rig.lastResult().stored);
     ASSERT_NE(GradeTime(PracticeMode::MixedCase, 46.7f).code, GradeTime(PracticeMode::MixedCase, 46.0f).code);
     EXPECT_EQ(rig.levelText, std::string(GradeTime(PracticeMode::MixedCase, 46.7f).code));
     ASSERT_EQ(rig.historyLines().size(), 1u);
@@ -705,13 +712,13 @@ TEST(EndOfRunFlow, NumbersIgnoreACommaDecimalLocale) {
 
 TEST(EndOfRunFlow, NewBestMovesABestBasedTargetAndItsPace) {
     Rig rig;
-    rig.target = Target{4.0f, TargetKind::Best};  // 20 s target total
-    rig.typeRun(90);                              // 18 s
+    rig.edit([](ModeState& s) { s.target = Target{4.0f, TargetKind::Best}; });  // 20 s target total
+    rig.typeRun(90);                                                            // 18 s
     EXPECT_EQ(rig.targetMessage, "目標達成！");
     EXPECT_TRUE(rig.targetReached);
-    EXPECT_FLOAT_EQ(rig.target.value, 3.6f);
+    EXPECT_FLOAT_EQ(rig.records().target.value, 3.6f);
     EXPECT_EQ(rig.targetChanges, 1);
-    EXPECT_FLOAT_EQ(rig.pace.p1, 3.6f);
+    EXPECT_FLOAT_EQ(rig.records().pace.p1, 3.6f);
     EXPECT_EQ(targetFromRecord(rig.storedTable().modeState()).value, 3.6f);
 }
 

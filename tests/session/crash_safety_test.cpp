@@ -17,7 +17,7 @@
 
 #include "core/file_io.h"
 #include "records/detail_records.h"
-#include "records/end_of_run_harness.h"
+#include "session/session_rig.h"
 #include "records/past_log.h"
 #include "records/startup.h"
 #include "records/top_table.h"
@@ -25,15 +25,16 @@
 namespace kf {
 namespace {
 
-class QuietDialogs : public EndOfRunScreen {
+class QuietDialogs : public PracticeDialogs {
 public:
     std::optional<std::string> rankDialog(const RankDialogInfo& info) override { return info.name; }
     void resultLine(const ResultLineInfo&) override {}
     void warn(const std::string&) override {}
-    bool openAfterRun(AfterRunScreen, bool) override { return false; }
+    bool openTop15(int, bool) override { return false; }
+    bool openRunDetail() override { return false; }
     void endProgram(const std::string&) override {}
 };
-using Rig = test::RunRig<QuietDialogs>;
+using Rig = test::SessionRig<QuietDialogs>;
 
 const std::vector<std::string> kRecordFiles = {"TimeLorS.log", "DtldLorS.log", "KFPast.Log", kSettingsFileName};
 
@@ -145,8 +146,8 @@ TEST(CrashSafety, AKillAtAnyStepLeavesTheRunInAllItsRecordsOrInNone) {
         expectInAllOrNone(rig, 1, kill >= firstStoredKill);
 
         // And the next run is stored whole.
-        rig.reload();
-        const int runsBefore = rig.runCounter;
+        rig.session.load();
+        const int runsBefore = rig.records().runCounter;
         rig.clock.advance(60000);
         rig.typeRun(95);
         EXPECT_TRUE(rig.reports.empty());
