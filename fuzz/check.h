@@ -1,6 +1,10 @@
 #pragma once
 // What a fuzz target demands of a reader beyond not crashing. A failed
 // demand aborts, so libFuzzer keeps the input as a finding.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +33,14 @@ inline unsigned char takeChoice(std::string_view& bytes) {
     return c;
 }
 
+// Unchanged to the bit: a NaN read back is the same value.
+inline bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+template <std::size_t N>
+bool sameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), [](float x, float y) { return sameBits(x, y); });
+}
+
 // Parses a record file; what the program would write back of it must be
 // whole records that read back to the same bytes.
 template <class Parse, class Format>
@@ -38,6 +50,18 @@ auto parseAndReadBack(std::string_view bytes, Parse parse, Format format) {
     bool cut = true;
     const auto back = parse(written, &cut);
     KF_FUZZ_CHECK(!cut && format(back) == written);
+    return value;
+}
+
+// The same demand, stronger and a pass cheaper where every value is held as
+// it was read: what is written back reads back as whole records holding the
+// same values to the bit (`same`, applied to each record).
+template <class Parse, class Format, class Same>
+auto parseAndReadBack(std::string_view bytes, Parse parse, Format format, Same same) {
+    auto value = parse(bytes, nullptr);
+    bool cut = true;
+    const auto back = parse(format(value), &cut);
+    KF_FUZZ_CHECK(!cut && std::equal(value.begin(), value.end(), back.begin(), same));
     return value;
 }
 

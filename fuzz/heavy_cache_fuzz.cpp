@@ -3,6 +3,7 @@
 // back to the same lists.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "analysis/heavy_data.h"
 #include "analysis/heavy_view.h"
@@ -14,11 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool whole = false;
     const HeavyLists lists = parseHeavyCache(bytes, &whole);
-    // A cache always takes its full size (about 200 KB) to write: the
-    // read-back is demanded of every eighth input, so the target stays fast.
-    if (bytes.size() % 8 == 0) {
+    // A cache always takes its full size (200 KB and more) to write and to
+    // read: the read-back is demanded of every 32nd input, so the target stays
+    // fast on the short files it is seeded with. The input follows the cache
+    // there, as bytes after its last entry that are to be ignored.
+    if (bytes.size() % 32 == 0) {
         bool again = false;
-        KF_FUZZ_CHECK(parseHeavyCache(formatHeavyCache(lists), &again) == lists && again);
+        KF_FUZZ_CHECK(parseHeavyCache(formatHeavyCache(lists) + std::string(bytes), &again) == lists && again);
     }
 
     const HeavyLists merged = mergeCapped(lists, lists);

@@ -1,6 +1,7 @@
 // KFPast.Log: parsed, shown by the practice totals screen on every page, a
 // run added on a new day and on the same day; what is written back reads
 // back to the same bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -8,12 +9,22 @@
 #include "records/past_log.h"
 #include "records/practice_totals.h"
 
+namespace {
+
+bool sameDay(const kf::PastDay& a, const kf::PastDay& b) {
+    return a.date == b.date && std::equal(a.modes.begin(), a.modes.end(), b.modes.begin(), [](auto& x, auto& y) {
+               return kf::fuzz::sameBits(x.best, y.best) && x.newBest == y.newBest && x.runs == y.runs;
+           });
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kf;
     std::string_view bytes = fuzz::bytesOf(data, size);
     const PracticeMode mode = kAllModes[fuzz::takeChoice(bytes) % 4];
 
-    PastLog log = fuzz::parseAndReadBack(bytes, parsePastLog, formatPastLog);
+    PastLog log = fuzz::parseAndReadBack(bytes, parsePastLog, formatPastLog, sameDay);
 
     PracticeTotals totals(log);
     (void)totals.rows();
@@ -35,6 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PastModeDay& day = log[0].modes[static_cast<std::size_t>(pastModeIndex(mode))];
     KF_FUZZ_CHECK(log[0].date == "99.12.31");
     if (newDay) KF_FUZZ_CHECK(day.runs == 1 && day.best == run.time && day.newBest == 0);
-    (void)formatPastLog(log);
     return 0;
 }

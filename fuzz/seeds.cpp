@@ -120,10 +120,13 @@ std::string historyLines(bool finished) {
     return out;
 }
 
-std::string heavyCacheFile() {
+// The head of a cache (its first entries, cut in a field): a whole cache is
+// 200 KB and more, too long for many inputs a second. The target reads whole
+// caches of its own writing.
+std::string heavyCacheHead() {
     HeavyCollector c;
     (void)collectHistoryRuns(historyLines(true), PracticeMode::LettersOnly, c);
-    return formatHeavyCache(c.finish());
+    return formatHeavyCache(c.finish()).substr(0, 3000);
 }
 
 std::string rankingList() {
@@ -163,7 +166,7 @@ int main(int argc, char** argv) {
         {"past_log_fuzz", {choice(0, pastLogFile()), choice(2, "")}},
         {"history_day_fuzz", {choice(0, historyLines(true)), choice(1, historyLines(false))}},
         {"history_line_fuzz", {choice(0, historyLines(true)), choice(3, historyLines(true))}},
-        {"heavy_cache_fuzz", {heavyCacheFile()}},
+        {"heavy_cache_fuzz", {heavyCacheHead()}},
         {"ranking_list_fuzz", {rankingList()}},
         {"arguments_fuzz",
          {"/home/user/DtldLorS.log", "\"/tmp/a DtldNum.log\"", "a.log b.log",

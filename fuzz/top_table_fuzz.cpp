@@ -1,7 +1,6 @@
 // TimeLorS.log and the other top tables: parsed, prepared, ranked into and
 // shown by every view that reads a table; what is written back reads back
 // to the same bytes.
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -15,12 +14,10 @@
 namespace {
 
 // Unchanged to the bit: a NaN left where it was is the same value.
-bool sameBits(const kf::TopRecord& a, const kf::TopRecord& b) {
-    auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
-    for (std::size_t k = 0; k < a.laps.size(); ++k)
-        if (bits(a.laps[k]) != bits(b.laps[k])) return false;
-    return a.name == b.name && bits(a.time) == bits(b.time) && a.reserved == b.reserved && a.misses == b.misses &&
-           a.date == b.date;
+bool sameRecord(const kf::TopRecord& a, const kf::TopRecord& b) {
+    using kf::fuzz::sameBits;
+    return a.name == b.name && sameBits(a.time, b.time) && a.reserved == b.reserved && sameBits(a.laps, b.laps) &&
+           a.misses == b.misses && a.date == b.date;
 }
 
 }  // namespace
@@ -39,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     prepareEmptyValues(table);
     if (possible) {
         for (int i = 0; i < kTopTableSlots; ++i)
-            KF_FUZZ_CHECK(sameBits(table[i], read[i]) || (i < kRankedEntries && read[i].time == 0.0f) ||
+            KF_FUZZ_CHECK(sameRecord(table[i], read[i]) || (i < kRankedEntries && read[i].time == 0.0f) ||
                           ((i == BestLapsSlot1 || i == BestLapsSlot2) && read[i].laps[0] == 0.0f));
     }
     for (int i = 0; i < kRankedEntries; ++i)

@@ -1,5 +1,6 @@
 #include "core/cp932.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <mutex>
@@ -37,6 +38,9 @@ std::size_t utf8SequenceLength(unsigned char lead) {
 
 template <typename OnInvalid>
 std::string convert(Converter& conv, std::string_view in, OnInvalid onInvalid) {
+    // ASCII is the same in both: most texts (dates, names, cells) need no converter.
+    if (std::all_of(in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(in);
     std::lock_guard guard(conv.lock);
     std::string out;
     if (conv.cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
@@ -79,16 +83,69 @@ std::string fromCp932(std::string_view cp932) {
     });
 }
 
+namespace {
+
 // A byte b that does not decode stands for U+F700 + b (80–FF), a private
 // code that code page 932 does not use: EF 9E 80 … EF 9F BF in UTF-8.
-std::string fromCp932KeepingBytes(std::string_view cp932) {
+void appendKeptByte(std::string& out, unsigned char b) {
+    out += '\xEF';
+    out += static_cast<char>(0x9C | (b >> 6));
+    out += static_cast<char>(0x80 | (b & 0x3F));
+}
+
+std::string decodeKeepingBytes(std::string_view cp932) {
     return convert(decoder(), cp932, [](std::string& out, std::string_view rest) {
-        const auto b = static_cast<unsigned char>(rest[0]);
-        out += '\xEF';
-        out += static_cast<char>(0x9C | (b >> 6));
-        out += static_cast<char>(0x80 | (b & 0x3F));
+        appendKeptByte(out, static_cast<unsigned char>(rest[0]));
         return std::size_t{1};
     });
+}
+
+bool startsWithKeptByte(std::string_view utf8) {
+    return utf8.size() >= 3 && utf8[0] == '\xEF' && (utf8[1] == '\x9E' || utf8[1] == '\x9F');
+}
+
+bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Lead bytes of the rows that hold a second form of a character: the NEC
+// row 13, the NEC-selected and the IBM extensions.
+bool mayHoldSecondForm(std::string_view cp932) {
+    return std::any_of(cp932.begin(), cp932.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b == 0x87 || b == 0xED || b == 0xEE || b >= 0xFA;
+    });
+}
+
+}  // namespace
+
+std::string fromCp932KeepingBytes(std::string_view cp932) {
+    std::string utf8 = decodeKeepingBytes(cp932);
+    if (!mayHoldSecondForm(cp932) || toCp932KeepingBytes(utf8) == cp932) return utf8;
+    // Some characters have two byte forms (the NEC and IBM rows) and are
+    // written back in one of them: those keep their bytes, so that a record
+    // is written back exactly as it was read.
+    utf8.clear();
+    for (std::size_t i = 0; i < cp932.size();) {
+        const std::string_view ch = cp932.substr(i, isLeadByte(static_cast<unsigned char>(cp932[i])) ? 2 : 1);
+        const std::string decoded = decodeKeepingBytes(ch);
+        if (ch.size() == 2 && startsWithKeptByte(decoded)) {
+            // Not a pair: the lead byte alone; the next byte starts afresh.
+            utf8.append(decoded, 0, 3);
+            i += 1;
+            continue;
+        }
+        if (toCp932KeepingBytes(decoded) == ch)
+            utf8 += decoded;
+        else
+            for (char b : ch) {
+                // A trail byte may be ASCII, which stands for itself.
+                if (static_cast<unsigned char>(b) < 0x80)
+                    utf8 += b;
+                else
+                    appendKeptByte(utf8, static_cast<unsigned char>(b));
+            }
+        i += ch.size();
+    }
+    return utf8;
 }
 
 std::string toCp932KeepingBytes(std::string_view utf8) {

@@ -1,5 +1,6 @@
 #include "core/record_io.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -21,7 +22,7 @@ bool RecordReader::take(void* out, std::size_t n) {
     return true;
 }
 
-std::string RecordReader::rawText() {
+std::string_view RecordReader::rawTextView() {
     std::uint16_t len = 0;
     if (!take(&len, sizeof len)) return {};
     if (m_pos + len > m_data.size()) {
@@ -30,12 +31,14 @@ std::string RecordReader::rawText() {
         m_pos = m_data.size();
         return {};
     }
-    std::string s(m_data.substr(m_pos, len));
+    const std::string_view s = m_data.substr(m_pos, len);
     m_pos += len;
     return s;
 }
 
-std::string RecordReader::text() { return fromCp932KeepingBytes(rawText()); }
+std::string RecordReader::rawText() { return std::string(rawTextView()); }
+
+std::string RecordReader::text() { return fromCp932KeepingBytes(rawTextView()); }
 
 float RecordReader::single() {
     float v = 0;
@@ -72,7 +75,7 @@ void RecordReader::skip(std::size_t n) {
 
 void RecordReader::seek(std::size_t offset) { m_pos = offset < m_data.size() ? offset : m_data.size(); }
 
-void RecordWriter::put(const void* p, std::size_t n) { m_out.append(static_cast<const char*>(p), n); }
+void RecordWriter::grow(std::size_t n) { m_out.resize(std::max(m_size + n, 2 * m_out.size() + 64)); }
 
 void RecordWriter::rawText(std::string_view cp932) {
     if (cp932.size() > 0xFFFF) cp932 = cp932.substr(0, 0xFFFF);

@@ -5,6 +5,7 @@
 // texts, and a text length that runs past the end ends the data.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,10 @@ class RecordReader {
 public:
     explicit RecordReader(std::string_view bytes) : m_data(bytes) {}
 
-    std::string text();     // decoded to UTF-8, undecodable bytes kept (fromCp932KeepingBytes)
-    std::string rawText();  // code page 932 bytes as stored
-    float single();         // may be NaN or infinite: callers that rank sanitise
+    std::string text();              // decoded to UTF-8, undecodable bytes kept (fromCp932KeepingBytes)
+    std::string rawText();           // code page 932 bytes as stored
+    std::string_view rawTextView();  // the same, valid as long as the bytes read
+    float single();                  // may be NaN or infinite: callers that rank sanitise
     std::int32_t long32();
     std::int16_t integer();
     std::uint8_t byte();
@@ -38,6 +40,9 @@ private:
 
 class RecordWriter {
 public:
+    // `expected`: the bytes a whole file takes, so that writing it grows no buffer.
+    explicit RecordWriter(std::size_t expected = 0) { m_out.resize(expected); }
+
     // UTF-8 in, written as code page 932 (kept bytes as they were read); a
     // text longer than 65535 bytes is cut.
     void text(std::string_view utf8);
@@ -47,13 +52,24 @@ public:
     void integer(std::int16_t v);
     void byte(std::uint8_t v);
 
-    const std::string& bytes() const { return m_out; }
-    std::string take() { return std::move(m_out); }
-    std::size_t size() const { return m_out.size(); }
+    std::string_view bytes() const { return {m_out.data(), m_size}; }
+    std::string take() {
+        m_out.resize(m_size);
+        return std::move(m_out);
+    }
+    std::size_t size() const { return m_size; }
 
 private:
-    void put(const void* p, std::size_t n);
-    std::string m_out;
+    // A file is thousands of small fields: each is copied into room made
+    // ahead, not appended.
+    void put(const void* p, std::size_t n) {
+        if (n > m_out.size() - m_size) grow(n);
+        std::memcpy(m_out.data() + m_size, p, n);
+        m_size += n;
+    }
+    void grow(std::size_t n);
+    std::string m_out;  // m_size bytes written, the rest room
+    std::size_t m_size = 0;
 };
 
 // Little-endian helpers for code that patches a record in place.

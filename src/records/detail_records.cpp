@@ -47,7 +47,7 @@ void writeCell(RecordWriter& out, std::string_view cell) {
 
 DetailRecord readRecord(RecordReader& in) {
     DetailRecord r;
-    for (auto& c : r.chars) c = decodeCell(in.rawText());
+    for (auto& c : r.chars) c = decodeCell(in.rawTextView());
     for (float& v : r.intervals) v = in.single();
     for (float& v : r.missTimes) v = in.single();
     r.time = in.single();
@@ -143,7 +143,7 @@ std::string formatDetailRecord(const DetailRecord& record) {
 }
 
 std::string formatDetails(const DetailRecords& records) {
-    RecordWriter out;
+    RecordWriter out(kDetailRecords * 3000);
     for (const auto& r : records) writeRecord(out, r);
     return out.take();
 }

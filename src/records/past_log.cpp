@@ -73,7 +73,7 @@ std::string formatPastDay(const PastDay& day) {
 }
 
 std::string formatPastLog(const PastLog& log) {
-    RecordWriter out;
+    RecordWriter out(kPastDays * 50);
     for (const auto& d : log) writeDay(out, d);
     return out.take();
 }

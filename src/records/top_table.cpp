@@ -115,7 +115,7 @@ TopTable parseTopTable(std::string_view bytes, bool* truncated) {
 }
 
 std::string formatTopTable(const TopTable& table) {
-    RecordWriter out;
+    RecordWriter out(kTopTableSlots * 64);
     for (const auto& slot : table.records) writeRecord(out, slot, table);
     return out.take();
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "core/cp932.h"
 #include "core/datetime.h"
 #include "core/file_io.h"
 #include "records/fixtures/record_test_util.h"
@@ -40,6 +41,15 @@ TEST(PastLogLayout, DatedDayTakes50Bytes) {
     EXPECT_EQ(formatPastDay(PastDay{}).size(), 42u);
     EXPECT_EQ(formatPastLog(PastLog{}).size(), 361u * 42u);
     EXPECT_EQ(parsePastLog(expected)[0], d);
+}
+
+TEST(PastLog, ADateInTheSecondFormOfACharacterIsWrittenBackAsRead) {
+    // From a fuzz finding: the date's bytes changed on every rewrite.
+    PastLog log;
+    log[0].date = fromCp932KeepingBytes("\xEE\xED\xED\xED\xED\xF2");
+    const std::string bytes = formatPastLog(log);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x06\x00\xEE\xED\xED\xED\xED\xF2", 8));
+    EXPECT_EQ(formatPastLog(parsePastLog(bytes)), bytes);
 }
 
 TEST(PastLog, FirstRunInAnEmptyLog) {
