@@ -7,7 +7,8 @@
 // is read after the event loop has been quiet for a while, and what grew is
 // listed by mapping.
 //
-//   QT_QPA_PLATFORM=offscreen ./screen_memory_bench
+//   QT_QPA_PLATFORM=offscreen ./screen_memory_bench [skip=mnuName ...]
+// skip=: commands left out, to see one screen's share.
 #include "app/program_start.h"
 
 #include <malloc.h>
@@ -192,6 +193,9 @@ int main(int argc, char** argv) {
     if (!kf::replaceFile(dir / "KFlkg.csv", kf::bench::rankingList(5000))) return 1;
 
     QApplication app(argc, argv);
+    QSet<QString> skipped;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("skip=", 0) == 0) skipped.insert(QString::fromUtf8(argv[i] + 5));
     kf::ui::installFontSubstitutions();
     kf::ui::MemoryGiveBack giveBack;
     kf::FakeClock clock(1000, {{2013, 10, 26}, 12, 0, 0, 0});
@@ -212,6 +216,10 @@ int main(int argc, char** argv) {
     auto trigger = [&](const char* name) {
         kf::PracticeScreen* screen = practiceWindow();
         QAction* a = screen ? screen->action(name) : nullptr;
+        if (skipped.contains(QString::fromLatin1(name))) {
+            std::printf("  %-14s skipped\n", name);
+            return;
+        }
         if (!a || !a->isEnabled()) {
             std::printf("  %-14s not available\n", name);
             return;

@@ -214,14 +214,17 @@ void mergeInto(TextList& a, const TextList& b) {
     for (std::size_t j = 0; j < entering; ++j) bytes += b[j].size();
     TextList merged;
     merged.reserve(count, bytes + a.bytes());
-    // Of equal texts those of a come first.
-    std::size_t i = 0, j = 0;
-    while (merged.size() < count) {
-        if (j >= entering || (i < a.size() && !(b[j] < a[i])))
-            merged.push_back(a[i++]);
-        else
-            merged.push_back(b[j++]);
+    // Runs of a between the entering texts are copied whole; of equal
+    // texts those of a come first.
+    std::size_t i = 0;
+    for (std::size_t j = 0; j < entering && merged.size() < count; ++j) {
+        const auto next = std::upper_bound(a.begin() + static_cast<std::ptrdiff_t>(i), a.end(), b[j]);
+        const std::size_t k = std::min(static_cast<std::size_t>(next - a.begin()), i + (count - merged.size()));
+        merged.append(a, i, k);
+        i = k;
+        if (merged.size() < count) merged.push_back(b[j]);
     }
+    merged.append(a, i, std::min(a.size(), i + (count - merged.size())));
     a = std::move(merged);
 }
 

@@ -26,6 +26,16 @@ void TextList::push_back(std::string_view text) {
     m_ends.push_back(static_cast<std::uint32_t>(m_bytes.size()));
 }
 
+void TextList::append(const TextList& other, std::size_t from, std::size_t to) {
+    if (from >= to) return;
+    const std::uint32_t start = from == 0 ? 0 : other.m_ends[from - 1];
+    const std::uint32_t shift = static_cast<std::uint32_t>(m_bytes.size()) - start;
+    m_bytes.append(other.m_bytes, start, other.m_ends[to - 1] - start);
+    const std::size_t at = m_ends.size();
+    m_ends.resize(at + (to - from));
+    for (std::size_t k = from; k < to; ++k) m_ends[at + (k - from)] = other.m_ends[k] + shift;
+}
+
 void TextList::truncate(std::size_t count) {
     if (count >= size()) return;
     m_ends.resize(count);

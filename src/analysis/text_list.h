@@ -70,6 +70,8 @@ public:
     // Room for `count` texts of `bytes` in all, made resident at once.
     void reserve(std::size_t count, std::size_t bytes);
     void push_back(std::string_view text);
+    // Texts from … to − 1 of `other`, copied in one piece.
+    void append(const TextList& other, std::size_t from, std::size_t to);
     // Keeps the first `count` texts.
     void truncate(std::size_t count);
     // Byte order, as std::sort of the texts would leave them.
