@@ -48,9 +48,10 @@ void PracticeScreenPrivate::attachGuide() {
     g->setPracticeScreen(q);
     if (connectedGuide != g) {
         connectedGuide = g;
-        QObject::connect(g, &KeyGuid::guideClosed, q, [this] { act("mnuGuid")->setText(KeyGuid::menuCaption(false)); });
+        QObject::connect(g, &KeyGuid::guideClosed, q,
+                         [this] { menus.act("mnuGuid")->setText(KeyGuid::menuCaption(false)); });
     }
-    act("mnuGuid")->setText(KeyGuid::menuCaption(g->isOpen()));
+    menus.act("mnuGuid")->setText(KeyGuid::menuCaption(g->isOpen()));
 }
 
 void PracticeScreenPrivate::toggleGuide() {
@@ -60,14 +61,14 @@ void PracticeScreenPrivate::toggleGuide() {
     } else {
         if (!g) g = new KeyGuid();
         const NormalLayout& L = normalLayout(size());
-        const QPoint origin = form->mapToGlobal(QPoint(0, px(L.label6.top)));
+        const QPoint origin = board.form->mapToGlobal(QPoint(0, px(L.label6.top)));
         attachGuide();
         g->openAt(QPoint(q->frameGeometry().left(), origin.y()), size());
         if (engine->state() == RunState::Running) guideRefresh(engine->position(), !st.settings.guidesMissedOnly());
     }
-    act("mnuGuid")->setText(KeyGuid::menuCaption(g && g->isOpen()));
+    menus.act("mnuGuid")->setText(KeyGuid::menuCaption(g && g->isOpen()));
     q->activateWindow();
-    (start->isEnabled() ? static_cast<QWidget*>(start) : form)->setFocus();
+    (board.readyButton->isEnabled() ? static_cast<QWidget*>(board.readyButton) : board.form)->setFocus();
 }
 
 void PracticeScreenPrivate::openTargetDialog() {

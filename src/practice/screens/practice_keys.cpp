@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "practice/screens/practice_menu_table.h"
+#include "ui/cell_array.h"
 #include "ui/key_map.h"
 
 namespace kf {
@@ -29,17 +30,18 @@ bool PracticeScreenPrivate::handleKey(QObject* watched, QKeyEvent* event) {
     }
     if (taken || keysFirst) return true;
     if (!wasIdle || engine->state() != RunState::Idle) return false;
-    if (watched == form && start->isEnabled()) {
+    QPushButton* ready = board.readyButton;
+    if (watched == board.form && ready->isEnabled()) {
         // The form kept the focus from the last run (the window was not in
         // front when it ended): READY takes it back and the key counts as its own.
-        start->setFocus();
+        ready->setFocus();
         if (ui::virtualKey(*event) == ui::vk::Space) {
-            start->click();
+            ready->click();
             return true;
         }
         return readyKey(event);
     }
-    return watched == start && readyKey(event);
+    return watched == ready && readyKey(event);
 }
 
 // Keys of the READY button while the screen is idle.
@@ -47,14 +49,13 @@ bool PracticeScreenPrivate::readyKey(QKeyEvent* event) {
     const int key = ui::virtualKey(*event);
     const int shift = ui::shiftState(event->modifiers());
     if (key == ui::vk::F11 || key == ui::vk::Apps) {
-        const QWidget* anchor = compact() ? picture1 : static_cast<QWidget*>(board);
-        QPoint at =
-            compact() ? picture1->mapToGlobal(QPoint(0, 0)) : anchor->mapToGlobal(board->cell(0).rect.topLeft());
+        const QPoint at = compact() ? board.stripWindow->mapToGlobal(QPoint(0, 0))
+                                    : board.grid->mapToGlobal(board.grid->cell(0).rect.topLeft());
         q->showTimePopup(at, false);
         return true;
     }
     if (key == ui::vk::Enter) {  // Enter presses the focused READY like Space
-        start->click();
+        board.readyButton->click();
         return true;
     }
     if (key == ui::vk::F2 && shift != 2) {
@@ -86,7 +87,7 @@ bool PracticeScreenPrivate::compactCommandKey(int key, int shift) {
         if (!ctrl && !hit) hit = &c;
     }
     if (!hit) return false;
-    QAction* a = act(hit->popup);
+    QAction* a = menus.act(hit->popup);
     if (a->isEnabled()) a->trigger();
     return true;
 }
@@ -115,14 +116,12 @@ bool PracticeScreen::eventFilter(QObject* watched, QEvent* event) {
         if (me->button() != Qt::RightButton) return false;
         QWidget* w = static_cast<QWidget*>(watched);
         const QPoint local = me->position().toPoint();
-        QWidget* hit = w == d->form ? d->form->childAt(local) : w;
-        const bool onFigures = hit == d->keikaTime || hit == d->picture1 ||
-                               std::find(d->lapTime.begin(), d->lapTime.end(), hit) != d->lapTime.end();
-        if (hit && !onFigures) return false;
-        if (d->start->isEnabled()) {
+        QWidget* hit = w == d->board.form ? d->board.form->childAt(local) : w;
+        if (hit && !d->board.isFigure(hit)) return false;
+        if (d->board.readyButton->isEnabled()) {
             showTimePopup(me->globalPosition().toPoint(), hit == nullptr);
         } else if (isCompact()) {
-            d->menuNamed("mnuEscape")->popup(me->globalPosition().toPoint());
+            d->menus.menuNamed("mnuEscape")->popup(me->globalPosition().toPoint());
         }
         return true;
     }

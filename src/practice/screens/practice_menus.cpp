@@ -1,18 +1,15 @@
-// The practice screen's menu bar and pop-ups: built, checked from the
-// settings, enabled and connected.
-#include "practice/screens/practice_screen_p.h"
+// The practice window's menu bar and pop-ups.
+#include "practice/screens/practice_menus.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QTimer>
-#include <QUrl>
 
 #include "practice/screens/practice_menu_table.h"
-#include "ui/desktop_open.h"
+#include "practice/screens/practice_parts.h"
+#include "records/settings.h"
 
 namespace kf {
 
@@ -21,70 +18,72 @@ using ui::qs;
 
 namespace {
 
-// The ranking site's page is the project's to name at build time
-// (-DKEYFORN_RANKING_URL=…); without one the command stays disabled.
-#ifndef KEYFORN_RANKING_URL
-#define KEYFORN_RANKING_URL ""
-#endif
-const char* const kRankingPageUrl = KEYFORN_RANKING_URL;
-
 const char* const kSizeCaptions[5] = {nullptr, "最大(&G)", "大(&L)", "中(&M)", "小(&S)"};
-const char* const kCountdownItems[4] = {"mnu3", "mnu2", "mnu1", "mnu0"};
-
-QString numbered(const char* name, int k) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k); }
 
 }  // namespace
 
-QAction* PracticeScreenPrivate::act(const char* name) const {
-    auto it = actions.find(QString::fromLatin1(name));
-    if (it == actions.end()) qFatal("practice screen: no menu item %s", name);
-    return it->second;
+PracticeMenus::PracticeMenus(QMainWindow* window, PracticeMode mode) : m_window(window), m_mode(mode) { build(); }
+
+QAction* PracticeMenus::findAction(const char* name) const {
+    auto it = m_actions.find(QString::fromLatin1(name));
+    return it == m_actions.end() ? nullptr : it->second;
 }
 
-QMenu* PracticeScreenPrivate::menuNamed(const char* name) const {
-    auto it = menus.find(QString::fromLatin1(name));
-    if (it == menus.end()) qFatal("practice screen: no menu %s", name);
-    return it->second;
+QMenu* PracticeMenus::findMenu(const char* name) const {
+    auto it = m_menus.find(QString::fromLatin1(name));
+    return it == m_menus.end() ? nullptr : it->second;
 }
 
-QAction* PracticeScreenPrivate::item(QMenu* menu, const char* name, const char* caption, const QKeySequence& key) {
+QAction* PracticeMenus::act(const char* name) const {
+    QAction* a = findAction(name);
+    if (!a) qFatal("practice screen: no menu item %s", name);
+    return a;
+}
+
+QMenu* PracticeMenus::menuNamed(const char* name) const {
+    QMenu* m = findMenu(name);
+    if (!m) qFatal("practice screen: no menu %s", name);
+    return m;
+}
+
+QAction* PracticeMenus::item(QMenu* menu, const char* name, const char* caption, const QKeySequence& key) {
     QAction* a = menu->addAction(qs(caption));
     a->setObjectName(QString::fromLatin1(name));
     if (!key.isEmpty()) {
         a->setShortcut(key);
         a->setShortcutContext(Qt::WindowShortcut);
-        menuBarKeys.emplace_back(a, key);
+        m_menuBarKeys.emplace_back(a, key);
     }
-    actions[a->objectName()] = a;
+    m_actions[a->objectName()] = a;
     return a;
 }
 
-QMenu* PracticeScreenPrivate::subMenu(QMenu* parent, const char* name, const char* caption) {
+QMenu* PracticeMenus::subMenu(QMenu* parent, const char* name, const char* caption) {
     QMenu* m = parent->addMenu(qs(caption));
     m->setObjectName(QString::fromLatin1(name));
     m->menuAction()->setObjectName(QString::fromLatin1(name));
-    menus[m->objectName()] = m;
-    actions[m->objectName()] = m->menuAction();
+    m_menus[m->objectName()] = m;
+    m_actions[m->objectName()] = m->menuAction();
     return m;
 }
 
-QAction* PracticeScreenPrivate::choice(QMenu* menu, QActionGroup* group, const char* name, const char* caption) {
+QAction* PracticeMenus::choice(QMenu* menu, QActionGroup* group, const char* name, const char* caption) {
     QAction* a = item(menu, name, caption);
     a->setCheckable(true);
     if (group) group->addAction(a);
     return a;
 }
 
-QAction* PracticeScreenPrivate::separator(QMenu* menu, const char* name) {
+QAction* PracticeMenus::separator(QMenu* menu, const char* name) {
     QAction* s = menu->addSeparator();
     s->setObjectName(QString::fromLatin1(name));
-    actions[s->objectName()] = s;
+    m_actions[s->objectName()] = s;
     return s;
 }
 
 // The rows of the command table that belong to `owner`, as menu bar items or
 // as their pop-up twins.
-void PracticeScreenPrivate::addCommandItems(QMenu* menu, const char* owner, bool popup) {
+void PracticeMenus::addCommandItems(QMenu* menu, const char* owner, bool popup) {
     for (const CommandItem& c : commandItems()) {
         if (qstrcmp(c.menu, owner) != 0 || (popup && !c.popup)) continue;
         if (popup) {
@@ -97,17 +96,17 @@ void PracticeScreenPrivate::addCommandItems(QMenu* menu, const char* owner, bool
     }
 }
 
-void PracticeScreenPrivate::buildMenus() {
-    QMenuBar* bar = q->menuBar();
+void PracticeMenus::build() {
+    QMenuBar* bar = m_window->menuBar();
     auto top = [&](const char* name, const char* caption) {
         QMenu* m = bar->addMenu(qs(caption));
         m->setObjectName(QString::fromLatin1(name));
         m->menuAction()->setObjectName(QString::fromLatin1(name));
-        menus[m->objectName()] = m;
+        m_menus[m->objectName()] = m;
         return m;
     };
-    auto group = [&] { return new QActionGroup(q); };
-    const bool letters = mode == PracticeMode::LettersOnly;
+    auto group = [&] { return new QActionGroup(m_window); };
+    const bool letters = m_mode == PracticeMode::LettersOnly;
 
     QMenu* file = top("mnuFile", "ファイル(&F)");
     item(file, "mnuYarinaoshi", "やり直し     Esc");
@@ -122,7 +121,7 @@ void PracticeScreenPrivate::buildMenus() {
     item(trial, "mnuNum", "数字(&4)", QKeySequence(Qt::CTRL | Qt::Key_F4));
 
     QMenu* results = top(letters ? "mnuShousai" : "mnuKekka", "結果表示(&K)");
-    menus[QStringLiteral("results")] = results;
+    m_menus[QStringLiteral("results")] = results;
     addCommandItems(results, "results", false);
 
     QMenu* option = top("mnuOption", "オプション(&O)");
@@ -131,13 +130,13 @@ void PracticeScreenPrivate::buildMenus() {
     QMenu* sizes = subMenu(option, "mnuSizes", "文字・画面サイズ設定(&S)");
     QActionGroup* sizeGroup = group();
     for (int k = 1; k <= 4; ++k)
-        sizeItems[k] = choice(sizes, sizeGroup, qPrintable(numbered("mnuPoint", k)), kSizeCaptions[k]);
-    sizeItems[1]->setVisible(false);
+        m_sizeItems[k] = choice(sizes, sizeGroup, qPrintable(numbered("mnuPoint", k)), kSizeCaptions[k]);
+    m_sizeItems[1]->setVisible(false);
     QMenu* fonts = subMenu(option, "mnuFont", "フォント設定(&F)");
     QActionGroup* fontGroup = group();
     for (int k = 0; k < 9; ++k) {
-        fontItems[k] = k == 6 ? separator(fonts, "mnuFontA(6)")
-                              : choice(fonts, fontGroup, qPrintable(numbered("mnuFontA", k)), kFontItems[k].caption);
+        m_fontItems[k] = k == 6 ? separator(fonts, "mnuFontA(6)")
+                                : choice(fonts, fontGroup, qPrintable(numbered("mnuFontA", k)), kFontItems[k].caption);
     }
     QMenu* count = subMenu(option, "mnuCountDown", "カウントダウン設定(&C)");
     QActionGroup* countGroup = group();
@@ -174,7 +173,7 @@ void PracticeScreenPrivate::buildMenus() {
         choice(nomi, g, "mnuOmoji", "大文字のみ(&L)");
         choice(nomi, g, "mnuKomoji", "小文字のみ(&S)");
     }
-    if (mode == PracticeMode::AllKeys) {
+    if (m_mode == PracticeMode::AllKeys) {
         QMenu* kankyou = subMenu(option, "mnuKankyou", "環境設定(&S)");
         QActionGroup* g = group();
         choice(kankyou, g, "mnuDos", "DOS/V系(&D)");
@@ -182,9 +181,9 @@ void PracticeScreenPrivate::buildMenus() {
     }
     separator(option, letters ? "mnu104" : "mnuQQ");
     // The digits screen's item is spelt differently; both names find it.
-    QAction* target = item(option, mode == PracticeMode::Digits ? "mnuMokuHyou" : "mnuMokuhyou", "目標設定(&M)...",
+    QAction* target = item(option, m_mode == PracticeMode::Digits ? "mnuMokuHyou" : "mnuMokuhyou", "目標設定(&M)...",
                            QKeySequence(Qt::CTRL | Qt::Key_M));
-    actions[QStringLiteral("mnuMokuhyou")] = target;
+    m_actions[QStringLiteral("mnuMokuhyou")] = target;
     item(option, "mnuKeikaTime", "経過タイム等表示設定(&Q)...");
     item(option, "mnuMissJougen", "ミス制限設定(&U)...");
 
@@ -196,9 +195,9 @@ void PracticeScreenPrivate::buildMenus() {
     item(help, "mnuReadMe", "ReadMe(&R)");
 
     // Pop-up mnuTimea: the background's menu, and in compact mode the menu bar's stand-in.
-    auto* timea = new QMenu(q);
+    auto* timea = new QMenu(m_window);
     timea->setObjectName(QStringLiteral("mnuTimea"));
-    menus[QStringLiteral("mnuTimea")] = timea;
+    m_menus[QStringLiteral("mnuTimea")] = timea;
     QMenu* timeb = subMenu(timea, "mnuTimeb", "00時間 00分 経過(&J)");
     QActionGroup* onceGroup = group();
     choice(timeb, onceGroup, "mnuConti", "練習続行(&C)")->setChecked(true);
@@ -207,92 +206,80 @@ void PracticeScreenPrivate::buildMenus() {
     item(timeb, "mnuEndb", "終了(&X)");
     separator(timea, "mnuaa");
     item(timea, "mnuNormal", "コンパクトモード(&C)        F2");
-    compactOnlyItems.push_back(item(timea, "mnucc", "やり直し                     Esc"));
-    compactOnlyItems.push_back(separator(timea, "mnubb"));
+    m_compactOnlyItems.push_back(item(timea, "mnucc", "やり直し                     Esc"));
+    m_compactOnlyItems.push_back(separator(timea, "mnubb"));
     QMenu* dd = subMenu(timea, "mnudd", "練習モード(&T)");
-    compactOnlyItems.push_back(dd->menuAction());
+    m_compactOnlyItems.push_back(dd->menuAction());
     item(dd, "mnuNomiP", "大（小）文字のみ(&1)           Ctrl+F1");
     item(dd, "mnuLSP", "大小文字混在(&2)              Ctrl+F2");
     item(dd, "mnuAllP", "すべてのキー(&3)                 Ctrl+F3");
     item(dd, "mnuNumP", "数字(&4)                          Ctrl+F4");
     QMenu* shousaiP = subMenu(timea, "mnuShousaiP", "結果表示(&K)");
-    compactOnlyItems.push_back(shousaiP->menuAction());
+    m_compactOnlyItems.push_back(shousaiP->menuAction());
     addCommandItems(shousaiP, "results", true);
-    compactOnlyItems.push_back(separator(timea, "mnuhh"));
+    m_compactOnlyItems.push_back(separator(timea, "mnuhh"));
     QMenu* sizeP = subMenu(timea, "mnuSizeP", "文字・画面サイズ設定(&S)");
-    compactOnlyItems.push_back(sizeP->menuAction());
+    m_compactOnlyItems.push_back(sizeP->menuAction());
     QActionGroup* sizeGroupP = group();
     for (int k = 1; k <= 4; ++k)
-        sizeItemsP[k] = choice(sizeP, sizeGroupP, qPrintable(numbered("mnuPointP", k)), kSizeCaptions[k]);
-    sizeItemsP[1]->setVisible(false);
+        m_sizeItemsP[k] = choice(sizeP, sizeGroupP, qPrintable(numbered("mnuPointP", k)), kSizeCaptions[k]);
+    m_sizeItemsP[1]->setVisible(false);
 
-    auto* escape = new QMenu(q);
+    auto* escape = new QMenu(m_window);
     escape->setObjectName(QStringLiteral("mnuEscape"));
-    menus[QStringLiteral("mnuEscape")] = escape;
+    m_menus[QStringLiteral("mnuEscape")] = escape;
     item(escape, "mnuYarinaoshiP", "やり直し     Esc");
 }
 
-void PracticeScreenPrivate::applySettingsToMenus() {
-    const Settings& s = st.settings;
+void PracticeMenus::applySettings(const Settings& s, LetterCase letterCase, int size, const QStringList& families,
+                                  bool rankingListPresent) {
     act(kCountdownItems[s.countdownChoice()])->setChecked(true);
     act(s.detailsEachRun() ? "mnuHyoujiAri" : "mnuHyoujiNshi")->setChecked(true);
     act(s.guidesMissedOnly() ? "mnuMissGuide" : "mnuZenbuGuide")->setChecked(true);
     act(s.missSoundMuted() ? "mnuOtoN" : "mnuOtoY")->setChecked(true);
     act(s.keepsAbortedRuns() ? "mnuEscY" : "mnuEscN")->setChecked(true);
     act(s.top99Dated() ? "mnuHiduke" : "mnuUwagaki")->setChecked(true);
-    if (mode == PracticeMode::AllKeys) act(s.keyboard() == KeyboardKind::Pc98 ? "mnuNec" : "mnuDos")->setChecked(true);
-    if (mode == PracticeMode::LettersOnly)
-        act(st.letterCase == LetterCase::Small ? "mnuKomoji" : "mnuOmoji")->setChecked(true);
-    sizeItems[size()]->setChecked(true);
-    sizeItemsP[size()]->setChecked(true);
+    if (m_mode == PracticeMode::AllKeys)
+        act(s.keyboard() == KeyboardKind::Pc98 ? "mnuNec" : "mnuDos")->setChecked(true);
+    if (m_mode == PracticeMode::LettersOnly)
+        act(letterCase == LetterCase::Small ? "mnuKomoji" : "mnuOmoji")->setChecked(true);
+    checkSize(size);
 
     // The drill font's item; an unknown stored font checks nothing.
     const QString face = qs(s.drillFont());
     const bool bold = s.drillFontBold();
     for (int k = 0; k < 9; ++k) {
         if (k == 6) continue;
-        fontItems[k]->setEnabled(k < 2 || ui::isFontAvailable(qs(kFontItems[k].face), families));
-        if (face == qs(kFontItems[k].face) && bold == kFontItems[k].bold) fontItems[k]->setChecked(true);
+        m_fontItems[k]->setEnabled(k < 2 || ui::isFontAvailable(qs(kFontItems[k].face), families));
+        if (face == qs(kFontItems[k].face) && bold == kFontItems[k].bold) m_fontItems[k]->setChecked(true);
     }
     const QString sizeCaption =
         face == QLatin1String("FixedSys") ? qs("画面サイズ設定(&S)") : qs("文字・画面サイズ設定(&S)");
     menuNamed("mnuSizes")->setTitle(sizeCaption);
     menuNamed("mnuSizeP")->setTitle(sizeCaption);
 
-    act("mnuz")->setVisible(st.rankingListPresent);
-    act("mnuZenkoku")->setVisible(st.rankingListPresent);
+    act("mnuz")->setVisible(rankingListPresent);
+    act("mnuZenkoku")->setVisible(rankingListPresent);
     if (auto* g = guideWindow().data()) act("mnuGuid")->setText(KeyGuid::menuCaption(g->isOpen()));
 }
 
-// A command is usable when its screen is there and the records it shows exist.
-bool PracticeScreenPrivate::commandUsable(const CommandItem& c) const {
-    if (!navigator.canOpen(c.command)) return false;
-    switch (c.rule) {
-    case CommandRule::Always: return true;
-    case CommandRule::TableHasRun: return session.tableHasRun();
-    case CommandRule::LastRunStored: return session.lastRunStored();
-    case CommandRule::BestRecord: return session.hasDetail(BestRunRecord);
-    case CommandRule::FewMissRecord: return session.hasDetail(FewMissRecord);
-    case CommandRule::NoMissRecord: return session.hasDetail(NoMissRecord);
-    case CommandRule::NotSmallSize: return size() != kSizeSmall;
-    }
-    return false;
+void PracticeMenus::checkSize(int size) {
+    m_sizeItems[size]->setChecked(true);
+    m_sizeItemsP[size]->setChecked(true);
 }
 
-void PracticeScreenPrivate::updateCommandStates() {
+void PracticeMenus::checkFont(int item) { m_fontItems[item]->setChecked(true); }
+
+void PracticeMenus::enableCommands(const std::function<bool(const CommandItem&)>& usable) {
     for (const CommandItem& c : commandItems()) {
-        const bool on = commandUsable(c);
+        const bool on = usable(c);
         act(c.name)->setEnabled(on);
         if (c.popup) act(c.popup)->setEnabled(on);
     }
     act("mnuWeb")->setEnabled(kRankingPageUrl[0] != '\0');
 }
 
-void PracticeScreenPrivate::updateModeTexts() {
-    const LetterCase lc = letterCase();
-    q->setWindowTitle(qs(modeWindowCaption(mode, lc)));
-    label7->setText(qs(modeLabelCaption(mode, lc)));
-    setLabelInk(label7, mode == PracticeMode::Digits ? kDigitsLabel7Ink : modeColour(mode, lc));
+void PracticeMenus::showModeTexts(PracticeMode mode, LetterCase lc) {
     const QString prefix = qs(modeMenuPrefix(mode, lc));
     for (const CommandItem& c : commandItems())
         if (c.modePrefixed) act(c.name)->setText(prefix + qs(c.caption));
@@ -300,123 +287,16 @@ void PracticeScreenPrivate::updateModeTexts() {
     if (mode == PracticeMode::LettersOnly) act(lc == LetterCase::Small ? "mnuKomoji" : "mnuOmoji")->setChecked(true);
 }
 
-// ---- connecting ----
-
-void PracticeScreenPrivate::connectCommands() {
-    connectCommandItems();
-    connectSettingItems();
-    auto on = [&](const char* name, auto fn) { QObject::connect(act(name), &QAction::triggered, q, fn); };
-    PracticeScreen* s = q;
-    on("mnuYarinaoshi", [this] { engine->Restart(RestartCommand::Menu); });
-    on("mnucc", [] {});
-    on("mnuYarinaoshiP", [this] { engine->Restart(RestartCommand::PopupMenu); });
-    on("mnuEnd", [s] { s->close(); });
-    on("mnuEndb", [s] { s->close(); });
-    const std::pair<const char*, PracticeMode> modeItems[] = {
-        {"mnuNomi", PracticeMode::LettersOnly},  {"mnuLS", PracticeMode::MixedCase},
-        {"mnuAll", PracticeMode::AllKeys},       {"mnuNum", PracticeMode::Digits},
-        {"mnuNomiP", PracticeMode::LettersOnly}, {"mnuLSP", PracticeMode::MixedCase},
-        {"mnuAllP", PracticeMode::AllKeys},      {"mnuNumP", PracticeMode::Digits},
-    };
-    for (auto [name, m] : modeItems) {
-        QAction* a = act(name);
-        if (m == mode && QString::fromLatin1(name).back() != QLatin1Char('P')) {
-            a->setCheckable(true);
-            a->setChecked(true);
-            QObject::connect(a, &QAction::triggered, q, [a] { a->setChecked(true); });
-        } else {
-            const PracticeMode target = m;
-            on(name, [s, target] { s->switchMode(target); });
-        }
-    }
-    on("mnuGuid", [this] { toggleGuide(); });
-    on("mnuMokuhyou", [this] {
-        if (menuNamed("mnuOption")->isEnabled()) openTargetDialog();
-    });
-    on("mnuKeikaTime", [this] { openKeikaTimeDialog(); });
-    on("mnuMissJougen", [this] { openMissDialog(); });
-    on("mnuWeb", [this] {
-        if (menuNamed("mnuSekai")->isEnabled() && act("mnuWeb")->isEnabled())
-            ui::openWithDesktop(QUrl(QString::fromUtf8(kRankingPageUrl)),
-                                ui::tellOpenFailure(q, qs("ランキングのページを開けませんでした。ブラウザーが登録されて"
-                                                          "いない可能性があります。\n") +
-                                                           QString::fromUtf8(kRankingPageUrl)));
-    });
-    on("mnuReadMe", [this] { openReadMe(); });
-    on("mnuConti", [this] { session.setOnceMode(false); });
-    on("mnuOnce", [this] { session.setOnceMode(true); });
-    on("mnuNormal", [s] { s->setCompact(!s->isCompact()); });
-
-    QObject::connect(start, &QPushButton::clicked, q, [this] {
-        if (engine->state() == RunState::Idle) engine->StartCountdown();
-    });
-    QObject::connect(timer1, &QTimer::timeout, q, [this] { engine->elapsedTick(); });
-    QObject::connect(timer2, &QTimer::timeout, q, [this] { engine->countdownTick(); });
-    QObject::connect(timer3, &QTimer::timeout, q, [this] { engine->paceTick(); });
+void PracticeMenus::showFor(bool compact) {
+    m_window->menuBar()->setVisible(!compact);
+    // Hidden menus take no keys: the compact mode's own keys stand in.
+    for (auto& [a, key] : m_menuBarKeys) a->setShortcut(compact ? QKeySequence() : key);
+    for (auto* a : m_compactOnlyItems) a->setVisible(compact);
+    act("mnuNormal")->setText(compact ? qs("通常モード(&N)              F2") : qs("コンパクトモード(&C)        F2"));
 }
 
-// Commands whose screens come from elsewhere run only while enabled, so a
-// shortcut of a disabled menu does nothing either.
-void PracticeScreenPrivate::connectCommandItems() {
-    for (const CommandItem& c : commandItems()) {
-        const Command command = c.command;
-        const char* owner = c.menu;
-        const ui::Placing placing = c.placing;
-        QObject::connect(act(c.name), &QAction::triggered, q, [this, command, owner, placing] {
-            if (menuNamed(owner)->isEnabled()) runCommand(command, placing);
-        });
-        if (c.popup)
-            QObject::connect(act(c.popup), &QAction::triggered, q,
-                             [this, command] { runCommand(command, ui::Placing::Fitted); });
-    }
-}
-
-// The option items that only change a setting (and the engine's view of it).
-void PracticeScreenPrivate::connectSettingItems() {
-    auto on = [&](const char* name, auto fn) { QObject::connect(act(name), &QAction::triggered, q, fn); };
-    PracticeScreen* s = q;
-    auto engineFollows = [this] { session.settingsChanged(); };
-    for (int k = 2; k <= 4; ++k) {
-        on(qPrintable(numbered("mnuPoint", k)), [s, k] { s->setScreenSize(k, false); });
-        on(qPrintable(numbered("mnuPointP", k)), [s, k] { s->setScreenSize(k, true); });
-    }
-    for (int k = 0; k < 9; ++k)
-        if (k != 6) on(qPrintable(numbered("mnuFontA", k)), [s, k] { s->chooseFont(k); });
-    for (int k = 0; k < 4; ++k)
-        on(kCountdownItems[k], [this, k, engineFollows] {
-            st.settings.setCountdownChoice(k);
-            engineFollows();
-        });
-    on("mnuHyoujiAri", [this] { st.settings.setDetailsEachRun(true); });
-    on("mnuHyoujiNshi", [this] { st.settings.setDetailsEachRun(false); });
-    on("mnuZenbuGuide", [this, engineFollows] {
-        st.settings.setGuidesMissedOnly(false);
-        engineFollows();
-    });
-    on("mnuMissGuide", [this, engineFollows] {
-        st.settings.setGuidesMissedOnly(true);
-        engineFollows();
-    });
-    on("mnuOtoY", [this, engineFollows] {
-        st.settings.setMissSoundMuted(false);
-        engineFollows();
-    });
-    on("mnuOtoN", [this, engineFollows] {
-        st.settings.setMissSoundMuted(true);
-        engineFollows();
-    });
-    on("mnuEscY", [this] { st.settings.setKeepsAbortedRuns(true); });
-    on("mnuEscN", [this] { st.settings.setKeepsAbortedRuns(false); });
-    on("mnuUwagaki", [this] { st.settings.setTop99Dated(false); });
-    on("mnuHiduke", [this] { st.settings.setTop99Dated(true); });
-    if (mode == PracticeMode::LettersOnly) {
-        on("mnuOmoji", [s] { s->setLetterCase(LetterCase::Capitals); });
-        on("mnuKomoji", [s] { s->setLetterCase(LetterCase::Small); });
-    }
-    if (mode == PracticeMode::AllKeys) {
-        on("mnuDos", [this] { st.settings.setKeyboard(KeyboardKind::DosV); });
-        on("mnuNec", [this] { st.settings.setKeyboard(KeyboardKind::Pc98); });
-    }
+void PracticeMenus::setRunMenusEnabled(bool enabled) {
+    for (const char* m : {"results", "mnuOption", "mnuSekai", "mnuHelp"}) menuNamed(m)->setEnabled(enabled);
 }
 
 }  // namespace kf

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "core/format.h"
+#include "ui/cell_array.h"
 
 namespace kf {
 
@@ -24,12 +25,10 @@ PracticeScreen::PracticeScreen(std::unique_ptr<ModeSession> session, Navigator& 
     : QMainWindow(parent), d(std::make_unique<PracticeScreenPrivate>(this, std::move(session), navigator)) {
     setAttribute(Qt::WA_InputMethodEnabled, false);
     d->families = QFontDatabase::families();
-    d->buildControls();
     // Screen readers: the drill (text once it is shown) and where its keys go.
-    for (QWidget* drill : {static_cast<QWidget*>(d->board), static_cast<QWidget*>(d->picture2)})
+    for (QWidget* drill : {static_cast<QWidget*>(d->board.grid), static_cast<QWidget*>(d->board.strip)})
         drill->setAccessibleName(qs("練習文字列"));
-    d->form->setAccessibleName(qs("練習文字列の入力"));
-    d->buildMenus();
+    d->board.form->setAccessibleName(qs("練習文字列の入力"));
     d->findRankingList();
     d->connectCommands();
     d->st.settings.applyDisplayDefaults();
@@ -39,15 +38,15 @@ PracticeScreen::PracticeScreen(std::unique_ptr<ModeSession> session, Navigator& 
     d->attachGuide();
     d->applyLayout();
     d->engine->PrepareIdle();
-    d->start->setFocus();
+    d->board.readyButton->setFocus();
 }
 
 PracticeScreen::~PracticeScreen() {
     // The children outlive d by a moment: nothing may reach it from them.
-    for (QObject* watched :
-         {static_cast<QObject*>(d->form), static_cast<QObject*>(d->start), static_cast<QObject*>(d->picture1)})
+    for (QObject* watched : {static_cast<QObject*>(d->board.form), static_cast<QObject*>(d->board.readyButton),
+                             static_cast<QObject*>(d->board.stripWindow)})
         watched->removeEventFilter(this);
-    for (QTimer* t : {d->timer1, d->timer2, d->timer3}) {
+    for (QTimer* t : {d->elapsedClock, d->countdownClock, d->paceClock}) {
         t->stop();
         t->disconnect();
     }
@@ -60,30 +59,30 @@ ModeSession& PracticeScreen::session() const { return d->session; }
 RunEngine& PracticeScreen::engine() const { return *d->engine; }
 
 CellLook PracticeScreen::boardCell(int i) const {
-    const auto& c = d->board->cell(i);
-    return {c.text, toBgr(c.ink), toBgr(c.background), c.visible && d->board->isVisible()};
+    const auto& c = d->board.grid->cell(i);
+    return {c.text, toBgr(c.ink), toBgr(c.background), c.visible && d->board.grid->isVisible()};
 }
 CellLook PracticeScreen::stripCell(int i) const {
-    const auto& c = d->picture2->cell(i);
+    const auto& c = d->board.strip->cell(i);
     return {c.text, toBgr(c.ink), toBgr(c.background), c.visible};
 }
 CellLook PracticeScreen::countdownCell() const {
-    const auto& c = d->picture2->cell(kDrillLength);
+    const auto& c = d->board.strip->cell(kDrillLength);
     return {c.text, toBgr(c.ink), toBgr(c.background), c.visible};
 }
 TwipBox PracticeScreen::boardCellBox(int i) const {
-    const QRect r = d->board->cell(i).rect;
+    const QRect r = d->board.grid->cell(i).rect;
     return {double(pixelsToTwips(r.x())), double(pixelsToTwips(r.y())), double(pixelsToTwips(r.width())),
             double(pixelsToTwips(r.height()))};
 }
 TwipBox PracticeScreen::stripCellBox(int i) const {
-    const QRect r = d->picture2->cell(i).rect;
+    const QRect r = d->board.strip->cell(i).rect;
     return {double(pixelsToTwips(r.x())), double(pixelsToTwips(r.y())), double(pixelsToTwips(r.width())),
             double(pixelsToTwips(r.height()))};
 }
-double PracticeScreen::stripOffset() const { return pixelsToTwips(d->picture2->x()); }
+double PracticeScreen::stripOffset() const { return pixelsToTwips(d->board.strip->x()); }
 std::pair<double, double> PracticeScreen::line1() const {
-    return {pixelsToTwips(d->picture2->lineFrom()), pixelsToTwips(d->picture2->lineTo())};
+    return {pixelsToTwips(d->board.strip->lineFrom()), pixelsToTwips(d->board.strip->lineTo())};
 }
 int PracticeScreen::screenSize() const { return d->size(); }
 bool PracticeScreen::isCompact() const { return d->compact(); }
@@ -95,20 +94,18 @@ std::optional<PracticeScreen::DotPositions> PracticeScreen::paceDots() const { r
 void PracticeScreen::setScreenSize(int size, bool fromPopup) {
     if (size < 2 || size > 4) return;
     d->st.settings.setScreenSize(size);
-    d->sizeItems[size]->setChecked(true);
-    d->sizeItemsP[size]->setChecked(true);
+    d->menus.checkSize(size);
     d->updateCommandStates();
     d->applyLayout();
-    if (d->engine->state() == RunState::Idle) d->resetStrip();
+    if (d->engine->state() == RunState::Idle) d->board.resetStrip(size);
 }
 
 void PracticeScreen::setCompact(bool compact) {
     d->st.settings.setCompactMode(compact);
+    d->menus.checkSize(d->size());
     if (compact) {
-        d->sizeItemsP[d->size()]->setChecked(true);
         d->layoutCompact();
     } else {
-        d->sizeItems[d->size()]->setChecked(true);
         d->layoutNormal();
         // Back in normal mode the board shows hidden bars in the mode colour.
         if (d->engine->state() == RunState::Idle) d->cellsHidden(d->engine->drill());
@@ -120,7 +117,7 @@ void PracticeScreen::chooseFont(int item) {
     if (item < 0 || item > 8 || item == 6) return;
     Settings& s = d->st.settings;
     s.setDrillFont(kFontItems[item].face, kFontItems[item].bold);
-    d->fontItems[item]->setChecked(true);
+    d->menus.checkFont(item);
     d->applyLayout();
     d->engine->PrepareIdle();
 }
@@ -163,10 +160,10 @@ QString PracticeScreen::practiceTimeCaption(bool fromBackground) const {
 }
 
 void PracticeScreen::showTimePopup(const QPoint& globalPos, bool fromBackground) {
-    d->menuNamed("mnuTimeb")->setTitle(practiceTimeCaption(fromBackground));
-    d->act("mnuNormal")
+    d->menus.menuNamed("mnuTimeb")->setTitle(practiceTimeCaption(fromBackground));
+    d->menus.act("mnuNormal")
         ->setText(isCompact() ? qs("通常モード(&N)              F2") : qs("コンパクトモード(&C)        F2"));
-    d->menuNamed("mnuTimea")->popup(globalPos);
+    d->menus.menuNamed("mnuTimea")->popup(globalPos);
 }
 
 void PracticeScreen::setInstalledFamilies(const QStringList& families) {
@@ -179,20 +176,14 @@ void PracticeScreen::setFinishHandler(std::function<void(const RunLog&, TopRecor
 }
 
 QTimer* PracticeScreen::timer(int number) const {
-    return number == 1 ? d->timer1 : number == 2 ? d->timer2 : d->timer3;
+    return number == 1 ? d->elapsedClock : number == 2 ? d->countdownClock : d->paceClock;
 }
-QAction* PracticeScreen::action(const char* name) const {
-    auto it = d->actions.find(QString::fromLatin1(name));
-    return it == d->actions.end() ? nullptr : it->second;
-}
-QMenu* PracticeScreen::menu(const char* name) const {
-    auto it = d->menus.find(QString::fromLatin1(name));
-    return it == d->menus.end() ? nullptr : it->second;
-}
+QAction* PracticeScreen::action(const char* name) const { return d->menus.findAction(name); }
+QMenu* PracticeScreen::menu(const char* name) const { return d->menus.findMenu(name); }
 QLabel* PracticeScreen::label(const char* name) const {
-    return d->form->findChild<QLabel*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    return d->board.form->findChild<QLabel*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
-QPushButton* PracticeScreen::readyButton() const { return d->start; }
+QPushButton* PracticeScreen::readyButton() const { return d->board.readyButton; }
 
 void PracticeScreen::closeEvent(QCloseEvent* event) {
     d->closeFor(std::nullopt);
