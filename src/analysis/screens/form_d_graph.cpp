@@ -8,6 +8,7 @@
 #include "analysis/screens/form_d_parts.h"
 #include "analysis/screens/speed_graph.h"
 #include "core/format.h"
+#include "ui/control_names.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -41,7 +42,7 @@ DetailGraphPanel::DetailGraphPanel(QWidget* form, double s, const DetailFigures&
     }
     for (int j = 0; j < kLaps; ++j) {
         QLabel*& mark = m_lapMarks[static_cast<std::size_t>(j)];
-        graphLabel(mark, indexed("Label11", j).toLatin1().constData(), geo.x(j * 40 + 15), 1500 * s, 300 * s,
+        graphLabel(mark, ui::indexedName("Label11", j).toLatin1().constData(), geo.x(j * 40 + 15), 1500 * s, 300 * s,
                    Qt::AlignHCenter);
         mark->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

@@ -12,6 +12,7 @@
 #include "analysis/screens/form_d_scale.h"
 #include "analysis/screens/speed_graph.h"
 #include "ui/cell_array.h"
+#include "ui/control_names.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -41,7 +42,7 @@ void FormD::build() {
     };
 
     // The run. Later labels lie on top of earlier ones.
-    m_runFrame = frame(indexed("Frame1", 1), qs("今回"), 90, 30, 2300, 1470);
+    m_runFrame = frame(ui::indexedName("Frame1", 1), qs("今回"), 90, 30, 2300, 1470);
     makeLabels(m_runFrame, s,
                {
                    {&m_time, "lblTime", nullptr, 90, 270, 2120, 450, C},
@@ -54,8 +55,8 @@ void FormD::build() {
     m_grade->setFont(ui::makeFont(kGothic, 14 * s, true));
 
     for (int j = 0; j < kLaps; ++j) {
-        m_lapTimes[j] = makeLabel(this, indexed("lblLap", j), {}, s, 2520 + j * 900, 270, 840, 300, R);
-        m_lapLevels[j] = makeLabel(this, indexed("Label2", j), {}, s, 2520 + j * 900, 570, 840, 300, C);
+        m_lapTimes[j] = makeLabel(this, ui::indexedName("lblLap", j), {}, s, 2520 + j * 900, 270, 840, 300, R);
+        m_lapLevels[j] = makeLabel(this, ui::indexedName("Label2", j), {}, s, 2520 + j * 900, 570, 840, 300, C);
         m_lapLevels[j]->setFont(ui::makeFont(kGothic, 11 * s));
     }
     makeLabels(this, s,
@@ -69,7 +70,7 @@ void FormD::build() {
                });
     for (QLabel* l : {m_strokeUnit, m_strokeValue, m_strokeCaption}) l->installEventFilter(this);
 
-    m_pastFrame = frame(indexed("Frame1", 0), qs("過去10回の平均"), 8000, 30, 2730, 1130);
+    m_pastFrame = frame(ui::indexedName("Frame1", 0), qs("過去10回の平均"), 8000, 30, 2730, 1130);
     makeLabels(m_pastFrame, s,
                {
                    {&m_pastTime, "lblAveTime(0)", nullptr, 120, 300, 2400, 300, L},
@@ -90,8 +91,8 @@ void FormD::build() {
 
     const std::array<Bgr, 3> legendBack = {kFastCellBack, kSlowCellBack, kButtonFace};
     for (int k = 0; k < 3; ++k) {
-        QLabel* key =
-            makeLabel(this, indexed("Label4", k), k == 2 ? qs("A") : QString(), s, 120 + k * 2200, 3000, 240, 240, C);
+        QLabel* key = makeLabel(this, ui::indexedName("Label4", k), k == 2 ? qs("A") : QString(), s, 120 + k * 2200,
+                                3000, 240, 240, C);
         key->setAutoFillBackground(true);
         QPalette p = key->palette();
         p.setColor(QPalette::Window, colour(legendBack[k]));

@@ -5,6 +5,7 @@
 
 #include "analysis/screens/form_d_geometry.h"
 #include "analysis/screens/form_d_parts.h"
+#include "ui/control_names.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -27,10 +28,10 @@ DetailKeystrokeLists::DetailKeystrokeLists(QWidget* form, double s) {
     for (std::size_t k = 0; k < 10; ++k) {
         const double y = 270 + static_cast<int>(k) * 270;
         const int i = static_cast<int>(k);
-        m_fastKeys[k] = makeLabel(m_fastFrame, indexed("GW", i), {}, s, 90, y, 330, 270, centre);
-        m_fastTimes[k] = makeLabel(m_fastFrame, indexed("lblGoodTime", i), {}, s, 420, y, 840, 270);
-        m_slowKeys[k] = makeLabel(m_slowFrame, indexed("BW", i), {}, s, 90, y, 330, 270, centre);
-        m_slowTimes[k] = makeLabel(m_slowFrame, indexed("lblBadTime", i), {}, s, 420, y, 840, 270);
+        m_fastKeys[k] = makeLabel(m_fastFrame, ui::indexedName("GW", i), {}, s, 90, y, 330, 270, centre);
+        m_fastTimes[k] = makeLabel(m_fastFrame, ui::indexedName("lblGoodTime", i), {}, s, 420, y, 840, 270);
+        m_slowKeys[k] = makeLabel(m_slowFrame, ui::indexedName("BW", i), {}, s, 90, y, 330, 270, centre);
+        m_slowTimes[k] = makeLabel(m_slowFrame, ui::indexedName("lblBadTime", i), {}, s, 420, y, 840, 270);
         for (QLabel* l : {m_fastKeys[k], m_fastTimes[k], m_slowKeys[k], m_slowTimes[k]}) {
             l->setMouseTracking(true);
             l->installEventFilter(form);

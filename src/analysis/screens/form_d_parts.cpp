@@ -8,8 +8,6 @@
 
 namespace kf::form_d {
 
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, double s, double left, double top,
                   double width, double height, Qt::Alignment align) {
     auto* label = new QLabel(text, parent);

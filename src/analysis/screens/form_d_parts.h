@@ -14,9 +14,6 @@ class QWidget;
 
 namespace kf::form_d {
 
-// A control name of the earlier version with its index, "lblLap(2)".
-QString indexed(const char* name, int i);
-
 // A plain-text label at a rectangle in twips of its parent at the normal
 // size; s scales it to the screen size.
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, double s, double left, double top,

@@ -9,6 +9,7 @@
 #include "analysis/screens/form_d_geometry.h"
 #include "analysis/screens/form_d_parts.h"
 #include "core/format.h"
+#include "ui/control_names.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -60,11 +61,11 @@ DetailSpeedScale::DetailSpeedScale(QWidget* form, double s, const DetailFigures&
     for (int b = 0; b < 2; ++b) {
         const auto i = static_cast<std::size_t>(b);
         m_bars[i] = new QFrame(form);
-        m_bars[i]->setObjectName(indexed("Picture1", b));
+        m_bars[i]->setObjectName(ui::indexedName("Picture1", b));
         fill(m_bars[i], b == 0 ? figures.modeColour : colours::kRed);
         m_bars[i]->setGeometry(ui::px(tw(kScaleLeft)), ui::px(tw(3960 + b * 150)), 0, ui::px(tw(120)));
-        m_barSpeeds[i] = makeLabel(form, indexed("Label34", b), qs("0"), s, 6800, 3930 + b * 150, 600, 150, R);
-        m_barLevels[i] = makeLabel(form, indexed("Label24", b), qs("-"), s, 7430, 3930 + b * 150, 300, 150, C);
+        m_barSpeeds[i] = makeLabel(form, ui::indexedName("Label34", b), qs("0"), s, 6800, 3930 + b * 150, 600, 150, R);
+        m_barLevels[i] = makeLabel(form, ui::indexedName("Label24", b), qs("-"), s, 7430, 3930 + b * 150, 300, 150, C);
         m_barSpeeds[i]->setFont(ui::makeFont(kGothic, 7.5 * s));
         m_barLevels[i]->setFont(ui::makeFont(kGothic, 7.5 * s));
     }

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "analysis/screens/label_style.h"
+#include "ui/control_names.h"
 #include "records/history.h"
 #include "records/settings.h"
 #include "ui/file_messages.h"
@@ -140,7 +141,7 @@ FrmAllRireki::FrmAllRireki(std::filesystem::path dataFolder, const Date& today, 
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setGeometry(at(10200, 7380, 1500, 480));
     setFixedSize(ui::px(kWidth), ui::px(kHeight));
-    using analysis_ui::nameAs, analysis_ui::nameEach;
+    using ui::nameAs, ui::nameEach;
     nameAs(listHeaderBand, "Label1");
     nameEach(listHeaders, "Label2");
     nameAs(historyList, "List1");

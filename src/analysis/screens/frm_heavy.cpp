@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "analysis/screens/label_style.h"
+#include "ui/control_names.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -126,7 +127,7 @@ FrmHeavy::FrmHeavy(std::filesystem::path dataFolder, const Date& today, const He
     closeButton->setGeometry(at(8700, bottom, 1500, 420));
     for (QPushButton* b : {gatherButton, closeButton}) b->setAutoDefault(false);
     setFixedSize(ui::px(kWidth), ui::px(kHeight));
-    using analysis_ui::nameAs, analysis_ui::nameEach;
+    using ui::nameAs, ui::nameEach;
     const std::pair<const std::array<QLabel*, kHeavyRows>*, const char*> cellNames[] = {
         {&timeCells, "lblTime"},        {&levelCells, "lblLv"},       {&speedCells, "lblSpeed"},
         {&shareACells, "lblPA"},        {&rankACells, "lblJunA"},     {&shareBCells, "lblPB"},

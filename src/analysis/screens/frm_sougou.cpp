@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "analysis/screens/label_style.h"
+#include "ui/control_names.h"
 #include "core/screen_size.h"
 #include "ui/qt_bridge.h"
 
@@ -106,7 +107,7 @@ FrmSougou::FrmSougou(std::filesystem::path dataFolder, int screenSize, QWidget* 
     messageLabel->setWordWrap(true);
     analysis_ui::setInk(messageLabel, 0x000080);
 
-    using analysis_ui::nameAs, analysis_ui::nameEach;
+    using ui::nameAs, ui::nameEach;
     nameAs(modesFrame, "Frame2");
     nameAs(overallFrame, "Frame1");
     nameEach(modeBands, "Label2");

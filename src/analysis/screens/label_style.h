@@ -2,8 +2,6 @@
 // Colours and fonts of the labels of the result screens.
 #include <QLabel>
 #include <QPalette>
-#include <array>
-#include <cstddef>
 #include <string_view>
 
 #include "core/colour.h"
@@ -36,17 +34,6 @@ inline QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& at,
     // Texts from the history and the record files are shown as they are, never as markup.
     l->setTextFormat(Qt::PlainText);
     return l;
-}
-
-// The earlier version's name of a control, kept as its objectName so that
-// tests and readers of the earlier version find it.
-inline void nameAs(QWidget* w, const char* earlier) { w->setObjectName(QLatin1String(earlier)); }
-
-// Every control of an array as "Name(i)"; unused places stay empty.
-template <typename Widget, std::size_t N>
-void nameEach(const std::array<Widget*, N>& controls, const char* earlier) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (controls[i]) controls[i]->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(earlier)).arg(i));
 }
 
 // A level code in its font ("ＭＳ ゴシック" for two characters).

@@ -21,6 +21,7 @@
 
 #include "core/screen_size.h"
 #include "ui/desktop_open.h"
+#include "ui/control_names.h"
 #include "ui/qt_bridge.h"
 #include "ui/window_placing.h"
 
@@ -268,7 +269,7 @@ void FormSoufu::build(int screenSize) {
         {mailerOptions[1], "Option1(1)"},
         {cancelButton, "Command1"},
     };
-    for (const auto& [widget, name] : earlierNames) widget->setObjectName(QLatin1String(name));
+    for (const auto& [widget, name] : earlierNames) ui::nameAs(widget, name);
 
     setMouseTracking(true);
     requestFrame->setMouseTracking(true);

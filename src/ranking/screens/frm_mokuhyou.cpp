@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/screen_size.h"
+#include "ui/control_names.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -79,8 +80,8 @@ FrmMokuhyou::FrmMokuhyou(PracticeMode mode, LetterCase letterCase, const Target&
         {explanation, "Label1"},    {targetFrame, "Frame1"},   {levelChoice, "Combo1"}, {levelLimitNote, "Label3"},
         {dotSizeCaption, "Label2"}, {dotSizeChoice, "Combo2"}, {okButton, "Command1"},  {cancelButton, "Command2"},
     };
-    for (const auto& [widget, earlier] : earlierNames) widget->setObjectName(QLatin1String(earlier));
-    for (int i = 0; i < 6; ++i) targetOptions[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+    for (const auto& [widget, earlier] : earlierNames) ui::nameAs(widget, earlier);
+    ui::nameEach(targetOptions, "Option1");
 
     // The level list reaches one level beyond what the best has reached.
     m_levels = targetLevelList(mode, best);

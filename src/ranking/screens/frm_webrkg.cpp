@@ -15,6 +15,7 @@
 
 #include "core/cp932.h"
 #include "core/file_io.h"
+#include "ui/control_names.h"
 #include "ui/file_messages.h"
 #include "ui/qt_bridge.h"
 #include "ui/text_viewer.h"
@@ -249,19 +250,14 @@ void FrmWebrkg::build() {
     setFixedSize(ui::px(kInnerWidth), ui::px(kInnerHeight));
 
     // The earlier version's control names, by which tests and its readers find them.
-    auto name = [](QWidget* w, const char* earlier, int i) {
-        w->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(earlier)).arg(i));
-    };
-    for (int i = 0; i < 2; ++i) name(listHeadBands[static_cast<std::size_t>(i)], "Label2", i);
-    for (int i = 0; i < 8; ++i) name(listHeadings[static_cast<std::size_t>(i)], "Label3", i);
-    for (int i = 0; i < 4; ++i) name(modeOptions[static_cast<std::size_t>(i)], "Option1", i);
-    for (int i = 0; i < 2; ++i) name(viewOptions[static_cast<std::size_t>(i)], "Option2", i);
-    for (int i = 0; i < 6; ++i) name(panelTitles[static_cast<std::size_t>(i)], "Label1", i);
-    for (int k = 0; k < 5; ++k) {
-        name(panelValues[static_cast<std::size_t>(k)], "lblSuji", k);
-        name(panelLevels[static_cast<std::size_t>(k)], "lblLvl", k);
-        name(panelRanks[static_cast<std::size_t>(k)], "lblJunni", k);
-    }
+    ui::nameEach(listHeadBands, "Label2");
+    ui::nameEach(listHeadings, "Label3");
+    ui::nameEach(modeOptions, "Option1");
+    ui::nameEach(viewOptions, "Option2");
+    ui::nameEach(panelTitles, "Label1");
+    ui::nameEach(panelValues, "lblSuji");
+    ui::nameEach(panelLevels, "lblLvl");
+    ui::nameEach(panelRanks, "lblJunni");
     modeFrame->setObjectName(QStringLiteral("Frame1"));
     viewFrame->setObjectName(QStringLiteral("Frame2"));
     okButton->setObjectName(QStringLiteral("Command1"));

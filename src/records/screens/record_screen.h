@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/colour.h"
+#include "ui/control_names.h"
 
 namespace kf {
 
@@ -27,9 +28,7 @@ protected:
     QLabel* addLabel(const QString& name, int leftTw, int topTw, int widthTw, int heightTw, const QString& text = {},
                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, double points = 9,
                      std::string_view face = "ＭＳ Ｐゴシック");
-    static QString indexed(const char* name, int i) {
-        return QString::fromLatin1(name) + '(' + QString::number(i) + ')';
-    }
+    static QString indexed(const char* name, int i) { return ui::indexedName(name, i); }
     // A band across the screen whose labels a screen reader reads as one line;
     // the labels keep their place on the screen.
     QWidget* addRow(int topTw, int heightTw);
