@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Start-up time of キーフォルン: starts the program under Xvfb in a fresh, empty
 # data folder several times and prints the time from launching the process to
-# its first window being exposed on the X server, and the median.
+# its first window being exposed on the X server, and the median. A bare Qt
+# window (bench_bare_window, built next to the program's benchmarks) is
+# started in turn with it, so the ratio to that floor comes from one run; the
+# RSS of both at idle, 3 s after the start, is printed last.
 #
-#   bench/startup.sh [path/to/keyforn] [runs]
+#   bench/startup.sh [path/to/keyforn] [runs] [path/to/bench_bare_window]
 #
 # The program reports the moment of its first expose (KEYFORN_REPORT_SHOWN)
 # and ends there. One warm-up run is not counted. The CPU time of each run
@@ -12,44 +15,92 @@
 # free core, the CPU time does not.
 set -euo pipefail
 
-inner() {
-    local bin="$1" runs="$2" times=() cpus=() i folder t0 out shown ms cpu timing
+# One start: prints "<ms to the first window> <ms CPU>".
+start_once() {
+    local bin="$1" folder t0 out shown timing
     timing="$(mktemp)"
-    for ((i = 0; i <= runs; i++)); do
-        folder="$(mktemp -d)"
-        t0=$(date +%s%N)
-        out="$(KEYFORN_HOME="$folder" KEYFORN_REPORT_SHOWN=1 QT_QPA_PLATFORM=xcb \
-            /usr/bin/time -o "$timing" -f '%U %S' timeout 20 "$bin" 2>/dev/null || true)"
-        cpu="$(awk '{printf "%d", ($1 + $2) * 1000}' "$timing")"
-        rm -rf "$folder"
-        shown="$(sed -n 's/^shown \([0-9]*\)$/\1/p' <<<"$out")"
-        [[ -n "$shown" ]] || { echo "run $i: no window was shown" >&2; exit 1; }
-        ms=$(( (shown - t0) / 1000000 ))
-        if ((i == 0)); then echo "warm-up: ${ms} ms"; continue; fi
+    folder="$(mktemp -d)"
+    t0=$(date +%s%N)
+    out="$(KEYFORN_HOME="$folder" KEYFORN_REPORT_SHOWN=1 QT_QPA_PLATFORM=xcb \
+        /usr/bin/time -o "$timing" -f '%U %S' timeout 20 "$bin" 2>/dev/null || true)"
+    rm -rf "$folder"
+    shown="$(sed -n 's/^shown \([0-9]*\)$/\1/p' <<<"$out")"
+    [[ -n "$shown" ]] || { echo "$bin: no window was shown" >&2; rm -f "$timing"; return 1; }
+    echo "$(( (shown - t0) / 1000000 )) $(awk '{printf "%d", ($1 + $2) * 1000}' "$timing")"
+    rm -f "$timing"
+}
+
+# Resident memory 3 s after the start, in kB.
+idle_rss() {
+    local bin="$1" folder pid rss
+    folder="$(mktemp -d)"
+    KEYFORN_HOME="$folder" QT_QPA_PLATFORM=xcb "$bin" >/dev/null 2>&1 &
+    pid=$!
+    sleep 3
+    rss="$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)"
+    kill -TERM "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    rm -rf "$folder"
+    echo "${rss:-0}"
+}
+
+median() {
+    sort -n | awk '{a[NR]=$1} END { printf "%s", (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'
+}
+
+inner() {
+    local bin="$1" runs="$2" bare="$3" times=() cpus=() bareTimes=() bareCpus=() i r
+    start_once "$bin" >/dev/null
+    [[ -n "$bare" ]] && start_once "$bare" >/dev/null
+    echo "warm-up done"
+    for ((i = 1; i <= runs; i++)); do
+        read -r ms cpu < <(start_once "$bin")
         echo "run $i: ${ms} ms to the first window, ${cpu} ms CPU"
         times+=("$ms")
         cpus+=("$cpu")
+        if [[ -n "$bare" ]]; then
+            read -r ms cpu < <(start_once "$bare")
+            echo "       bare Qt window: ${ms} ms, ${cpu} ms CPU"
+            bareTimes+=("$ms")
+            bareCpus+=("$cpu")
+        fi
     done
-    rm -f "$timing"
-    median() {
-        sort -n | awk -v what="$1" '{a[NR]=$1} END {
-            m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
-            printf "median of %d runs, %s: %s ms (min %s, max %s)\n", NR, what, m, a[1], a[NR] }'
-    }
-    printf '%s\n' "${times[@]}" | median "time to the first window"
-    printf '%s\n' "${cpus[@]}" | median "CPU time"
+    local t c
+    t="$(printf '%s\n' "${times[@]}" | median)"
+    c="$(printf '%s\n' "${cpus[@]}" | median)"
+    echo "median of $runs runs, time to the first window: $t ms"
+    echo "median of $runs runs, CPU time: $c ms"
+    if [[ -n "$bare" ]]; then
+        local bt bc
+        bt="$(printf '%s\n' "${bareTimes[@]}" | median)"
+        bc="$(printf '%s\n' "${bareCpus[@]}" | median)"
+        echo "bare Qt window: $bt ms to the first window, $bc ms CPU"
+        awk -v a="$t" -v b="$bt" -v c="$c" -v d="$bc" 'BEGIN {
+            printf "ratio to the bare Qt window: %.2fx time, %.2fx CPU\n", a / b, c / d }'
+    fi
+    r="$(idle_rss "$bin")"
+    awk -v r="$r" 'BEGIN { printf "idle RSS: %.1f MB\n", r / 1024 }'
+    if [[ -n "$bare" ]]; then
+        r="$(idle_rss "$bare")"
+        awk -v r="$r" 'BEGIN { printf "idle RSS of the bare Qt window: %.1f MB\n", r / 1024 }'
+    fi
     echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
 # Inside the virtual X server (xvfb-run starts this script again).
 if [[ "${1:-}" == --inside-xvfb ]]; then
-    inner "$2" "$3"
+    inner "$2" "$3" "${4:-}"
     exit
 fi
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="$(realpath "${1:-$root/build/keyforn}")"
 runs="${2:-9}"
+bare="${3:-$(dirname "$bin")/bench/bench_bare_window}"
 [[ -x "$bin" ]] || { echo "no program at $bin (build it first)" >&2; exit 1; }
+if [[ -x "$bare" ]]; then bare="$(realpath "$bare")"; else
+    echo "no bare Qt window at $bare (cmake --build build --target bench_bare_window): no ratio" >&2
+    bare=""
+fi
 command -v xvfb-run >/dev/null || { echo "xvfb-run missing (apt-get install xvfb xauth)" >&2; exit 1; }
-xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" --inside-xvfb "$bin" "$runs"
+xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" --inside-xvfb "$bin" "$runs" "$bare"
