@@ -22,6 +22,7 @@
 #include "ui/desktop_look.h"
 #include "ui/memory_give_back.h"
 #include "ui/qt_japanese.h"
+#include "ui/shown_reporter.h"
 #include "ui/qt_bridge.h"
 
 #ifndef KEYFORN_VERSION
@@ -29,26 +30,6 @@
 #endif
 
 namespace {
-
-// bench/startup.sh: with KEYFORN_REPORT_SHOWN set, the program prints the
-// wall-clock time at which its first window is exposed and ends there.
-class ShownReporter : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && !m_done) {
-            m_done = true;
-            timespec now{};
-            clock_gettime(CLOCK_REALTIME, &now);
-            std::printf("shown %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-            std::fflush(stdout);
-            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        }
-        return false;
-    }
-
-private:
-    bool m_done = false;
-};
 
 // bench/hostile_files.sh: with KEYFORN_REPORT_WINDOWS set, the first exposure
 // of every window is printed ("window FormD <ns>") and the program runs on.
@@ -150,7 +131,7 @@ int main(int argc, char** argv) {
     kf::TerminationSignals termination;
     if (import.given) kf::importAtStart(start.firstScreen(), import.folder);
 
-    ShownReporter reporter;
+    kf::ui::ShownReporter reporter;
     if (std::getenv("KEYFORN_REPORT_SHOWN") && start.firstScreen()) {
         QWidget* screen = start.firstScreen();
         if (QWindow* window = screen->windowHandle()) {
