@@ -87,8 +87,8 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndEveryDialogATitleOfItsOwn) {
         [&] { return new FrmDialog(practice, 3); },
         [&] { return new FrmDialog2(practice, 3); },
         [&] { return new FrmKeikoku(practice); },
-        [&] { return new frmMiss(49, false, 3, practice); },
-        [&] { return new frmKeikaTime({0, 0, 0}, 3, practice); },
+        [&] { return new FrmMiss(49, false, 3, practice); },
+        [&] { return new FrmKeikaTime({0, 0, 0}, 3, practice); },
         [&] {
             return new FrmMokuhyou(PracticeMode::LettersOnly, LetterCase::Capitals, noTarget, PaceValues{}, 30.0f, 3,
                                    3, practice);

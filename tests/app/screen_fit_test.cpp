@@ -272,9 +272,9 @@ TEST_F(ScreenFit, RankingScreens) {
         problems << check(copied, size);
         FrmMokuhyou target(M::AllKeys, LetterCase::Capitals, Target{}, PaceValues{}, 479.999f, 5, size);
         problems << check(target, size);
-        frmKeikaTime elapsed({-1, -1, -1}, size);
+        FrmKeikaTime elapsed({-1, -1, -1}, size);
         problems << check(elapsed, size);
-        frmMiss misses(49, true, size);
+        FrmMiss misses(49, true, size);
         problems << check(misses, size);
         const UserTimes times = readUserTimes(data->dir.path());
         FrmWebrkg ranking(

@@ -14,7 +14,7 @@ constexpr double kInnerWidth = 3600;
 constexpr double kInnerHeight = 3390;
 }  // namespace
 
-frmKeikaTime::frmKeikaTime(const std::array<int, 3>& slotValues, int screenSize, QWidget* parent)
+FrmKeikaTime::FrmKeikaTime(const std::array<int, 3>& slotValues, int screenSize, QWidget* parent)
     : OptionDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_slots(slotValues) {
@@ -47,18 +47,18 @@ frmKeikaTime::frmKeikaTime(const std::array<int, 3>& slotValues, int screenSize,
     Command2 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     Command2->setGeometry(at(1905, 2940, 1335, 375));
     for (QPushButton* b : {Command1, Command2}) b->setAutoDefault(false);
-    connect(Command1, &QPushButton::clicked, this, &frmKeikaTime::ok);
+    connect(Command1, &QPushButton::clicked, this, &FrmKeikaTime::ok);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 
     setFixedSize(ui::px(kInnerWidth * s), ui::px(kInnerHeight * s));
     routeEnterAndEscape();
 }
 
-void frmKeikaTime::placeNextTo(const QRect& practiceFrame) {
+void FrmKeikaTime::placeNextTo(const QRect& practiceFrame) {
     move(practiceFrame.left() + ui::px(4600), practiceFrame.top() + ui::px(750));
 }
 
-void frmKeikaTime::ok() {
+void FrmKeikaTime::ok() {
     m_slots = {Option1[0]->isChecked() ? 0 : 1, Option2[0]->isChecked() ? 0 : 1, Option3[0]->isChecked() ? 0 : 1};
     accept();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// frmKeikaTime: whether the elapsed time, the lap times and the miss count are
+// FrmKeikaTime: whether the elapsed time, the lap times and the miss count are
 // shown during a run (settings slots 11, 12, 13: 0 shown, anything else hidden).
 #include "ui/option_dialog.h"
 #include <array>
@@ -10,11 +10,11 @@ class QRadioButton;
 
 namespace kf {
 
-class frmKeikaTime : public ui::OptionDialog {
+class FrmKeikaTime : public ui::OptionDialog {
     Q_OBJECT
 public:
     // slotValues: the current values of settings slots 11, 12, 13.
-    frmKeikaTime(const std::array<int, 3>& slotValues, int screenSize, QWidget* parent = nullptr);
+    FrmKeikaTime(const std::array<int, 3>& slotValues, int screenSize, QWidget* parent = nullptr);
 
     // 750 twips below and 4600 twips right of the practice window's top-left corner.
     void placeNextTo(const QRect& practiceFrame);

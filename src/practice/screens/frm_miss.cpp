@@ -52,7 +52,7 @@ void setTextColour(QLabel* label, Bgr colour) {
 
 }  // namespace
 
-frmMiss::frmMiss(int missLimit, bool backSpaceOnMiss, int screenSize, QWidget* parent)
+FrmMiss::FrmMiss(int missLimit, bool backSpaceOnMiss, int screenSize, QWidget* parent)
     : OptionDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_missLimit(missLimit),
@@ -86,7 +86,7 @@ frmMiss::frmMiss(int missLimit, bool backSpaceOnMiss, int screenSize, QWidget* p
     Command2 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     Command2->setGeometry(at(2640, 2160, 1335, 375));
     for (QPushButton* b : {Command1, Command2}) b->setAutoDefault(false);
-    connect(Command1, &QPushButton::clicked, this, &frmMiss::ok);
+    connect(Command1, &QPushButton::clicked, this, &FrmMiss::ok);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 
     setFixedSize(ui::px(kInnerWidth * s), ui::px(kInnerHeight * s));
@@ -99,18 +99,18 @@ frmMiss::frmMiss(int missLimit, bool backSpaceOnMiss, int screenSize, QWidget* p
     routeEnterAndEscape();
 }
 
-void frmMiss::placeNextTo(const QRect& practiceFrame) {
+void FrmMiss::placeNextTo(const QRect& practiceFrame) {
     move(practiceFrame.left() + ui::px(4600), practiceFrame.top() + ui::px(750));
 }
 
-void frmMiss::refuse(const QString& message) {
+void FrmMiss::refuse(const QString& message) {
     setTextColour(Label2, colours::kRed);
     Label2->setText(message);
     Text1->clear();
     Text1->setFocus();
 }
 
-void frmMiss::ok() {
+void FrmMiss::ok() {
     const QString t = Text1->text();
     double number = 0;
     if (!readNumber(t, number)) {

@@ -1,5 +1,5 @@
 #pragma once
-// frmMiss: the miss limit of a run (0 … 49) and whether a miss waits for
+// FrmMiss: the miss limit of a run (0 … 49) and whether a miss waits for
 // BackSpace. Takes the current values, hands the new ones back after OK; the
 // caller stores them into the settings.
 #include "ui/option_dialog.h"
@@ -12,11 +12,11 @@ class QPushButton;
 
 namespace kf {
 
-class frmMiss : public ui::OptionDialog {
+class FrmMiss : public ui::OptionDialog {
     Q_OBJECT
 public:
     // screenSize: settings slot 102 (2 大 and 4 小 rescale the dialog).
-    frmMiss(int missLimit, bool backSpaceOnMiss, int screenSize, QWidget* parent = nullptr);
+    FrmMiss(int missLimit, bool backSpaceOnMiss, int screenSize, QWidget* parent = nullptr);
 
     // 750 twips below and 4600 twips right of the practice window's top-left
     // corner (its frame, as placed on the desktop).

@@ -82,7 +82,7 @@ void PracticeScreenPrivate::openTargetDialog() {
 
 void PracticeScreenPrivate::openKeikaTimeDialog() {
     Settings& s = st.settings;
-    frmKeikaTime dialog({s.elapsedHidden(), s.lapsHidden(), s.missesHidden()}, size(), q);
+    FrmKeikaTime dialog({s.elapsedHidden(), s.lapsHidden(), s.missesHidden()}, size(), q);
     dialog.placeNextTo(q->frameGeometry());
     if (dialog.exec() != QDialog::Accepted) return;
     const auto& hidden = dialog.slotValues();
@@ -92,7 +92,7 @@ void PracticeScreenPrivate::openKeikaTimeDialog() {
 
 void PracticeScreenPrivate::openMissDialog() {
     Settings& s = st.settings;
-    frmMiss dialog(s.missLimit(), s.backSpaceAfterMiss(), size(), q);
+    FrmMiss dialog(s.missLimit(), s.backSpaceAfterMiss(), size(), q);
     dialog.placeNextTo(q->frameGeometry());
     if (dialog.exec() != QDialog::Accepted) return;
     s.setMissLimit(dialog.missLimit());

@@ -28,7 +28,7 @@ void typeInto(QLineEdit* edit, const QString& text) {
 }
 
 TEST(FrmMiss, OpensWithTheCurrentValuesSelected) {
-    frmMiss dialog(12, true, 3, nullptr);
+    FrmMiss dialog(12, true, 3, nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ミス制限設定"));
     EXPECT_EQ(dialog.Text1->text(), "12");
     EXPECT_EQ(dialog.Text1->selectedText(), "12");
@@ -46,7 +46,7 @@ TEST(FrmMiss, AcceptsZeroToFortyNine) {
     };
     for (const Case& c : {Case{"49", 49}, Case{"0", 0}, Case{"7", 7}, Case{".5", 0}, Case{"1.", 1}, Case{"４９", 49}}) {
         SCOPED_TRACE(c.text);
-        frmMiss dialog(20, false, 3, nullptr);
+        FrmMiss dialog(20, false, 3, nullptr);
         dialog.show();
         typeInto(dialog.Text1, QString::fromUtf8(c.text));
         dialog.Check1->setChecked(true);
@@ -69,7 +69,7 @@ TEST(FrmMiss, RefusesBadInputAndStaysOpen) {
          {Case{"50", range}, Case{"100", range}, Case{"1.5", range}, Case{"-1", range}, Case{"007", range},
           Case{"ab", number}, Case{"", number}, Case{"4a", number}, Case{".", number}}) {
         SCOPED_TRACE(c.text);
-        frmMiss dialog(20, false, 3, nullptr);
+        FrmMiss dialog(20, false, 3, nullptr);
         dialog.show();
         dialog.activateWindow();
         typeInto(dialog.Text1, QString::fromUtf8(c.text));
@@ -85,7 +85,7 @@ TEST(FrmMiss, RefusesBadInputAndStaysOpen) {
 }
 
 TEST(FrmMiss, EnterIsOkFromAnyControlAndEscChangesNothing) {
-    frmMiss dialog(20, false, 3, nullptr);
+    FrmMiss dialog(20, false, 3, nullptr);
     dialog.show();
     typeInto(dialog.Text1, "9");
     dialog.Command2->setFocus();  // Enter on the cancel button still means OK
@@ -93,7 +93,7 @@ TEST(FrmMiss, EnterIsOkFromAnyControlAndEscChangesNothing) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.missLimit(), 9);
 
-    frmMiss cancelled(20, false, 3, nullptr);
+    FrmMiss cancelled(20, false, 3, nullptr);
     cancelled.show();
     typeInto(cancelled.Text1, "9");
     cancelled.Check1->setChecked(true);
@@ -112,23 +112,23 @@ TEST(OptionDialogs, SizesAndPlacement) {
     for (const Case& c :
          {Case{3, 1.0, 1.0, 9}, Case{1, 1.0, 1.0, 9}, Case{2, 1.141, 1.138, 10}, Case{4, 0.933, 0.925, 8}}) {
         SCOPED_TRACE(c.size);
-        frmMiss miss(49, false, c.size, nullptr);
+        FrmMiss miss(49, false, c.size, nullptr);
         EXPECT_EQ(miss.size(), QSize(ui::px(4545 * c.missScale), ui::px(2625 * c.missScale)));
         EXPECT_EQ(miss.Check1->font().pointSizeF(), c.point);
-        frmKeikaTime keika({0, 0, 0}, c.size, nullptr);
+        FrmKeikaTime keika({0, 0, 0}, c.size, nullptr);
         EXPECT_EQ(keika.size(), QSize(ui::px(3600 * c.keikaScale), ui::px(3390 * c.keikaScale)));
         EXPECT_EQ(keika.Option2[1]->font().pointSizeF(), c.point);
     }
-    frmMiss miss(49, false, 3, nullptr);
+    FrmMiss miss(49, false, 3, nullptr);
     miss.placeNextTo(QRect(100, 200, 700, 400));
     EXPECT_EQ(miss.pos(), QPoint(100 + 307, 200 + 50));
-    frmKeikaTime keika({0, 0, 0}, 3, nullptr);
+    FrmKeikaTime keika({0, 0, 0}, 3, nullptr);
     keika.placeNextTo(QRect(100, 200, 700, 400));
     EXPECT_EQ(keika.pos(), QPoint(100 + 307, 200 + 50));
 }
 
 TEST(FrmKeikaTime, ShowsAndReturnsTheThreeSlots) {
-    frmKeikaTime dialog({0, 7, 1}, 3, nullptr);  // anything but 0 hides
+    FrmKeikaTime dialog({0, 7, 1}, 3, nullptr);  // anything but 0 hides
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("経過タイム等表示設定"));
     EXPECT_TRUE(dialog.Option1[0]->isChecked());
     EXPECT_TRUE(dialog.Option2[1]->isChecked());
@@ -143,7 +143,7 @@ TEST(FrmKeikaTime, ShowsAndReturnsTheThreeSlots) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.slotValues(), (std::array<int, 3>{1, 1, 0}));
 
-    frmKeikaTime cancelled({0, 7, 1}, 3, nullptr);
+    FrmKeikaTime cancelled({0, 7, 1}, 3, nullptr);
     cancelled.show();
     QTest::mouseClick(cancelled.Option1[1], Qt::LeftButton);
     QTest::keyClick(&cancelled, Qt::Key_Escape);
