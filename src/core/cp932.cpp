@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <memory>
 #include <mutex>
@@ -32,7 +33,20 @@ Entry pack(const char* bytes, std::size_t n) {
 
 void appendEntry(std::string& out, Entry e) {
     const std::size_t n = (e >> 24) & 3;
-    for (std::size_t i = n; i > 0; --i) out += static_cast<char>((e >> (8 * (i - 1))) & 0xFF);
+    char bytes[3];
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>((e >> (8 * (n - 1 - i))) & 0xFF);
+    out.append(bytes, n);
+}
+
+// The length of the ASCII run at the start of `in`, eight bytes at a time.
+std::size_t asciiPrefix(std::string_view in) {
+    std::size_t i = 0;
+    for (std::uint64_t word; i + 8 <= in.size(); i += 8) {
+        std::memcpy(&word, in.data() + i, 8);
+        if (word & 0x8080808080808080u) break;
+    }
+    while (i < in.size() && static_cast<unsigned char>(in[i]) < 0x80) ++i;
+    return i;
 }
 
 // One character through iconv: its bytes, nothing when it has no form, or
@@ -195,11 +209,16 @@ std::size_t utf8SequenceLength(unsigned char lead) {
 template <typename Coder, typename OnInvalid>
 std::string convert(Coder& coder, std::string_view in, OnInvalid onInvalid) {
     // ASCII is the same in both: most texts (dates, names, cells) need no table.
-    if (std::all_of(in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return std::string(in);
+    std::size_t ascii = asciiPrefix(in);
+    if (ascii == in.size()) return std::string(in);
     std::string out;
     out.reserve(in.size() * 2 + 8);
     while (!in.empty()) {
+        if (ascii > 0) {
+            out.append(in.data(), ascii);
+            in.remove_prefix(ascii);
+            if (in.empty()) break;
+        }
         std::size_t used = 0;
         const Entry e = coder.next(in, used);
         if ((e >> 24) != 0) {
@@ -208,6 +227,7 @@ std::string convert(Coder& coder, std::string_view in, OnInvalid onInvalid) {
             used = std::min(onInvalid(out, in), in.size());
         }
         in.remove_prefix(used);
+        ascii = asciiPrefix(in);
     }
     return out;
 }
