@@ -46,6 +46,18 @@ float RecordReader::single() {
     return v;
 }
 
+void RecordReader::singles(float* out, std::size_t n) {
+    const std::size_t left = m_pos < m_data.size() ? m_data.size() - m_pos : 0;
+    const std::size_t whole = std::min(n, left / sizeof(float));
+    if (whole > 0) std::memcpy(out, m_data.data() + m_pos, whole * sizeof(float));
+    m_pos += whole * sizeof(float);
+    if (whole < n) {
+        std::fill(out + whole, out + n, 0.0f);
+        m_truncated = true;
+        m_pos = m_data.size();
+    }
+}
+
 std::int32_t RecordReader::long32() {
     std::int32_t v = 0;
     take(&v, sizeof v);

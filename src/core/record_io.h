@@ -19,6 +19,8 @@ public:
     std::string rawText();           // code page 932 bytes as stored
     std::string_view rawTextView();  // the same, valid as long as the bytes read
     float single();                  // may be NaN or infinite: callers that rank sanitise
+    // `n` Singles in a row, read in one go; those past the end read as zero.
+    void singles(float* out, std::size_t n);
     std::int32_t long32();
     std::int16_t integer();
     std::uint8_t byte();
@@ -48,6 +50,7 @@ public:
     void text(std::string_view utf8);
     void rawText(std::string_view cp932);
     void single(float v);
+    void singles(const float* v, std::size_t n) { put(v, n * sizeof(float)); }
     void long32(std::int32_t v);
     void integer(std::int16_t v);
     void byte(std::uint8_t v);
