@@ -24,12 +24,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -71,6 +73,34 @@ std::map<std::string, long> residentByMapping() {
         }
     }
     return rss;
+}
+
+struct Sample {
+    long rss = 0, anon = 0, file = 0;
+    std::size_t live = 0;  // bytes the allocator has handed out
+    std::map<std::string, long> mapped;
+};
+
+Sample sample() {
+    const struct mallinfo2 heap = mallinfo2();
+    return {statusKb("VmRSS"), statusKb("RssAnon"), statusKb("RssFile"), heap.uordblks + heap.hblkhd,
+            residentByMapping()};
+}
+
+// The mappings that grew most between two samples, "+kB name" each.
+std::string grewMost(const std::map<std::string, long>& before, const std::map<std::string, long>& after,
+                     std::size_t count) {
+    std::vector<std::pair<long, std::string>> grown;
+    for (const auto& [name, kb] : after) {
+        const auto was = before.find(name);
+        const long growth = kb - (was == before.end() ? 0 : was->second);
+        if (growth >= 32) grown.emplace_back(growth, name.substr(name.rfind('/') + 1));
+    }
+    std::sort(grown.rbegin(), grown.rend());
+    std::string text;
+    for (std::size_t i = 0; i < grown.size() && i < count; ++i)
+        text += (i ? ", +" : "+") + std::to_string(grown[i].first) + " " + grown[i].second;
+    return text;
 }
 
 // Lets the event loop run for a while (the give-back waits for a quiet moment).
@@ -174,10 +204,26 @@ kf::PracticeScreen* practiceWindow() {
     return nullptr;
 }
 
-// Windows that stay open without a modal loop (the text viewer) are closed too.
+// Windows that stay open without a modal loop (the text viewers) are closed
+// too, as a user closes them; the key guide has a command of its own.
 void closeOtherWindows() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !qobject_cast<kf::PracticeScreen*>(w) && w->windowType() == Qt::Window) w->close();
+        if (w->isVisible() && !qobject_cast<kf::PracticeScreen*>(w) &&
+            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            w->close();
+}
+
+// The mode commands, ending with the mode the program started in, so that
+// the same practice screen is on show at the start and at the end.
+std::vector<const char*> modeCommands(kf::PracticeMode first) {
+    std::vector<std::pair<kf::PracticeMode, const char*>> modes = {{kf::PracticeMode::LettersOnly, "mnuNomi"},
+                                                                   {kf::PracticeMode::MixedCase, "mnuLS"},
+                                                                   {kf::PracticeMode::AllKeys, "mnuAll"},
+                                                                   {kf::PracticeMode::Digits, "mnuNum"}};
+    while (modes.back().first != first) std::rotate(modes.begin(), modes.begin() + 1, modes.end());
+    std::vector<const char*> names;
+    for (const auto& m : modes) names.push_back(m.second);
+    return names;
 }
 
 }  // namespace
@@ -194,8 +240,12 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QSet<QString> skipped;
+    int rounds = 2;
     for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]).rfind("skip=", 0) == 0) skipped.insert(QString::fromUtf8(argv[i] + 5));
+        if (std::string(argv[i]).rfind("skip=", 0) == 0)
+            skipped.insert(QString::fromUtf8(argv[i] + 5));
+        else if (std::string_view arg(argv[i]); arg.rfind("rounds=", 0) == 0)
+            std::from_chars(arg.data() + 7, arg.data() + arg.size(), rounds);
     kf::ui::installFontSubstitutions();
     kf::ui::MemoryGiveBack giveBack;
     kf::FakeClock clock(1000, {{2013, 10, 26}, 12, 0, 0, 0});
@@ -207,73 +257,67 @@ int main(int argc, char** argv) {
     if (!start.start(std::nullopt)) return 1;
     start.state().quit = [] {};
     settle();
-    const long atStart = statusKb("VmRSS"), anonAtStart = statusKb("RssAnon"), fileAtStart = statusKb("RssFile");
-    const std::map<std::string, long> mappedAtStart = residentByMapping();
-    const std::size_t liveAtStart = mallinfo2().uordblks + mallinfo2().hblkhd;
-    std::printf("idle RSS at start:            %7.1f MB\n", atStart / 1024.0);
+    const kf::PracticeMode firstMode = practiceWindow()->mode();
+    const Sample atStart = sample();
+    std::printf("idle at start:  RSS %6.1f MB (anon %5.1f, file %5.1f), live heap %5.2f MB\n", atStart.rss / 1024.0,
+                atStart.anon / 1024.0, atStart.file / 1024.0, atStart.live / 1048576.0);
+    std::printf("each step, settled (event loop idle, memory given back), against the step before:\n");
+    std::printf("  %-14s %8s %8s %8s %8s  %s\n", "step", "RSS MB", "anon kB", "file kB", "live kB", "grew most");
 
     Closer closer;
+    Sample previous = atStart;
+    auto report = [&](const char* name) {
+        settle(500);
+        const Sample now = sample();
+        std::printf("  %-14s %8.1f %+8ld %+8ld %+8ld  %s\n", name, now.rss / 1024.0, now.anon - previous.anon,
+                    now.file - previous.file,
+                    static_cast<long>((static_cast<double>(now.live) - static_cast<double>(previous.live)) / 1024.0),
+                    grewMost(previous.mapped, now.mapped, 3).c_str());
+        previous = now;
+    };
     auto trigger = [&](const char* name) {
         kf::PracticeScreen* screen = practiceWindow();
         QAction* a = screen ? screen->action(name) : nullptr;
-        if (skipped.contains(QString::fromLatin1(name))) {
-            std::printf("  %-14s skipped\n", name);
-            return;
-        }
+        if (skipped.contains(QString::fromLatin1(name))) return;
         if (!a || !a->isEnabled()) {
             std::printf("  %-14s not available\n", name);
             return;
         }
-        const int before = static_cast<int>(closer.seen.size());
         a->trigger();
         closeOtherWindows();
-        QCoreApplication::processEvents();
-        std::printf("  %-14s RSS %6.1f MB, live heap %6.2f MB, %d new screens\n", name, statusKb("VmRSS") / 1024.0,
-                    static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) / 1048576.0,
-                    static_cast<int>(closer.seen.size()) - before);
+        report(name);
     };
-    // A run first: it stores the best record the detail commands open.
-    typeRun(practiceWindow(), clock);
-    closeOtherWindows();
-    std::printf("  %-14s RSS %6.1f MB\n", "one run", statusKb("VmRSS") / 1024.0);
-    trigger("mnuGuid");
-    trigger("mnuGuid");
-    for (const char* name : {"mnuMokuhyou", "mnuKeikaTime", "mnuMissJougen"}) trigger(name);
-    for (const kf::CommandItem& c : kf::commandItems()) trigger(c.name);
-    for (const char* name : {"mnuLS", "mnuAll", "mnuNum", "mnuNomi"}) {
-        trigger(name);
-        settle(300);
+    for (int round = 1; round <= rounds; ++round) {
+        std::printf(" round %d\n", round);
+        // A run first: it stores the best record the detail commands open.
+        if (!skipped.contains(QStringLiteral("run"))) {
+            typeRun(practiceWindow(), clock);
+            closeOtherWindows();
+            report("one run");
+        }
+        trigger("mnuGuid");
+        trigger("mnuGuid");
+        for (const char* name : {"mnuMokuhyou", "mnuKeikaTime", "mnuMissJougen"}) trigger(name);
+        for (const kf::CommandItem& c : kf::commandItems()) trigger(c.name);
+        for (const char* name : modeCommands(firstMode)) trigger(name);
+        settle();
+        const Sample after = sample();
+        std::printf("idle after round %d: RSS %6.1f MB (%+.1f MB; anon %+.1f, file %+.1f; live heap %+.2f MB)\n",
+                    round, after.rss / 1024.0, (after.rss - atStart.rss) / 1024.0,
+                    (after.anon - atStart.anon) / 1024.0, (after.file - atStart.file) / 1024.0,
+                    (static_cast<double>(after.live) - static_cast<double>(atStart.live)) / 1048576.0);
     }
-    settle();
-    const long after = statusKb("VmRSS");
-    std::printf("idle RSS after every screen:  %7.1f MB  (%+.1f MB; peak %.1f MB; given back %d times)\n",
-                after / 1024.0, (after - atStart) / 1024.0, statusKb("VmHWM") / 1024.0, giveBack.timesGiven());
     // Qt lets go of the fonts and glyphs of closed screens on a timer of its own.
     settle(20000);
     kf::ui::giveMemoryBack();
-    std::printf("after 20 s more idle:         %7.1f MB  (%+.1f MB)\n", statusKb("VmRSS") / 1024.0,
-                (statusKb("VmRSS") - atStart) / 1024.0);
-    // Heap and other private pages, against pages of the program's and Qt's
-    // code and data files first used by the screens.
-    std::printf("  of which anonymous:         %7.1f MB  (%+.1f MB), file-backed %.1f MB (%+.1f MB)\n",
-                statusKb("RssAnon") / 1024.0, (statusKb("RssAnon") - anonAtStart) / 1024.0,
-                statusKb("RssFile") / 1024.0, (statusKb("RssFile") - fileAtStart) / 1024.0);
-    // Of the heap, what is still allocated; the rest of its growth is pages
-    // that freed blocks share with live ones.
-    std::printf("  live heap:                  %+7.1f MB\n",
-                (static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) - static_cast<double>(liveAtStart)) /
-                    1048576.0);
-    // What grew most, by mapping: the heap, and the code pages of the
-    // libraries the screens ran.
-    std::vector<std::pair<long, std::string>> grown;
-    for (const auto& [name, kb] : residentByMapping()) {
-        const auto before = mappedAtStart.find(name);
-        const long growth = kb - (before == mappedAtStart.end() ? 0 : before->second);
-        if (growth >= 64) grown.emplace_back(growth, name);
-    }
-    std::sort(grown.rbegin(), grown.rend());
-    for (std::size_t i = 0; i < grown.size() && i < 12; ++i)
-        std::printf("    %+7.1f MB  %s\n", static_cast<double>(grown[i].first) / 1024.0, grown[i].second.c_str());
+    const Sample end = sample();
+    std::printf("after 20 s more idle: RSS %6.1f MB (%+.1f MB; anon %+.1f, file %+.1f; live heap %+.2f MB); peak %.1f MB, "
+                "given back %d times\n",
+                end.rss / 1024.0, (end.rss - atStart.rss) / 1024.0, (end.anon - atStart.anon) / 1024.0,
+                (end.file - atStart.file) / 1024.0,
+                (static_cast<double>(end.live) - static_cast<double>(atStart.live)) / 1048576.0,
+                statusKb("VmHWM") / 1024.0, giveBack.timesGiven());
+    std::printf("  grew most since start: %s\n", grewMost(atStart.mapped, end.mapped, 12).c_str());
     QStringList seen(closer.seen.begin(), closer.seen.end());
     seen.sort();
     std::printf("modal screens visited (%lld): %s\n", static_cast<long long>(seen.size()),

@@ -45,32 +45,32 @@ void writeCell(RecordWriter& out, std::string_view cell) {
         out.text(cell);
 }
 
-DetailRecord readRecord(RecordReader& in) {
-    DetailRecord r;
+// The arrays of Singles are read and written in one go each: a file holds
+// over 10,000 of them.
+void readRecord(RecordReader& in, DetailRecord& r) {
     for (auto& c : r.chars) c = decodeCell(in.rawTextView());
-    for (float& v : r.intervals) v = in.single();
-    for (float& v : r.missTimes) v = in.single();
+    in.singles(r.intervals.data(), r.intervals.size());
+    in.singles(r.missTimes.data(), r.missTimes.size());
     r.time = in.single();
     r.misses = in.byte();
     r.reserved = in.text();
-    for (float& v : r.laps) v = in.single();
+    in.singles(r.laps.data(), r.laps.size());
     r.date = in.text();
     for (auto& s : r.charStats) {
         s.intervalSum = in.single();
         s.count = in.long32();
         s.missTimeSum = in.single();
     }
-    return r;
 }
 
 void writeRecord(RecordWriter& out, const DetailRecord& r) {
     for (const auto& c : r.chars) writeCell(out, c);
-    for (float v : r.intervals) out.single(v);
-    for (float v : r.missTimes) out.single(v);
+    out.singles(r.intervals.data(), r.intervals.size());
+    out.singles(r.missTimes.data(), r.missTimes.size());
     out.single(r.time);
     out.byte(r.misses);
     out.text(r.reserved);
-    for (float v : r.laps) out.single(v);
+    out.singles(r.laps.data(), r.laps.size());
     out.text(r.date);
     for (const auto& s : r.charStats) {
         out.single(s.intervalSum);
@@ -131,7 +131,7 @@ std::filesystem::path detailFilePath(const std::filesystem::path& dataFolder, Pr
 DetailRecords parseDetails(std::string_view bytes, bool* truncated) {
     DetailRecords records;
     RecordReader in(bytes);
-    for (auto& r : records) r = readRecord(in);
+    for (auto& r : records) readRecord(in, r);
     if (truncated) *truncated = in.truncated();
     return records;
 }

@@ -9,12 +9,14 @@
 namespace kf::ui {
 
 // Gives the free pages of the heap back now (malloc_trim), after dropping
-// the pixmaps the style keeps of drawn controls.
+// the pixmaps the style keeps of drawn controls, and the main thread's stack
+// pages below the caller's frame.
 void giveMemoryBack();
 
 // Watches the application's windows: shortly after one is hidden, once the
 // screen has been destroyed and the event loop is idle again, gives memory
-// back. One per program, made after the QApplication.
+// back; and once shortly after the first window is shown. One per program,
+// made after the QApplication.
 class MemoryGiveBack : public QObject {
 public:
     explicit MemoryGiveBack(QObject* parent = nullptr);
@@ -27,6 +29,7 @@ protected:
 private:
     QTimer m_later;
     int m_given = 0;
+    bool m_shown = false;
 };
 
 }  // namespace kf::ui

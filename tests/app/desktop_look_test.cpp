@@ -172,11 +172,11 @@ TEST_F(DesktopLookTest, DarkDesktopsChangeNoInkNorBackground) {
     ui::applyDesignedLook(*qApp);
     const std::vector<Text> designed = everyScreen();
     ASSERT_GT(designed.size(), 400u);  // the drill is among them
-    for (const Text& t : designed)
-        if (!designedFaint(t))
-            EXPECT_GE(contrast(t.ink, t.back), 4.5) << t.where.toStdString() << " " << t.text.toStdString() << " "
-                                                    << t.ink.name().toStdString() << " on "
-                                                    << t.back.name().toStdString();
+    for (const Text& t : designed) {
+        if (designedFaint(t)) continue;
+        EXPECT_GE(contrast(t.ink, t.back), 4.5) << t.where.toStdString() << " " << t.text.toStdString() << " "
+                                                << t.ink.name().toStdString() << " on " << t.back.name().toStdString();
+    }
 
     struct Desktop {
         const char* style;

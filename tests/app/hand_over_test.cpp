@@ -193,7 +193,9 @@ TEST_F(AnswerTest, FileOpensOrTheWindowComesForward) {
             EXPECT_EQ(opened[0].second, c.mode);
         }
         ASSERT_EQ(notices.size(), c.notice ? 1u : 0u);
-        if (c.notice) EXPECT_EQ(notices[0].second, qs(c.notice));
+        if (c.notice) {
+            EXPECT_EQ(notices[0].second, qs(c.notice));
+        }
     }
 }
 

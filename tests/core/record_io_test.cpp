@@ -77,5 +77,24 @@ TEST(RecordFormat, RandomBytesNeverCrashTheReader) {
     }
 }
 
+TEST(RecordFormat, SinglesInOneGoReadAsOneByOne) {
+    RecordWriter w;
+    const float values[] = {1.5f, -2.0f, 3.25f, 7.0f};
+    w.singles(values, 4);
+    w.byte(9);
+    const std::string full(w.bytes());
+    // Cut anywhere, and started past the end: the same values, the same end.
+    for (std::size_t cut = 0; cut <= full.size(); ++cut) {
+        RecordReader bulk(std::string_view(full).substr(0, cut)), single(std::string_view(full).substr(0, cut));
+        float got[5] = {9, 9, 9, 9, 9};
+        bulk.skip(cut == 1 ? 2 : 0);
+        single.skip(cut == 1 ? 2 : 0);
+        bulk.singles(got, 5);
+        for (float v : got) EXPECT_EQ(v, single.single()) << cut;
+        EXPECT_EQ(bulk.offset(), single.offset()) << cut;
+        EXPECT_EQ(bulk.truncated(), single.truncated()) << cut;
+    }
+}
+
 }  // namespace
 }  // namespace kf

@@ -47,5 +47,37 @@ TEST(MemoryGiveBack, FreedHeapGoesBackAfterAWindowCloses) {
     for (void* p : kept) std::free(p);
 }
 
+// A deep call (storing a run's records goes a few hundred kB down) leaves the
+// stack's pages resident; they go back with the heap's.
+[[gnu::noinline]] int touchStack(std::size_t bytes) {
+    char* block = static_cast<char*>(__builtin_alloca(bytes));
+    std::memset(block, 1, bytes);
+    return *static_cast<volatile char*>(block + bytes / 2);
+}
+
+TEST(MemoryGiveBack, DeepStackPagesGoBack) {
+    giveMemoryBack();
+    const long before = residentKb();
+    ASSERT_EQ(touchStack(3 * 1024 * 1024), 1);
+    const long deep = residentKb();
+    ASSERT_GT(deep, before + 2500) << "the deep call touched no new pages";
+    giveMemoryBack();
+    EXPECT_LT(residentKb(), deep - 2500);
+    // What is left is ordinary stack again.
+    EXPECT_EQ(touchStack(256 * 1024), 1);
+}
+
+// Start-up reads every record file: what it freed goes back once the first
+// window is up, without a screen having closed.
+TEST(MemoryGiveBack, OnceAfterTheFirstWindowIsShown) {
+    MemoryGiveBack giveBack;
+    QDialog first, second;
+    first.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return giveBack.timesGiven() > 0; }, 5000));
+    second.show();
+    QTest::qWait(400);
+    EXPECT_EQ(giveBack.timesGiven(), 1);
+}
+
 }  // namespace
 }  // namespace kf::ui

@@ -59,7 +59,12 @@ void PracticeScreenPrivate::toggleGuide() {
     if (g && g->isOpen()) {
         g->closeGuide();
     } else {
-        if (!g) g = new KeyGuid();
+        if (!g) {
+            g = new KeyGuid();
+            // Closed, it is made again when asked for: a hundred labels kept
+            // hidden were a few hundred kB of idle memory.
+            g->setAttribute(Qt::WA_DeleteOnClose);
+        }
         const NormalLayout& L = normalLayout(size());
         const QPoint origin = board.form->mapToGlobal(QPoint(0, px(L.label6.top)));
         attachGuide();

@@ -20,6 +20,7 @@
 #include <fstream>
 
 #include "practice/run_engine.h"
+#include "practice/screens/key_guide_window.h"
 #include "practice/screens/practice_layout.h"
 #include "practice/screens/practice_screen.h"
 #include "practice/screens/readme_location.h"
@@ -724,6 +725,13 @@ TEST_F(PracticeScreenTest, KeyGuideItemOpensAndClosesTheGuideAndFollowsItsCaptio
     // Closed by the user: the caption goes back.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && !qobject_cast<PracticeScreen*>(w)) w->close();
+    EXPECT_EQ(nextItem->text(), QStringLiteral("キーのガイドを表示(&G)"));
+    // A closed guide is not kept; the item makes it again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<KeyGuid*>(w), nullptr);
+    nextItem->trigger();
+    EXPECT_EQ(nextItem->text(), QStringLiteral("キーのガイドを閉じる(&G)"));
+    nextItem->trigger();
     EXPECT_EQ(nextItem->text(), QStringLiteral("キーのガイドを表示(&G)"));
 }
 
