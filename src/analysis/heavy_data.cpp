@@ -130,13 +130,17 @@ std::string formatHeavyCache(const HeavyLists& lists) {
     char* at = out.data();
     auto field = [&at](const TextList* list, std::size_t k) {
         std::string_view text = list && k < list->size() ? (*list)[k] : std::string_view();
-        text = text.substr(0, 0xFFFF);
+        if (text.size() > 0xFFFF) text = std::string_view(text.data(), 0xFFFF);
         *at++ = static_cast<char>(text.size() & 0xFF);
         *at++ = static_cast<char>(text.size() >> 8);
         if (!text.empty()) std::memcpy(at, text.data(), text.size());
         at += text.size();
     };
-    for (std::size_t k = 0; k < kHeavyCacheEntries; ++k) {
+    // Past the longest list every field is empty: two zero bytes, as the
+    // buffer already is.
+    std::size_t longest = lists.allLaps.size();
+    for (const auto& list : lists.byPosition) longest = std::max(longest, list.size());
+    for (std::size_t k = 0; k < std::min(longest, kHeavyCacheEntries); ++k) {
         for (const auto& list : lists.byPosition) field(&list, k);
         for (int f = 6; f < 9; ++f) field(nullptr, k);
         field(&lists.allLaps, k);
@@ -179,7 +183,7 @@ HeavyLists parseHeavyCache(std::string_view bytes, bool* whole) {
                 cut = true;
                 break;
             }
-            const std::string_view text = bytes.substr(pos, n);
+            const std::string_view text(bytes.data() + pos, n);
             pos += n;
             if (f >= 6 && f <= 8) continue;
             if (text.empty()) ended[f] = true;

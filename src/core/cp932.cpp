@@ -258,6 +258,17 @@ void appendKeptByte(std::string& out, unsigned char b) {
     out += static_cast<char>(0x80 | (b & 0x3F));
 }
 
+// Each byte of a character written back in another form, kept.
+void appendBytesKept(std::string& out, std::string_view ch) {
+    for (char b : ch) {
+        // A trail byte may be ASCII, which stands for itself.
+        if (static_cast<unsigned char>(b) < 0x80)
+            out += b;
+        else
+            appendKeptByte(out, static_cast<unsigned char>(b));
+    }
+}
+
 std::string decodeKeepingBytes(std::string_view cp932) {
     return convert(decoder(), cp932, [](std::string& out, std::string_view rest) {
         appendKeptByte(out, static_cast<unsigned char>(rest[0]));
@@ -290,7 +301,34 @@ std::string fromCp932KeepingBytes(std::string_view cp932) {
     // is written back exactly as it was read.
     utf8.clear();
     for (std::size_t i = 0; i < cp932.size();) {
-        const std::string_view ch = cp932.substr(i, isLeadByte(static_cast<unsigned char>(cp932[i])) ? 2 : 1);
+        const auto lead = static_cast<unsigned char>(cp932[i]);
+        const std::string_view ch = cp932.substr(i, isLeadByte(lead) ? 2 : 1);
+        // The usual cases straight from the tables.
+        std::size_t used = 0;
+        const Entry e = decoder().next(ch, used);
+        if ((e >> 24) == 0) {
+            // Not a character (not a pair): the lead byte alone is kept; the
+            // next byte starts afresh.
+            appendKeptByte(utf8, lead);
+            i += 1;
+            continue;
+        }
+        if (used == ch.size()) {
+            char decoded[3];
+            const std::size_t n = (e >> 24) & 3;
+            for (std::size_t k = 0; k < n; ++k) decoded[k] = static_cast<char>((e >> (8 * (n - 1 - k))) & 0xFF);
+            std::size_t back = 0;
+            const Entry form = encoder().next(std::string_view(decoded, n), back);
+            if ((form >> 24) == ch.size() && back == n &&
+                (ch.size() == 1 ? (form & 0xFF) == lead
+                                : (form & 0xFFFF) == (lead << 8 | static_cast<unsigned char>(ch[1]))))
+                utf8.append(decoded, n);
+            else
+                appendBytesKept(utf8, ch);
+            i += ch.size();
+            continue;
+        }
+        // A lead byte that is a character of its own: the long way.
         const std::string decoded = decodeKeepingBytes(ch);
         if (ch.size() == 2 && startsWithKeptByte(decoded)) {
             // Not a pair: the lead byte alone; the next byte starts afresh.
@@ -301,13 +339,7 @@ std::string fromCp932KeepingBytes(std::string_view cp932) {
         if (toCp932KeepingBytes(decoded) == ch)
             utf8 += decoded;
         else
-            for (char b : ch) {
-                // A trail byte may be ASCII, which stands for itself.
-                if (static_cast<unsigned char>(b) < 0x80)
-                    utf8 += b;
-                else
-                    appendKeptByte(utf8, static_cast<unsigned char>(b));
-            }
+            appendBytesKept(utf8, ch);
         i += ch.size();
     }
     return utf8;

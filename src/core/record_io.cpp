@@ -10,22 +10,11 @@ static_assert(std::endian::native == std::endian::little, "record files are litt
 
 namespace kf {
 
-bool RecordReader::take(void* out, std::size_t n) {
-    if (m_pos + n > m_data.size() || m_pos > m_data.size()) {
-        std::memset(out, 0, n);
-        m_truncated = true;
-        m_pos = m_data.size();
-        return false;
-    }
-    std::memcpy(out, m_data.data() + m_pos, n);
-    m_pos += n;
-    return true;
-}
-
 std::string_view RecordReader::rawTextView() {
-    std::uint16_t len = 0;
-    if (!take(&len, sizeof len)) return {};
-    if (m_pos + len > m_data.size()) {
+    const bool cut = sizeof(std::uint16_t) > m_data.size() - m_pos;
+    const std::uint16_t len = value<std::uint16_t>();
+    if (cut) return {};
+    if (len > m_data.size() - m_pos) {
         // A damaged length: nothing after it can be trusted.
         m_truncated = true;
         m_pos = m_data.size();
@@ -40,15 +29,8 @@ std::string RecordReader::rawText() { return std::string(rawTextView()); }
 
 std::string RecordReader::text() { return fromCp932KeepingBytes(rawTextView()); }
 
-float RecordReader::single() {
-    float v = 0;
-    take(&v, sizeof v);
-    return v;
-}
-
 void RecordReader::singles(float* out, std::size_t n) {
-    const std::size_t left = m_pos < m_data.size() ? m_data.size() - m_pos : 0;
-    const std::size_t whole = std::min(n, left / sizeof(float));
+    const std::size_t whole = std::min(n, (m_data.size() - m_pos) / sizeof(float));
     if (whole > 0) std::memcpy(out, m_data.data() + m_pos, whole * sizeof(float));
     m_pos += whole * sizeof(float);
     if (whole < n) {
@@ -58,26 +40,8 @@ void RecordReader::singles(float* out, std::size_t n) {
     }
 }
 
-std::int32_t RecordReader::long32() {
-    std::int32_t v = 0;
-    take(&v, sizeof v);
-    return v;
-}
-
-std::int16_t RecordReader::integer() {
-    std::int16_t v = 0;
-    take(&v, sizeof v);
-    return v;
-}
-
-std::uint8_t RecordReader::byte() {
-    std::uint8_t v = 0;
-    take(&v, sizeof v);
-    return v;
-}
-
 void RecordReader::skip(std::size_t n) {
-    if (m_pos + n > m_data.size()) {
+    if (n > m_data.size() - m_pos) {
         m_truncated = true;
         m_pos = m_data.size();
     } else {
@@ -91,16 +55,11 @@ void RecordWriter::grow(std::size_t n) { m_out.resize(std::max(m_size + n, 2 * m
 
 void RecordWriter::rawText(std::string_view cp932) {
     if (cp932.size() > 0xFFFF) cp932 = cp932.substr(0, 0xFFFF);
-    std::uint16_t len = static_cast<std::uint16_t>(cp932.size());
-    put(&len, sizeof len);
+    putValue(static_cast<std::uint16_t>(cp932.size()));
     put(cp932.data(), cp932.size());
 }
 
 void RecordWriter::text(std::string_view utf8) { rawText(toCp932KeepingBytes(utf8)); }
-void RecordWriter::single(float v) { put(&v, sizeof v); }
-void RecordWriter::long32(std::int32_t v) { put(&v, sizeof v); }
-void RecordWriter::integer(std::int16_t v) { put(&v, sizeof v); }
-void RecordWriter::byte(std::uint8_t v) { put(&v, sizeof v); }
 
 void putLe32(std::string& buf, std::size_t at, std::uint32_t v) {
     if (at + 4 > buf.size()) buf.resize(at + 4, '\0');

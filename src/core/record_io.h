@@ -15,15 +15,15 @@ class RecordReader {
 public:
     explicit RecordReader(std::string_view bytes) : m_data(bytes) {}
 
-    std::string text();              // decoded to UTF-8, undecodable bytes kept (fromCp932KeepingBytes)
-    std::string rawText();           // code page 932 bytes as stored
-    std::string_view rawTextView();  // the same, valid as long as the bytes read
-    float single();                  // may be NaN or infinite: callers that rank sanitise
+    std::string text();                        // decoded to UTF-8, undecodable bytes kept (fromCp932KeepingBytes)
+    std::string rawText();                     // code page 932 bytes as stored
+    std::string_view rawTextView();            // the same, valid as long as the bytes read
+    float single() { return value<float>(); }  // may be NaN or infinite: callers that rank sanitise
     // `n` Singles in a row, read in one go; those past the end read as zero.
     void singles(float* out, std::size_t n);
-    std::int32_t long32();
-    std::int16_t integer();
-    std::uint8_t byte();
+    std::int32_t long32() { return value<std::int32_t>(); }
+    std::int16_t integer() { return value<std::int16_t>(); }
+    std::uint8_t byte() { return value<std::uint8_t>(); }
     void skip(std::size_t n);
     void seek(std::size_t offset);
 
@@ -34,7 +34,20 @@ public:
     bool truncated() const { return m_truncated; }
 
 private:
-    bool take(void* out, std::size_t n);
+    // Numbers are read inline, a fixed-size copy each: a file holds thousands.
+    // Reading stops at the end (m_pos never passes it).
+    template <class T>
+    T value() {
+        T v{};
+        if (sizeof v <= m_data.size() - m_pos) {
+            std::memcpy(&v, m_data.data() + m_pos, sizeof v);
+            m_pos += sizeof v;
+        } else {
+            m_truncated = true;
+            m_pos = m_data.size();
+        }
+        return v;
+    }
     std::string_view m_data;
     std::size_t m_pos = 0;
     bool m_truncated = false;
@@ -49,11 +62,11 @@ public:
     // text longer than 65535 bytes is cut.
     void text(std::string_view utf8);
     void rawText(std::string_view cp932);
-    void single(float v);
+    void single(float v) { putValue(v); }
     void singles(const float* v, std::size_t n) { put(v, n * sizeof(float)); }
-    void long32(std::int32_t v);
-    void integer(std::int16_t v);
-    void byte(std::uint8_t v);
+    void long32(std::int32_t v) { putValue(v); }
+    void integer(std::int16_t v) { putValue(v); }
+    void byte(std::uint8_t v) { putValue(v); }
 
     std::string_view bytes() const { return {m_out.data(), m_size}; }
     std::string take() {
@@ -69,6 +82,12 @@ private:
         if (n > m_out.size() - m_size) grow(n);
         std::memcpy(m_out.data() + m_size, p, n);
         m_size += n;
+    }
+    template <class T>
+    void putValue(T v) {
+        if (sizeof v > m_out.size() - m_size) grow(sizeof v);
+        std::memcpy(m_out.data() + m_size, &v, sizeof v);
+        m_size += sizeof v;
     }
     void grow(std::size_t n);
     std::string m_out;  // m_size bytes written, the rest room
