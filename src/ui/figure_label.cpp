@@ -14,7 +14,7 @@ void FigureLabel::setFigure(const QString& text) {
 }
 
 void FigureLabel::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) m_glyphs.reset();
+    if (event->type() == QEvent::FontChange) m_glyphs->reset();
     QLabel::changeEvent(event);
 }
 
@@ -22,7 +22,7 @@ void FigureLabel::paintEvent(QPaintEvent* event) {
     QGlyphRun run;
     qreal width = 0;
     // Anything but a few ASCII characters the font has is drawn as any label draws it.
-    if (!m_glyphs.layout(font(), text(), run, width)) {
+    if (!m_glyphs->layout(font(), text(), run, width)) {
         QLabel::paintEvent(event);
         return;
     }
@@ -40,11 +40,11 @@ void FigureLabel::paintEvent(QPaintEvent* event) {
         x = r.left() + (r.width() - width) / 2;
     qreal top = r.top();
     if (a & Qt::AlignBottom)
-        top = r.bottom() + 1 - m_glyphs.height();
+        top = r.bottom() + 1 - m_glyphs->height();
     else if (a & Qt::AlignVCenter)
-        top = r.top() + (r.height() - m_glyphs.height()) / 2;
+        top = r.top() + (r.height() - m_glyphs->height()) / 2;
     p.setPen(ink);
-    p.drawGlyphRun(QPointF(x, top + m_glyphs.ascent()), run);
+    p.drawGlyphRun(QPointF(x, top + m_glyphs->ascent()), run);
 }
 
 }  // namespace kf::ui

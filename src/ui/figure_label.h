@@ -12,6 +12,9 @@ namespace kf::ui {
 class FigureLabel : public QLabel {
 public:
     using QLabel::QLabel;
+    // Labels of one font may share the glyphs (`shared` outlives the label):
+    // looking them up costs more than drawing them many times.
+    FigureLabel(const QString& text, GlyphCache* shared, QWidget* parent) : QLabel(text, parent), m_glyphs(shared) {}
 
     // setText, painted at once in this turn of the event loop rather than in
     // a further turn woken for it: ten times a second during a run, waking
@@ -23,7 +26,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    GlyphCache m_glyphs;
+    GlyphCache m_own;
+    GlyphCache* m_glyphs = &m_own;
 };
 
 }  // namespace kf::ui
