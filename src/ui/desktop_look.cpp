@@ -1,6 +1,8 @@
 #include "ui/desktop_look.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +82,12 @@ void applyDesignedLook(QApplication& app) {
         app.setPalette(designedPalette());
     }
     app.setWindowIcon(programIcon());
+    // Japanese in menus and dialogs from the Windows menu font's stand-in, the
+    // proportional gothic of the screens' labels: the system's choice is the
+    // fixed-pitch face, a second Japanese font read at every start.
+    QFont font = app.font();
+    font.setFamilies({QFontInfo(font).family(), QStringLiteral("MS UI Gothic")});
+    app.setFont(font);
 }
 
 }  // namespace kf::ui

@@ -20,7 +20,8 @@ QPalette designedPalette();
 // The icon built into the program.
 QIcon programIcon();
 
-// Palette and icon for the whole application; call once, before the first window.
+// Palette, icon and the Japanese of the application font for the whole
+// application; call once, after the font substitutions, before the first window.
 void applyDesignedLook(QApplication& app);
 
 }  // namespace kf::ui
