@@ -40,7 +40,10 @@ QPalette designedPalette() {
 }
 
 QIcon programIcon() {
-    return QIcon::fromTheme(QString::fromLatin1(kAppId), QIcon(QStringLiteral(":/keyforn/keyforn-48.png")));
+    // Not the theme's copy: finding it parses every index.theme of the icon
+    // themes, a fifth of the start-up's work, and desktops show the installed
+    // icon by the desktop entry anyway.
+    return QIcon(QStringLiteral(":/keyforn/keyforn-48.png"));
 }
 
 namespace {

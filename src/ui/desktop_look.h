@@ -17,7 +17,7 @@ inline constexpr const char* kAppId = "org.keyforn.Keyforn";
 // them, the same in every colour group but for disabled texts.
 QPalette designedPalette();
 
-// The installed theme icon, else the one built into the program.
+// The icon built into the program.
 QIcon programIcon();
 
 // Palette and icon for the whole application; call once, before the first window.
