@@ -87,7 +87,7 @@ void ListBox::scrollNow(int row, Place place) {
     const int shown = rowsInSight();
     int top = topRow();
     if (place == Place::Centre)
-        top = row - (shown - 1) / 2;
+        top = row - shown / 2;
     else if (row < top)
         top = row;
     else if (row >= top + shown)

@@ -108,8 +108,8 @@ TEST_F(ListBoxTest, ScrollsARowIntoSight) {
     list.scrollToRow(25);
     EXPECT_EQ(list.topRow(), 21) << "in sight: nothing moves";
     list.scrollToRow(40, ListBox::Place::Centre);
-    EXPECT_EQ(list.topRow(), 36);
-    EXPECT_EQ(list.rowRect(40).top(), 4 * list.rowHeight());
+    EXPECT_EQ(list.topRow(), 35);
+    EXPECT_EQ(list.rowRect(40).top(), 5 * list.rowHeight());
     list.scrollToRow(1, ListBox::Place::Centre);
     EXPECT_EQ(list.topRow(), 0) << "clamped at the top";
     list.scrollToRow(48, ListBox::Place::Centre);
@@ -127,7 +127,7 @@ TEST_F(ListBoxTest, ScrollsARowIntoSight) {
     fresh.setCurrentRow(40);
     fresh.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-    EXPECT_EQ(fresh.topRow(), 36);
+    EXPECT_EQ(fresh.topRow(), 35);
 
     list.scrollToRow(0);
     const QPoint at = list.viewport()->rect().center();
