@@ -18,6 +18,9 @@ GlyphCache::Glyph GlyphCache::glyph(QChar c) {
         if (indexes.size() == 1 && indexes[0] != 0) {
             g.index = indexes[0];
             g.advance = m_raw.advancesForGlyphIndexes(indexes).value(0).x();
+            const QRectF ink = m_raw.boundingRect(g.index);
+            g.inkLeft = ink.left();
+            g.inkRight = ink.right();
         }
         it = m_glyphs.insert(c, g);
     }
@@ -38,11 +41,14 @@ bool GlyphCache::layout(const QFont& font, QStringView text, QGlyphRun& run, qre
     m_indexes.clear();
     m_positions.clear();
     advance = 0;
+    m_inkLeft = m_inkRight = 0;
     for (QChar c : text) {
         if (c.unicode() < 0x20 || c.unicode() > 0x7E) return false;
         const Glyph g = glyph(c);
         if (g.index == 0 && c != QLatin1Char(' ')) return false;
         if (g.index != 0) {
+            m_inkLeft = m_indexes.isEmpty() ? advance + g.inkLeft : qMin(m_inkLeft, advance + g.inkLeft);
+            m_inkRight = qMax(m_inkRight, advance + g.inkRight);
             m_indexes.append(g.index);
             m_positions.append(QPointF(advance, 0));
         }

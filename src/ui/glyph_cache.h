@@ -23,17 +23,22 @@ public:
     // Metrics of the font last laid out.
     qreal ascent() const { return m_ascent; }
     qreal height() const { return m_height; }
+    // Where the last run laid out puts ink, against its origin: a paint that
+    // reaches only the edge of a text's box need not draw it.
+    qreal inkLeft() const { return m_inkLeft; }
+    qreal inkRight() const { return m_inkRight; }
 
 private:
     struct Glyph {
         quint32 index = 0;  // 0: the font has none
         qreal advance = 0;
+        qreal inkLeft = 0, inkRight = 0;
     };
     Glyph glyph(QChar c);
 
     QRawFont m_raw;
     bool m_ready = false;
-    qreal m_ascent = 0, m_height = 0, m_spaceAdvance = 0;
+    qreal m_ascent = 0, m_height = 0, m_spaceAdvance = 0, m_inkLeft = 0, m_inkRight = 0;
     QHash<QChar, Glyph> m_glyphs;
     QList<quint32> m_indexes;
     QList<QPointF> m_positions;
