@@ -107,6 +107,10 @@ Figures typeOneRun(kf::ProgramState& state, kf::PracticeMode mode, bool guide, i
 
     Figures f;
     QElapsedTimer wall;
+    // The clock's own share starts past GO's paint of the whole board; a
+    // typed run pays for that paint as a user's does.
+    if (intervalMs < 0)
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     KF_STRETCH_STARTS();
     const double cpu0 = processCpuMs();
     wall.start();

@@ -47,8 +47,9 @@ bool GlyphCache::layout(const QFont& font, QStringView text, QGlyphRun& run, qre
         const Glyph g = glyph(c);
         if (g.index == 0 && c != QLatin1Char(' ')) return false;
         if (g.index != 0) {
-            m_inkLeft = m_indexes.isEmpty() ? advance + g.inkLeft : qMin(m_inkLeft, advance + g.inkLeft);
-            m_inkRight = qMax(m_inkRight, advance + g.inkRight);
+            const bool first = m_indexes.isEmpty();
+            m_inkLeft = first ? advance + g.inkLeft : qMin(m_inkLeft, advance + g.inkLeft);
+            m_inkRight = first ? advance + g.inkRight : qMax(m_inkRight, advance + g.inkRight);
             m_indexes.append(g.index);
             m_positions.append(QPointF(advance, 0));
         }
