@@ -18,7 +18,7 @@ public:
 
     // setText, painted at once in this turn of the event loop rather than in
     // a further turn woken for it: ten times a second during a run, waking
-    // costs as much as the paint.
+    // costs as much as the paint. Only the glyphs that change are repainted.
     void setFigure(const QString& text);
 
 protected:
@@ -26,6 +26,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Where a figure `width` wide starts, as the alignment puts it.
+    qreal originX(qreal width) const;
+    // What changes on the label when `before` becomes `after`.
+    QRect changedBetween(const QString& before, const QString& after);
+
     GlyphCache m_own;
     GlyphCache* m_glyphs = &m_own;
 };

@@ -40,6 +40,7 @@ bool GlyphCache::layout(const QFont& font, QStringView text, QGlyphRun& run, qre
     if (!m_raw.isValid()) return false;
     m_indexes.clear();
     m_positions.clear();
+    m_placed.clear();
     advance = 0;
     m_inkLeft = m_inkRight = 0;
     for (QChar c : text) {
@@ -52,6 +53,7 @@ bool GlyphCache::layout(const QFont& font, QStringView text, QGlyphRun& run, qre
             m_inkRight = first ? advance + g.inkRight : qMax(m_inkRight, advance + g.inkRight);
             m_indexes.append(g.index);
             m_positions.append(QPointF(advance, 0));
+            m_placed.append({g.index, advance, advance + g.inkLeft, advance + g.inkRight});
         }
         advance += g.index == 0 ? m_spaceAdvance : g.advance;
     }

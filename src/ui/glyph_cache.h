@@ -27,6 +27,12 @@ public:
     // reaches only the edge of a text's box need not draw it.
     qreal inkLeft() const { return m_inkLeft; }
     qreal inkRight() const { return m_inkRight; }
+    // Each glyph of the last run laid out: where it stands and puts ink.
+    struct Placed {
+        quint32 index = 0;
+        qreal x = 0, inkLeft = 0, inkRight = 0;
+    };
+    const QList<Placed>& placed() const { return m_placed; }
 
 private:
     struct Glyph {
@@ -42,6 +48,7 @@ private:
     QHash<QChar, Glyph> m_glyphs;
     QList<quint32> m_indexes;
     QList<QPointF> m_positions;
+    QList<Placed> m_placed;
 };
 
 }  // namespace kf::ui
