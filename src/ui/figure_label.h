@@ -4,6 +4,7 @@
 // looked up once per font and drawn as they are, so showing a new value
 // costs no text layout.
 #include <QLabel>
+#include <memory>
 
 #include "ui/glyph_cache.h"
 
@@ -14,7 +15,8 @@ public:
     using QLabel::QLabel;
     // Labels of one font may share the glyphs (`shared` outlives the label):
     // looking them up costs more than drawing them many times.
-    FigureLabel(const QString& text, GlyphCache* shared, QWidget* parent) : QLabel(text, parent), m_glyphs(shared) {}
+    FigureLabel(const QString& text, GlyphCache* shared, QWidget* parent)
+        : QLabel(text, parent), m_own(), m_glyphs(shared) {}
 
     // setText, painted at once in this turn of the event loop rather than in
     // a further turn woken for it: ten times a second during a run, waking
@@ -31,8 +33,8 @@ private:
     // What changes on the label when `before` becomes `after`.
     QRect changedBetween(const QString& before, const QString& after);
 
-    GlyphCache m_own;
-    GlyphCache* m_glyphs = &m_own;
+    std::unique_ptr<GlyphCache> m_own = std::make_unique<GlyphCache>();
+    GlyphCache* m_glyphs = m_own.get();
 };
 
 }  // namespace kf::ui

@@ -7,13 +7,13 @@ namespace kf::ui {
 void GlyphCache::reset() {
     m_ready = false;
     m_raw = QRawFont();
-    m_glyphs.clear();
+    m_glyphs.fill(Glyph{});
 }
 
 GlyphCache::Glyph GlyphCache::glyph(QChar c) {
-    auto it = m_glyphs.find(c);
-    if (it == m_glyphs.end()) {
-        Glyph g;
+    Glyph& g = m_glyphs[c.unicode() - 0x20];
+    if (!g.known) {
+        g.known = true;
         const QList<quint32> indexes = m_raw.glyphIndexesForString(QString(c));
         if (indexes.size() == 1 && indexes[0] != 0) {
             g.index = indexes[0];
@@ -22,9 +22,8 @@ GlyphCache::Glyph GlyphCache::glyph(QChar c) {
             g.inkLeft = ink.left();
             g.inkRight = ink.right();
         }
-        it = m_glyphs.insert(c, g);
     }
-    return *it;
+    return g;
 }
 
 bool GlyphCache::layout(const QFont& font, QStringView text, QGlyphRun& run, qreal& advance) {

@@ -3,9 +3,9 @@
 // short text is drawn as a glyph run: no text layout per paint.
 #include <QFont>
 #include <QGlyphRun>
-#include <QHash>
 #include <QRawFont>
 #include <QStringView>
+#include <array>
 
 namespace kf::ui {
 
@@ -39,13 +39,14 @@ private:
         quint32 index = 0;  // 0: the font has none
         qreal advance = 0;
         qreal inkLeft = 0, inkRight = 0;
+        bool known = false;  // looked up in the font
     };
     Glyph glyph(QChar c);
 
     QRawFont m_raw;
     bool m_ready = false;
     qreal m_ascent = 0, m_height = 0, m_spaceAdvance = 0, m_inkLeft = 0, m_inkRight = 0;
-    QHash<QChar, Glyph> m_glyphs;
+    std::array<Glyph, 0x7F - 0x20> m_glyphs{};  // printable ASCII, by code less 0x20
     QList<quint32> m_indexes;
     QList<QPointF> m_positions;
     QList<Placed> m_placed;
