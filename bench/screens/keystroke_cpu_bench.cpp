@@ -10,11 +10,11 @@
 // the keys back to back: a key's own work without the wake-ups.
 //
 //   QT_QPA_PLATFORM=offscreen ./keystroke_cpu_bench [keys per second] [quick] [rounds=N] [clock=N]
-//       [target] [paints] [clockonly] [nofloor] [flooronly]
+//       [target] [paints] [clockonly] [nofloor] [flooronly] [noguide]
 // "quick": the first mode only; "target": the mode has a target time, so the
 // pace dots run as well; "paints": the paints of the paced runs without the
 // guide are listed; "clockonly": nothing typed; "nofloor"/"flooronly": one
-// side alone (for a profiler).
+// side alone, "noguide": the guide stays closed (for a profiler).
 #include <time.h>
 
 #include <QAction>
@@ -43,6 +43,17 @@
 #include "records/top_table.h"
 #include "ranking/targets.h"
 #include "ui/qt_bridge.h"
+
+// Under callgrind each measured stretch is a dump of its own, so the
+// instructions of a run, of the clock alone and of the floor come apart.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KF_STRETCH_STARTS() CALLGRIND_ZERO_STATS
+#define KF_STRETCH_ENDS(name) CALLGRIND_DUMP_STATS_AT(name)
+#else
+#define KF_STRETCH_STARTS()
+#define KF_STRETCH_ENDS(name)
+#endif
 
 namespace {
 
@@ -96,6 +107,11 @@ Figures typeOneRun(kf::ProgramState& state, kf::PracticeMode mode, bool guide, i
 
     Figures f;
     QElapsedTimer wall;
+    // The clock's own share starts past GO's paint of the whole board; a
+    // typed run pays for that paint as a user's does.
+    if (intervalMs < 0)
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    KF_STRETCH_STARTS();
     const double cpu0 = processCpuMs();
     wall.start();
     auto typeNext = [&] {
@@ -124,6 +140,7 @@ Figures typeOneRun(kf::ProgramState& state, kf::PracticeMode mode, bool guide, i
     QCoreApplication::processEvents();
     f.cpuMs = processCpuMs() - cpu0;
     f.wallMs = static_cast<double>(wall.nsecsElapsed()) / 1e6;
+    KF_STRETCH_ENDS(intervalMs < 0 ? "clock" : intervalMs > 0 ? (guide ? "paced-guide" : "paced") : "back-to-back");
     if (!finished) {
         std::fprintf(stderr, "drill not finished: %s at %d after %d keys, state %d\n", kf::modeTag(mode).data(),
                      screen->engine().position(), f.keys, static_cast<int>(screen->engine().state()));
@@ -190,6 +207,7 @@ Figures bareQtFloor(double keysPerSecond, int seconds) {
     bool done = false;
     QTimer::singleShot(seconds * 1000, [&] { done = true; });
     QElapsedTimer wall;
+    KF_STRETCH_STARTS();
     const double cpu0 = processCpuMs();
     wall.start();
     clock.start(100);
@@ -197,6 +215,7 @@ Figures bareQtFloor(double keysPerSecond, int seconds) {
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     f.cpuMs = processCpuMs() - cpu0;
     f.wallMs = static_cast<double>(wall.nsecsElapsed()) / 1e6;
+    KF_STRETCH_ENDS(keysPerSecond > 0 ? "floor-paced" : "floor-clock");
     return f;
 }
 
@@ -224,7 +243,8 @@ int main(int argc, char** argv) {
     kf::ui::installFontSubstitutions();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each round shows as it ends
     const double rate = argc > 1 ? std::max(0.5, std::atof(argv[1])) : 8.0;
-    bool withTarget = false, paints = false, quick = false, clockOnly = false, noFloor = false, floorOnly = false;
+    bool withTarget = false, paints = false, quick = false, clockOnly = false, noFloor = false, floorOnly = false,
+         noGuide = false;
     int clockSeconds = 10, rounds = 1;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -234,6 +254,7 @@ int main(int argc, char** argv) {
         clockOnly = clockOnly || a == "clockonly";
         noFloor = noFloor || a == "nofloor";
         floorOnly = floorOnly || a == "flooronly";
+        noGuide = noGuide || a == "noguide";
         if (a.rfind("clock=", 0) == 0) clockSeconds = std::max(1, std::atoi(a.c_str() + 6));
         if (a.rfind("rounds=", 0) == 0) rounds = std::max(1, std::atoi(a.c_str() + 7));
     }
@@ -287,7 +308,7 @@ int main(int argc, char** argv) {
                 "ms/key bare Qt floor", "clock ms/s", "floor ms/s");
     for (int r = 1; r <= rounds; ++r) {
         if (ours && typed) closed.push_back(oursPerKey(false, interval));
-        if (ours && typed) open.push_back(oursPerKey(true, interval));
+        if (ours && typed && !noGuide) open.push_back(oursPerKey(true, interval));
         if (bare && typed) {
             const Figures f = bareQtFloor(rate, static_cast<int>(kf::kDrillLength / rate + 0.5));
             floorKeys.push_back(f.cpuMs / f.keys);
@@ -307,7 +328,7 @@ int main(int argc, char** argv) {
     std::printf("load after: %s\n", loadAverage().c_str());
     if (ours && typed) {
         // The keys alone, each handled before the next: a key's own work.
-        for (int guide = 0; guide <= 1; ++guide)
+        for (int guide = 0; guide <= (noGuide ? 0 : 1); ++guide)
             std::printf("back to back, guide %-6s: %.3f ms CPU per key\n", guide ? "open" : "closed",
                         oursPerKey(guide != 0, 0));
         std::printf("at %g keys/s: %.3f ms CPU per key with the guide closed, %.3f open (open / closed %.2fx)\n",
