@@ -26,15 +26,31 @@ void ListBox::addRow(const QString& text) { addRows(QStringList{text}); }
 
 void ListBox::addRows(const QStringList& texts) {
     if (texts.isEmpty()) return;
-    const QFontMetrics metrics(font());
-    for (const QString& t : texts) m_widest = std::max(m_widest, metrics.horizontalAdvance(t));
+    measure(texts);
     m_rows.append(texts);
     updateScrollBars();
     viewport()->update();
 }
 
+// Laying out thousands of lines of text costs more than the rest of a
+// ranking's screen: the first rows are measured, past them only a row of
+// more character cells than any before it (as wide a fixed-pitch line gets).
+void ListBox::measure(const QStringList& texts) {
+    const QFontMetrics metrics(font());
+    for (const QString& t : texts) {
+        int cells = 0;
+        for (const QChar c : t) cells += c.unicode() < 0x80 ? 1 : 2;
+        if (m_measured < kAlwaysMeasured || cells > m_widestCells) {
+            m_widest = std::max(m_widest, metrics.horizontalAdvance(t));
+            ++m_measured;
+        }
+        m_widestCells = std::max(m_widestCells, cells);
+    }
+}
+
 void ListBox::clear() {
     m_rows.clear();
+    m_widestCells = m_measured = 0;
     m_pendingRow = -1;
     m_widest = 0;
     m_pressed = -1;
@@ -196,9 +212,8 @@ void ListBox::resizeEvent(QResizeEvent* event) {
 void ListBox::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        const QFontMetrics metrics(font());
-        m_widest = 0;
-        for (const QString& t : std::as_const(m_rows)) m_widest = std::max(m_widest, metrics.horizontalAdvance(t));
+        m_widest = m_widestCells = m_measured = 0;
+        measure(m_rows);
         updateScrollBars();
     }
 }

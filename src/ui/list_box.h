@@ -57,15 +57,19 @@ protected:
 
 private:
     static constexpr int kTextMargin = 2;
+    static constexpr int kAlwaysMeasured = 256;
     int rowsInSight() const;
     void scrollNow(int row, Place place);
     void updateScrollBars();
     void tellCurrent();
+    void measure(const QStringList& texts);
 
     QStringList m_rows;
     int m_current = -1;
     int m_pressed = -1;
     int m_widest = 0;  // of the rows' texts, for the horizontal bar
+    int m_widestCells = 0;
+    int m_measured = 0;
     // Asked for before the list had its size; done again on each resize
     // until the list is first drawn.
     int m_pendingRow = -1;

@@ -137,6 +137,21 @@ TEST_F(ListBoxTest, ScrollsARowIntoSight) {
     EXPECT_EQ(list.topRow(), QApplication::wheelScrollLines());
 }
 
+// The horizontal bar reaches the widest row, also one that comes after
+// thousands of narrow ones, and goes when the rows are cleared.
+TEST_F(ListBoxTest, HorizontalBarReachesTheWidestRow) {
+    QStringList narrow;
+    for (int i = 0; i < 3000; ++i) narrow << QString::number(i % 10);
+    list.addRows(narrow);
+    EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
+    const QString wide(60, QChar(0x3042));
+    list.addRow(wide);
+    EXPECT_GE(list.horizontalScrollBar()->maximum() + list.viewport()->width(),
+              list.fontMetrics().horizontalAdvance(wide));
+    list.clear();
+    EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
+}
+
 // A screen reader finds a named list whose children are the rows, the
 // current one selected and, with the keys in the list, focused.
 TEST_F(ListBoxTest, ScreenReadersReadTheRows) {
