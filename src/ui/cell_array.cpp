@@ -149,6 +149,8 @@ bool clipRule(QLine& rule, const QRect& dirty) {
 }  // namespace
 
 void CellArray::setMarks(const QVector<Mark>& marks, int side) {
+    // The pace dots are set 50 times a second and mostly stay on their pixel.
+    if (marks == m_marks && qMax(1, side) == m_markSide) return;
     for (const Mark& m : m_marks) update(markRect(m.centre, m_markSide));
     m_marks = marks;
     m_markSide = qMax(1, side);

@@ -59,6 +59,7 @@ public:
     struct Mark {
         QPoint centre;
         QColor colour;
+        bool operator==(const Mark&) const = default;
     };
     void setMarks(const QVector<Mark>& marks, int side);
     const QVector<Mark>& marks() const { return m_marks; }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -148,6 +149,34 @@ TEST(CellArray, OwnFontSetAgainReplacesTheOldOne) {
     reference.resize(cells.size());
     reference.m_font = large;
     EXPECT_EQ(shot(cells), shot(reference));
+}
+
+// The pace dots are set 50 times a second: a dot that stays on its pixel
+// costs no paint, one that moves repaints where it was and where it is.
+TEST(CellArray, MarksSetAgainUnchangedPaintNothing) {
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    CellArray cells(1);
+    cells.setCellRect(0, QRect(0, 0, 60, 40));
+    cells.resize(60, 40);
+    cells.show();
+    QCoreApplication::processEvents();
+    cells.installEventFilter(&count);
+    const QVector<CellArray::Mark> dot{{QPoint(10, 10), Qt::red}};
+    cells.setMarks(dot, 4);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(count.paints, 1);
+    cells.setMarks(dot, 4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count.paints, 1);
+    cells.setMarks({{QPoint(11, 10), Qt::red}}, 4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count.paints, 2);
 }
 
 }  // namespace
