@@ -12,21 +12,42 @@
 # and ends there. One warm-up run is not counted. The CPU time of each run
 # (user + system, up to the first window and the exit right after it) is
 # printed too: on a busy machine the wall time mostly measures the wait for a
-# free core, the CPU time does not.
+# free core, the CPU time does not. Needs python3 (for the CPU time to the
+# microsecond) and xvfb-run.
 set -euo pipefail
+
+# Starts a command, with 20 s of patience, and writes the moment it was
+# started (ns) and its CPU time (user + system, ms to the microsecond; the
+# hundredths of /usr/bin/time hide the differences looked for) to a file.
+timed() {
+    python3 - "$@" <<'PY'
+import os, signal, sys, time
+out, argv = sys.argv[1], sys.argv[2:]
+started = time.time_ns()
+pid = os.fork()
+if pid == 0:
+    try:
+        os.execvp(argv[0], argv)
+    finally:
+        os._exit(127)
+signal.signal(signal.SIGALRM, lambda *_: os.kill(pid, signal.SIGKILL))
+signal.alarm(20)
+_, _, usage = os.wait4(pid, 0)
+with open(out, "w") as f:
+    f.write("%d %.3f\n" % (started, (usage.ru_utime + usage.ru_stime) * 1000))
+PY
+}
 
 # One start: prints "<ms to the first window> <ms CPU>".
 start_once() {
-    local bin="$1" folder t0 out shown timing
+    local bin="$1" folder out shown timing
     timing="$(mktemp)"
     folder="$(mktemp -d)"
-    t0=$(date +%s%N)
-    out="$(KEYFORN_HOME="$folder" KEYFORN_REPORT_SHOWN=1 QT_QPA_PLATFORM=xcb \
-        /usr/bin/time -o "$timing" -f '%U %S' timeout 20 "$bin" 2>/dev/null || true)"
+    out="$(KEYFORN_HOME="$folder" KEYFORN_REPORT_SHOWN=1 QT_QPA_PLATFORM=xcb timed "$timing" "$bin" 2>/dev/null || true)"
     rm -rf "$folder"
     shown="$(sed -n 's/^shown \([0-9]*\)$/\1/p' <<<"$out")"
-    [[ -n "$shown" ]] || { echo "$bin: no window was shown" >&2; rm -f "$timing"; return 1; }
-    echo "$(( (shown - t0) / 1000000 )) $(awk '{printf "%d", ($1 + $2) * 1000}' "$timing")"
+    [[ -n "$shown" && -s "$timing" ]] || { echo "$bin: no window was shown" >&2; rm -f "$timing"; return 1; }
+    awk -v shown="$shown" '{ printf "%.1f %.1f\n", (shown - $1) / 1e6, $2 }' "$timing"
     rm -f "$timing"
 }
 
@@ -103,4 +124,5 @@ if [[ -x "$bare" ]]; then bare="$(realpath "$bare")"; else
     bare=""
 fi
 command -v xvfb-run >/dev/null || { echo "xvfb-run missing (apt-get install xvfb xauth)" >&2; exit 1; }
+command -v python3 >/dev/null || { echo "python3 missing" >&2; exit 1; }
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" --inside-xvfb "$bin" "$runs" "$bare"

@@ -1,19 +1,20 @@
 // Process CPU time per keystroke of a whole run typed into the real practice
 // window: one drill per mode at a steady pace (8 keys/s by default, so the
-// elapsed-time timer and the paints between keys count as they do for a
-// user), then the same drills back to back (the keys alone). Each is run
-// without and with the key guide open, so the guide's share shows in the
-// same run.
+// elapsed-time clock and the paints between keys count as they do for a
+// user), without and with the key guide open; then a bare Qt window at the
+// same pace (a figure changing ten times a second, a cell changing at each
+// key), the floor under both; then each drill kept running without a key for
+// 10 s (clock=N: N s), the clock's own share, and the bare window's clock.
+// These come in turn for each round (rounds=N), and the medians are compared,
+// so a change of load on the machine reaches ours and the floor alike. Last,
+// the keys back to back: a key's own work without the wake-ups.
 //
-// Last, each drill runs 10 s (clock=N: N s) without a key: the clock's own
-// share, per second and per key at the pace; and the same figures for a bare
-// Qt window, the floor under both.
-//
-//   QT_QPA_PLATFORM=offscreen ./keystroke_cpu_bench [keys per second] [target] [paints] [quick] [clock=N]
-// With "target" the mode has a target time, so the pace dots run as well;
-// with "paints" the paints of the paced runs without the guide are listed;
-// with "quick" only the first mode is typed; with "clockonly" nothing is
-// typed (the clock's share alone, for a profiler).
+//   QT_QPA_PLATFORM=offscreen ./keystroke_cpu_bench [keys per second] [quick] [rounds=N] [clock=N]
+//       [target] [paints] [clockonly] [nofloor] [flooronly] [noguide]
+// "quick": the first mode only; "target": the mode has a target time, so the
+// pace dots run as well; "paints": the paints of the paced runs without the
+// guide are listed; "clockonly": nothing typed; "nofloor"/"flooronly": one
+// side alone, "noguide": the guide stays closed (for a profiler).
 #include <time.h>
 
 #include <QAction>
@@ -42,6 +43,17 @@
 #include "records/top_table.h"
 #include "ranking/targets.h"
 #include "ui/qt_bridge.h"
+
+// Under callgrind each measured stretch is a dump of its own, so the
+// instructions of a run, of the clock alone and of the floor come apart.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KF_STRETCH_STARTS() CALLGRIND_ZERO_STATS
+#define KF_STRETCH_ENDS(name) CALLGRIND_DUMP_STATS_AT(name)
+#else
+#define KF_STRETCH_STARTS()
+#define KF_STRETCH_ENDS(name)
+#endif
 
 namespace {
 
@@ -95,6 +107,11 @@ Figures typeOneRun(kf::ProgramState& state, kf::PracticeMode mode, bool guide, i
 
     Figures f;
     QElapsedTimer wall;
+    // The clock's own share starts past GO's paint of the whole board; a
+    // typed run pays for that paint as a user's does.
+    if (intervalMs < 0)
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    KF_STRETCH_STARTS();
     const double cpu0 = processCpuMs();
     wall.start();
     auto typeNext = [&] {
@@ -123,6 +140,7 @@ Figures typeOneRun(kf::ProgramState& state, kf::PracticeMode mode, bool guide, i
     QCoreApplication::processEvents();
     f.cpuMs = processCpuMs() - cpu0;
     f.wallMs = static_cast<double>(wall.nsecsElapsed()) / 1e6;
+    KF_STRETCH_ENDS(intervalMs < 0 ? "clock" : intervalMs > 0 ? (guide ? "paced-guide" : "paced") : "back-to-back");
     if (!finished) {
         std::fprintf(stderr, "drill not finished: %s at %d after %d keys, state %d\n", kf::modeTag(mode).data(),
                      screen->engine().position(), f.keys, static_cast<int>(screen->engine().state()));
@@ -189,6 +207,7 @@ Figures bareQtFloor(double keysPerSecond, int seconds) {
     bool done = false;
     QTimer::singleShot(seconds * 1000, [&] { done = true; });
     QElapsedTimer wall;
+    KF_STRETCH_STARTS();
     const double cpu0 = processCpuMs();
     wall.start();
     clock.start(100);
@@ -196,24 +215,48 @@ Figures bareQtFloor(double keysPerSecond, int seconds) {
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     f.cpuMs = processCpuMs() - cpu0;
     f.wallMs = static_cast<double>(wall.nsecsElapsed()) / 1e6;
+    KF_STRETCH_ENDS(keysPerSecond > 0 ? "floor-paced" : "floor-clock");
     return f;
 }
 
 }  // namespace
 
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+std::string loadAverage() {
+    char load[64] = "?";
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (!std::fgets(load, sizeof load, f)) load[0] = 0;
+        std::fclose(f);
+        load[std::strcspn(load, "\n")] = 0;
+    }
+    return load;
+}
+
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     kf::ui::installFontSubstitutions();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each round shows as it ends
     const double rate = argc > 1 ? std::max(0.5, std::atof(argv[1])) : 8.0;
-    bool withTarget = false, paints = false, quick = false, clockOnly = false;
-    int clockSeconds = 10;
+    bool withTarget = false, paints = false, quick = false, clockOnly = false, noFloor = false, floorOnly = false,
+         noGuide = false;
+    int clockSeconds = 10, rounds = 1;
     for (int i = 2; i < argc; ++i) {
-        withTarget = withTarget || std::string(argv[i]) == "target";
-        paints = paints || std::string(argv[i]) == "paints";
-        quick = quick || std::string(argv[i]) == "quick";
-        clockOnly = clockOnly || std::string(argv[i]) == "clockonly";
-        if (std::string(argv[i]).rfind("clock=", 0) == 0) clockSeconds = std::max(1, std::atoi(argv[i] + 6));
+        const std::string a = argv[i];
+        withTarget = withTarget || a == "target";
+        paints = paints || a == "paints";
+        quick = quick || a == "quick";
+        clockOnly = clockOnly || a == "clockonly";
+        noFloor = noFloor || a == "nofloor";
+        floorOnly = floorOnly || a == "flooronly";
+        noGuide = noGuide || a == "noguide";
+        if (a.rfind("clock=", 0) == 0) clockSeconds = std::max(1, std::atoi(a.c_str() + 6));
+        if (a.rfind("rounds=", 0) == 0) rounds = std::max(1, std::atoi(a.c_str() + 7));
     }
     const std::vector<kf::PracticeMode> modes(kf::kAllModes.begin(), quick ? kf::kAllModes.begin() + 1
                                                                             : kf::kAllModes.end());
@@ -240,58 +283,70 @@ int main(int argc, char** argv) {
     }
 
     const int interval = static_cast<int>(1000.0 / rate + 0.5);
-    std::printf("process CPU per key, a whole 200-key run per mode (%s), load %s\n",
-                QGuiApplication::platformName().toUtf8().constData(), [] {
-                    static char load[64] = "?";
-                    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-                        if (!std::fgets(load, sizeof load, f)) load[0] = 0;
-                        std::fclose(f);
-                        load[std::strcspn(load, "\n")] = 0;
-                    }
-                    return load;
-                }());
-    std::printf("%-26s %-8s %10s %10s %12s\n", "typing", "guide", "CPU ms", "wall ms", "CPU ms/key");
-    double paced[2] = {0, 0};
-    for (int pacedRun = 1; pacedRun >= 0 && !clockOnly; --pacedRun) {
-        for (int guide = 0; guide <= 1; ++guide) {
-            Figures total;
-            for (kf::PracticeMode mode : modes) {
-                // The paints of the paced runs without the guide are the ones listed.
-                if (paints && pacedRun && !guide) app.installEventFilter(&counter);
-                const Figures f = typeOneRun(state, mode, guide != 0, pacedRun ? interval : 0);
-                total.cpuMs += f.cpuMs;
-                total.wallMs += f.wallMs;
-                total.keys += f.keys;
-                app.removeEventFilter(&counter);
-            }
-            const double perKey = total.cpuMs / total.keys;
-            if (pacedRun) paced[guide] = perKey;
-            const std::string how =
-                pacedRun ? "at " + std::to_string(static_cast<int>(rate)) + " keys/s" : std::string("back to back");
-            std::printf("%-26s %-8s %10.1f %10.1f %12.3f\n", how.c_str(), guide ? "open" : "closed", total.cpuMs,
-                        total.wallMs, perKey);
+    const bool ours = !floorOnly, bare = !noFloor, typed = !clockOnly;
+    // Every mode's drill typed once with the guide closed or open (or kept idle
+    // with a negative interval): CPU per key, or per second of the clock.
+    auto oursPerKey = [&](bool guide, int pace) {
+        Figures total;
+        for (kf::PracticeMode mode : modes) {
+            if (paints && pace > 0 && !guide) app.installEventFilter(&counter);
+            const Figures f = typeOneRun(state, mode, guide, pace);
+            total.cpuMs += f.cpuMs;
+            total.wallMs += f.wallMs;
+            total.keys += f.keys;
+            app.removeEventFilter(&counter);
         }
+        return pace < 0 ? total.cpuMs / total.wallMs * 1e3 : total.cpuMs / total.keys;
+    };
+    std::printf("process CPU of a whole 200-key run typed into the practice window (%s, %zu mode%s, %d round%s)\n",
+                QGuiApplication::platformName().toUtf8().constData(), modes.size(), modes.size() > 1 ? "s" : "",
+                rounds, rounds > 1 ? "s" : "");
+    std::printf("load before: %s\n", loadAverage().c_str());
+    // Ours and the floor in turn, so a change of load on the machine reaches both alike.
+    std::vector<double> closed, open, floorKeys, clock, floorClock;
+    std::printf("%-6s %24s %24s %24s %14s %14s\n", "round", "ms/key guide closed", "ms/key guide open",
+                "ms/key bare Qt floor", "clock ms/s", "floor ms/s");
+    for (int r = 1; r <= rounds; ++r) {
+        if (ours && typed) closed.push_back(oursPerKey(false, interval));
+        if (ours && typed && !noGuide) open.push_back(oursPerKey(true, interval));
+        if (bare && typed) {
+            const Figures f = bareQtFloor(rate, static_cast<int>(kf::kDrillLength / rate + 0.5));
+            floorKeys.push_back(f.cpuMs / f.keys);
+        }
+        if (ours) clock.push_back(oursPerKey(false, -1000 * clockSeconds));
+        if (bare) {
+            const Figures f = bareQtFloor(0, clockSeconds);
+            floorClock.push_back(f.cpuMs / f.wallMs * 1e3);
+        }
+        auto at = [&](const std::vector<double>& v) { return v.empty() ? 0.0 : v.back(); };
+        std::printf("%-6d %24.3f %24.3f %24.3f %14.2f %14.2f\n", r, at(closed), at(open), at(floorKeys), at(clock),
+                    at(floorClock));
     }
-    if (!clockOnly) std::printf("key guide open / closed at %g keys/s: %.2fx\n", rate, paced[1] / paced[0]);
-    Figures clock;
-    for (kf::PracticeMode mode : modes) {
-        const Figures f = typeOneRun(state, mode, false, -1000 * clockSeconds);
-        clock.cpuMs += f.cpuMs;
-        clock.wallMs += f.wallMs;
+    const double c = median(closed), o = median(open), fk = median(floorKeys), ck = median(clock),
+                 fc = median(floorClock);
+    std::printf("%-6s %24.3f %24.3f %24.3f %14.2f %14.2f\n", "median", c, o, fk, ck, fc);
+    std::printf("load after: %s\n", loadAverage().c_str());
+    if (ours && typed) {
+        // The keys alone, each handled before the next: a key's own work.
+        for (int guide = 0; guide <= (noGuide ? 0 : 1); ++guide)
+            std::printf("back to back, guide %-6s: %.3f ms CPU per key\n", guide ? "open" : "closed",
+                        oursPerKey(guide != 0, 0));
+        std::printf("at %g keys/s: %.3f ms CPU per key with the guide closed, %.3f open (open / closed %.2fx)\n",
+                    rate, c, o, o / c);
     }
-    const double perSecond = clock.cpuMs / clock.wallMs * 1e3;
-    std::printf("running without a key: %.2f ms CPU per second, %.3f ms per key at %g keys/s\n", perSecond,
-                perSecond / rate, rate);
-    const Figures floorClock = bareQtFloor(0, clockSeconds);
-    const Figures floorKeys = bareQtFloor(rate, static_cast<int>(kf::kDrillLength / rate + 0.5));
-    const double floorPerSecond = floorClock.cpuMs / floorClock.wallMs * 1e3;
-    const double floorPerKey = floorKeys.cpuMs / floorKeys.keys;
-    std::printf("bare Qt floor: clock %.2f ms CPU per second, %.3f ms per key at %g keys/s\n", floorPerSecond,
-                floorPerKey, rate);
-    std::printf("over the floor: clock %.2fx, keys at %g keys/s %.2fx (guide closed)\n", perSecond / floorPerSecond,
-                rate, paced[0] / floorPerKey);
+    if (ours && bare) {
+        std::printf("clock alone (no key): %.0f us per shown tenth, bare Qt %.0f us (%.2fx)\n", ck * 100, fc * 100,
+                    ck / fc);
+    }
+    if (ours && bare && typed) {
+        // What a key adds on top of its share of the clock.
+        const double oursKey = c - ck / rate, floorKey = fk - fc / rate;
+        std::printf("over the floor at %g keys/s: %.2fx with the guide closed, %.2fx open\n", rate, c / fk, o / fk);
+        std::printf("a key over its share of the clock: ours %.3f ms (guide open %.3f), bare Qt %.3f ms\n", oursKey,
+                    o - ck / rate, floorKey);
+    }
     if (paints) {
-        std::printf("paints at %g keys/s without the guide, four runs: widget, events, pixels\n", rate);
+        std::printf("paints at %g keys/s without the guide: widget, events, pixels\n", rate);
         for (const auto& [name, t] : counter.tally)
             std::printf("  %-40s %8ld %12ld\n", name.toUtf8().constData(), t.events, t.pixels);
     }

@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +19,7 @@
 
 #include "core/cp932.h"
 #include "screen_fixture.h"
+#include "ui/list_box.h"
 #include "ui/qt_bridge.h"
 
 namespace {

@@ -34,6 +34,8 @@ inline void writeRecordFixture(const std::filesystem::path& dir) {
             const float time = base + 0.137f * static_cast<float>(i == 4 ? 3 : i);
             for (int k = 0; k < kLaps; ++k) r.laps[k] = time / 5 + 0.05f * static_cast<float>((i + k) % 5 - 2);
             r.time = r.laps[0] + r.laps[1] + r.laps[2] + r.laps[3] + r.laps[4];
+            // The sum of other laps can round a hair below 3rd place: a tie is the same time.
+            if (i == 4) r.time = t[3].time;
             r.misses = (i * 7) % 6;
             r.date = date(i * 3) + (i % 9 == 0 ? " *" : "");
             if (i < 15) r.name = i % 4 == 0 ? "12:0" + std::to_string(i % 10) + ":33" : "ななし" + std::to_string(i);

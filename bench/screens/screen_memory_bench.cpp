@@ -1,14 +1,18 @@
 // Idle memory of the whole program before and after every screen has been
 // opened and closed: the real start on the offscreen platform, a data folder
 // with full record files, a year of daily history, a national ranking list
-// of 5,000 participants; then every command of the practice screen, the
-// heavy-user screen (gathered) from the record detail screen, one run typed
-// through the real end-of-run flow, and the other practice screens. Idle RSS
-// is read after the event loop has been quiet for a while, and what grew is
-// listed by mapping.
+// of 5,000 participants; then one run typed through the real end-of-run flow
+// (the heavy-user screen gathered from its record detail screen), every
+// command of the practice screen and every mode, ending in the mode it
+// started in. Each step is read once the event loop has been quiet for a
+// while (deferred deletes done, memory given back): resident kB, its
+// anonymous part (heap, stacks) and its file-backed part (code and data
+// pages of the libraries and fonts first used), the allocator's live bytes,
+// and the mappings that grew. Rounds after the first show what keeps growing
+// (a leak) apart from what is paid once.
 //
-//   QT_QPA_PLATFORM=offscreen ./screen_memory_bench [skip=mnuName ...]
-// skip=: commands left out, to see one screen's share.
+//   QT_QPA_PLATFORM=offscreen ./screen_memory_bench [rounds=N] [skip=mnuName|run ...]
+// skip=: commands (or the run) left out, to see one screen's share.
 #include "app/program_start.h"
 
 #include <malloc.h>
@@ -311,8 +315,8 @@ int main(int argc, char** argv) {
     settle(20000);
     kf::ui::giveMemoryBack();
     const Sample end = sample();
-    std::printf("after 20 s more idle: RSS %6.1f MB (%+.1f MB; anon %+.1f, file %+.1f; live heap %+.2f MB); peak %.1f MB, "
-                "given back %d times\n",
+    std::printf("after 20 s more idle: RSS %6.1f MB (%+.1f MB of +3.0 allowed; anon %+.1f, file %+.1f; live heap %+.2f "
+                "MB); peak %.1f MB, given back %d times\n",
                 end.rss / 1024.0, (end.rss - atStart.rss) / 1024.0, (end.anon - atStart.anon) / 1024.0,
                 (end.file - atStart.file) / 1024.0,
                 (static_cast<double>(end.live) - static_cast<double>(atStart.live)) / 1048576.0,

@@ -9,8 +9,7 @@
 #include <optional>
 #include <string>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace kf {
 
@@ -31,6 +30,8 @@ struct HandOver {
 
 // The running copy's end. The handler must not block (it may only schedule
 // the screens it opens): the reply goes out before anything it schedules runs.
+// Plain Unix sockets under the event loop: Qt's network module would bring a
+// dozen libraries (Kerberos, proxies) into every start for this one socket.
 class HandOverServer : public QObject {
     Q_OBJECT
 public:
@@ -43,12 +44,14 @@ public:
     QString socketPath() const { return m_path; }
 
 private:
+    class Client;
     void accept();
-    void read(QLocalSocket* socket);
+    void read(Client* client);
 
     QString m_path;
     Handler m_handler;
-    QLocalServer* m_server;
+    int m_fd = -1;
+    QSocketNotifier* m_notifier = nullptr;
 };
 
 // The second start's end: nullopt when no running copy answered in time (none

@@ -119,10 +119,11 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, qtArgs.data());
     // Desktops match the windows to the installed entry and its icon by this.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kf::ui::kAppId));
+    // Before the look: it names a Windows font.
+    kf::ui::installFontSubstitutions();
     kf::ui::applyDesignedLook(app);
     kf::ui::installQtJapanese(app);
     kf::ui::installAccessibility();
-    kf::ui::installFontSubstitutions();
     // Result screens free what they built when they close; the pages go back.
     kf::ui::MemoryGiveBack memoryGiveBack;
     WindowReporter windows;

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "ui/cell_array.h"
+#include "ui/list_box.h"
+#include "ui/list_box_accessible.h"
 
 namespace kf::ui {
 namespace {
@@ -83,6 +85,7 @@ public:
 QAccessibleInterface* factory(const QString& key, QObject* object) {
     if (key == QLatin1String("kf::ui::CellArray")) return new CellArrayAccessible(static_cast<CellArray*>(object));
     if (key == QLatin1String("kf::ui::LabelRow")) return new LabelRowAccessible(static_cast<LabelRow*>(object));
+    if (key == QLatin1String("kf::ui::ListBox")) return listBoxAccessible(static_cast<ListBox*>(object));
     return nullptr;
 }
 

@@ -134,9 +134,23 @@ void CellArray::setRules(const QVector<QLine>& rules, const QColor& colour) {
 
 namespace {
 QRect markRect(const QPoint& c, int side) { return QRect(c.x() - side / 2, c.y() - side / 2, side, side); }
+
+// The part of a rule that lies in `dirty`, a pixel longer each side so its
+// ends draw as the whole rule's do; false when none of it does.
+bool clipRule(QLine& rule, const QRect& dirty) {
+    if (rule.y1() != rule.y2()) return QRect(rule.p1(), rule.p2()).normalized().intersects(dirty.adjusted(-1, -1, 1, 1));
+    if (rule.y1() < dirty.top() || rule.y1() > dirty.bottom()) return false;
+    const int left = qMin(rule.x1(), rule.x2()), right = qMax(rule.x1(), rule.x2());
+    const int from = qMax(left, dirty.left() - 1), to = qMin(right, dirty.right() + 1);
+    if (from > to) return false;
+    rule = rule.x1() <= rule.x2() ? QLine(from, rule.y1(), to, rule.y1()) : QLine(to, rule.y1(), from, rule.y1());
+    return true;
+}
 }  // namespace
 
 void CellArray::setMarks(const QVector<Mark>& marks, int side) {
+    // The pace dots are set 50 times a second and mostly stay on their pixel.
+    if (marks == m_marks && qMax(1, side) == m_markSide) return;
     for (const Mark& m : m_marks) update(markRect(m.centre, m_markSide));
     m_marks = marks;
     m_markSide = qMax(1, side);
@@ -144,8 +158,9 @@ void CellArray::setMarks(const QVector<Mark>& marks, int side) {
 }
 
 // Centred at the top of the cell and clipped to it, as QPainter::drawText
-// places it; a neighbour's edge repainted under every key costs no text layout.
-void CellArray::drawCellText(QPainter& p, const Cell& c, int fontSlot) {
+// places it; a neighbour's edge repainted under every key costs no text layout,
+// nor any drawing where its ink does not reach the edge.
+void CellArray::drawCellText(QPainter& p, const Cell& c, int fontSlot, const QRect& dirty) {
     const QFont& font = fontSlot > 0 ? m_fonts[fontSlot - 1] : m_font;
     // An "&&" cell shows one "&".
     const QStringView shown = c.text == QLatin1String("&&") ? QStringView(c.text).left(1) : QStringView(c.text);
@@ -158,10 +173,15 @@ void CellArray::drawCellText(QPainter& p, const Cell& c, int fontSlot) {
         return;
     }
     if (run.glyphIndexes().isEmpty()) return;
+    const GlyphCache& glyphs = m_glyphs[fontSlot];
+    const QPointF origin(c.rect.x() + (c.rect.width() - advance) / 2, c.rect.y() + glyphs.ascent());
+    // Two pixels more each side for antialiasing and a synthetic bold.
+    const QRectF ink(origin.x() + glyphs.inkLeft() - 2, c.rect.y(), glyphs.inkRight() - glyphs.inkLeft() + 4,
+                     c.rect.height());
+    if (!ink.intersects(QRectF(dirty))) return;
     p.save();
     p.setClipRect(c.rect, Qt::IntersectClip);
-    p.drawGlyphRun(QPointF(c.rect.x() + (c.rect.width() - advance) / 2, c.rect.y() + m_glyphs[fontSlot].ascent()),
-                   run);
+    p.drawGlyphRun(origin, run);
     p.restore();
 }
 
@@ -172,12 +192,14 @@ void CellArray::paintEvent(QPaintEvent* event) {
         const Cell& c = m_cells[i];
         if (!c.visible || !c.rect.intersects(dirty)) continue;
         p.fillRect(c.rect, c.background);
-        if (!c.text.isEmpty()) drawCellText(p, c, m_ownFont[i] + 1);
+        if (!c.text.isEmpty()) drawCellText(p, c, m_ownFont[i] + 1, dirty);
     }
-    // Rules are drawn over the cells: they underline each row.
+    // Rules are drawn over the cells: they underline each row. Under a key
+    // only the few pixels of a rule inside the cell are drawn, not its length.
     if (!m_rules.isEmpty()) {
         p.setPen(m_ruleColour);
-        p.drawLines(m_rules);
+        for (QLine rule : m_rules)
+            if (clipRule(rule, dirty)) p.drawLine(rule);
     }
     if (m_lineFrom != m_lineTo) {
         p.setPen(m_lineColour);

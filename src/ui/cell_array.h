@@ -59,6 +59,7 @@ public:
     struct Mark {
         QPoint centre;
         QColor colour;
+        bool operator==(const Mark&) const = default;
     };
     void setMarks(const QVector<Mark>& marks, int side);
     const QVector<Mark>& marks() const { return m_marks; }
@@ -74,7 +75,7 @@ private:
     bool m_telling = false;
 
     std::vector<Cell> m_cells;
-    void drawCellText(QPainter& p, const Cell& c, int fontSlot);
+    void drawCellText(QPainter& p, const Cell& c, int fontSlot, const QRect& dirty);
 
     std::vector<int> m_ownFont;  // index into m_fonts, -1 = the common font
     std::vector<QFont> m_fonts;

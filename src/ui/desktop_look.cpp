@@ -1,6 +1,8 @@
 #include "ui/desktop_look.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,7 +42,10 @@ QPalette designedPalette() {
 }
 
 QIcon programIcon() {
-    return QIcon::fromTheme(QString::fromLatin1(kAppId), QIcon(QStringLiteral(":/keyforn/keyforn-48.png")));
+    // Not the theme's copy: finding it parses every index.theme of the icon
+    // themes, a fifth of the start-up's work, and desktops show the installed
+    // icon by the desktop entry anyway.
+    return QIcon(QStringLiteral(":/keyforn/keyforn-48.png"));
 }
 
 namespace {
@@ -77,6 +82,12 @@ void applyDesignedLook(QApplication& app) {
         app.setPalette(designedPalette());
     }
     app.setWindowIcon(programIcon());
+    // Japanese in menus and dialogs from the Windows menu font's stand-in, the
+    // proportional gothic of the screens' labels: the system's choice is the
+    // fixed-pitch face, a second Japanese font read at every start.
+    QFont font = app.font();
+    font.setFamilies({QFontInfo(font).family(), QStringLiteral("MS UI Gothic")});
+    app.setFont(font);
 }
 
 }  // namespace kf::ui

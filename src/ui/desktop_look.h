@@ -17,10 +17,11 @@ inline constexpr const char* kAppId = "org.keyforn.Keyforn";
 // them, the same in every colour group but for disabled texts.
 QPalette designedPalette();
 
-// The installed theme icon, else the one built into the program.
+// The icon built into the program.
 QIcon programIcon();
 
-// Palette and icon for the whole application; call once, before the first window.
+// Palette, icon and the Japanese of the application font for the whole
+// application; call once, after the font substitutions, before the first window.
 void applyDesignedLook(QApplication& app);
 
 }  // namespace kf::ui

@@ -7,16 +7,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <functional>
+
+#include "ui/list_box.h"
 
 namespace kf::ui {
 
 namespace {
 
-// Enter on the path or on a subfolder goes there instead of closing the
+// Enter on the path goes there instead of closing the
 // dialog through its default button.
 class EnterGoes : public QObject {
 public:
@@ -40,7 +41,7 @@ private:
 FolderChooser::FolderChooser(QWidget* parent, const QString& title, const QString& start)
     : QDialog(parent),
       m_path(new QLineEdit(this)),
-      m_list(new QListWidget(this)),
+      m_list(new ListBox(this)),
       m_note(new QLabel(this)),
       m_up(new QPushButton(QStringLiteral("上へ(&U)"), this)) {
     setObjectName(QStringLiteral("FolderChooser"));
@@ -67,11 +68,9 @@ FolderChooser::FolderChooser(QWidget* parent, const QString& title, const QStrin
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_up, &QPushButton::clicked, this, [this] { go(QFileInfo(m_folder).path()); });
-    connect(m_list, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { go(QDir(m_folder).filePath(item->text())); });
-    m_list->installEventFilter(new EnterGoes(this, [this] {
-        if (QListWidgetItem* item = m_list->currentItem()) go(QDir(m_folder).filePath(item->text()));
-    }));
+    m_list->setAccessibleName(QStringLiteral("フォルダ"));
+    // Double-click, Enter or Return on a subfolder goes there.
+    connect(m_list, &ListBox::rowActivated, this, [this](int row) { go(QDir(m_folder).filePath(m_list->text(row))); });
     m_path->installEventFilter(new EnterGoes(this, [this] {
         if (!go(m_path->text())) m_note->setText(QStringLiteral("そのフォルダはありません。"));
     }));
@@ -92,13 +91,12 @@ void FolderChooser::fill() {
     m_list->clear();
     const QDir dir(m_folder);
     // Hidden folders left out, as a file manager shows them.
-    m_list->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    m_list->addRows(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
     m_note->setText(QFileInfo(m_folder).isReadable() ? QString() : QStringLiteral("このフォルダは開けません。"));
 }
 
 QString FolderChooser::chosen() const {
-    const QListWidgetItem* item = m_list->currentItem();
-    return item && item->isSelected() ? QDir(m_folder).filePath(item->text()) : m_folder;
+    return m_list->currentRow() >= 0 ? QDir(m_folder).filePath(m_list->currentText()) : m_folder;
 }
 
 QString FolderChooser::choose(QWidget* parent, const QString& title, const QString& start) {

@@ -8,10 +8,11 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace kf::ui {
+
+class ListBox;
 
 class FolderChooser : public QDialog {
 public:
@@ -31,7 +32,7 @@ private:
 
     QString m_folder;
     QLineEdit* m_path;
-    QListWidget* m_list;
+    ListBox* m_list;
     QLabel* m_note;
     QPushButton* m_up;
 };

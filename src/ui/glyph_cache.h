@@ -3,9 +3,9 @@
 // short text is drawn as a glyph run: no text layout per paint.
 #include <QFont>
 #include <QGlyphRun>
-#include <QHash>
 #include <QRawFont>
 #include <QStringView>
+#include <array>
 
 namespace kf::ui {
 
@@ -23,20 +23,33 @@ public:
     // Metrics of the font last laid out.
     qreal ascent() const { return m_ascent; }
     qreal height() const { return m_height; }
+    // Where the last run laid out puts ink, against its origin: a paint that
+    // reaches only the edge of a text's box need not draw it.
+    qreal inkLeft() const { return m_inkLeft; }
+    qreal inkRight() const { return m_inkRight; }
+    // Each glyph of the last run laid out: where it stands and puts ink.
+    struct Placed {
+        quint32 index = 0;
+        qreal x = 0, inkLeft = 0, inkRight = 0;
+    };
+    const QList<Placed>& placed() const { return m_placed; }
 
 private:
     struct Glyph {
         quint32 index = 0;  // 0: the font has none
         qreal advance = 0;
+        qreal inkLeft = 0, inkRight = 0;
+        bool known = false;  // looked up in the font
     };
     Glyph glyph(QChar c);
 
     QRawFont m_raw;
     bool m_ready = false;
-    qreal m_ascent = 0, m_height = 0, m_spaceAdvance = 0;
-    QHash<QChar, Glyph> m_glyphs;
+    qreal m_ascent = 0, m_height = 0, m_spaceAdvance = 0, m_inkLeft = 0, m_inkRight = 0;
+    std::array<Glyph, 0x7F - 0x20> m_glyphs{};  // printable ASCII, by code less 0x20
     QList<quint32> m_indexes;
     QList<QPointF> m_positions;
+    QList<Placed> m_placed;
 };
 
 }  // namespace kf::ui

@@ -1,6 +1,7 @@
 // Under a dark desktop (a dark palette, and the Adwaita-Dark style where it is
 // installed) the screens keep the light system colours they were drawn for:
-// every text keeps its ink, its background and its contrast.
+// every text keeps its ink, its background and its contrast. Menus and dialogs
+// draw their Japanese in the labels' gothic.
 #include "analysis/screens/form_d.h"
 #include "records/program_state.h"
 #include "records/settings.h"
@@ -9,7 +10,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGlyphRun>
 #include <QLabel>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QPushButton>
@@ -121,11 +127,13 @@ protected:
     void SetUp() override {
         savedStyle = QApplication::style()->name();
         savedPalette = QApplication::palette();
+        savedFont = QApplication::font();
         writeRecords(PracticeMode::MixedCase);
     }
     void TearDown() override {
         QApplication::setStyle(savedStyle);
         QApplication::setPalette(savedPalette);
+        QApplication::setFont(savedFont);
     }
 
     // The practice screen idle and with its drill shown, then the top-15,
@@ -165,6 +173,7 @@ protected:
 
     QString savedStyle;
     QPalette savedPalette;
+    QFont savedFont;
 };
 
 TEST_F(DesktopLookTest, DarkDesktopsChangeNoInkNorBackground) {
@@ -219,5 +228,27 @@ TEST_F(DesktopLookTest, EveryWindowCarriesTheProgramIcon) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The face each glyph run of a text is drawn from, in the application font.
+QStringList facesOf(const QString& text) {
+    QTextLayout layout(text, QApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns()) faces << run.rawFont().familyName();
+    return faces;
+}
+
+TEST_F(DesktopLookTest, MenusTakeTheirJapaneseFromTheLabelsGothic) {
+    if (!QFontDatabase::hasFamily(QStringLiteral("IPAPGothic"))) GTEST_SKIP() << "IPA fonts not installed";
+    ui::applyDesignedLook(*qApp);
+    const QStringList menu = facesOf(ui::qs("練習モード(&T)"));
+    EXPECT_TRUE(menu.contains(QStringLiteral("IPAPGothic"))) << menu.join(u',').toStdString();
+    EXPECT_FALSE(menu.contains(QStringLiteral("IPAGothic"))) << "a second Japanese face";
+    // Latin text keeps the desktop's own face.
+    EXPECT_EQ(facesOf(QStringLiteral("Time")), QStringList{QFontInfo(savedFont).family()});
+}
+
 }  // namespace
 }  // namespace kf
+

@@ -143,6 +143,32 @@ TEST(HandOver, MalformedMessagesAreDroppedUnanswered) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST(HandOver, MessageInPiecesIsAnsweredOnceWhole) {
+    test::TempDir dir;
+    std::vector<HandOver> received;
+    HandOverServer server(folderOf(dir), [&](const HandOver& h) {
+        received.push_back(h);
+        return HandOverReply::Opened;
+    });
+    ASSERT_TRUE(server.listen());
+    const QByteArray body = QByteArray("KFH1/tmp\0" "1DtldAll.log", 21);
+    const QByteArray message = QByteArray::fromHex("00000015") + body;
+    QLocalSocket client;
+    client.connectToServer(server.socketPath());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    for (const QByteArray& piece : {message.left(2), message.mid(2, 7), message.mid(9)}) {
+        EXPECT_TRUE(received.empty());
+        client.write(piece);
+        client.flush();
+        QTest::qWait(30);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.bytesAvailable() > 0; }, 5000));
+    EXPECT_EQ(client.read(1), QByteArray("O"));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].workingFolder, "/tmp");
+    EXPECT_EQ(received[0].argument, "DtldAll.log");
+}
+
 class AnswerTest : public ::testing::Test, protected test::AppFolder {
 protected:
     static void SetUpTestSuite() { ui::installFontSubstitutions(); }

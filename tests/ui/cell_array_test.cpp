@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -40,6 +43,16 @@ QImage shot(QWidget& w) {
     image.fill(Qt::white);
     w.render(&image);
     return image;
+}
+
+// Where two shots first differ, for the failure message.
+std::string firstDifference(const QImage& a, const QImage& b) {
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return "at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(a.pixel(x, y)) +
+                       " instead of " + std::to_string(b.pixel(x, y));
+    return "nowhere";
 }
 
 int inkedPixels(const QImage& image) {
@@ -81,6 +94,44 @@ TEST(CellArray, DrawsEachCharacterAsDrawTextWould) {
     }
 }
 
+// A key repaints its cell alone (and the pixel its neighbours share with it):
+// what that paint leaves is what a paint of the whole board leaves, neighbours'
+// glyphs and the row rules included.
+TEST(CellArray, ACellRepaintedAloneLooksAsInAFullPaint) {
+    QString texts;
+    for (char c = 0x21; c <= 0x7E; ++c) texts += QLatin1Char(c);
+    for (const QString& face : {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ 明朝")}) {
+        for (bool bold : {false, true}) {
+            CellArray cells(static_cast<int>(texts.size()));
+            cells.setCellFont(makeFont(face, 16, bold));
+            const int width = 19, pitch = width - 1, height = 38;
+            QVector<QLine> rules;
+            for (int row = 0; row < 4; ++row) {
+                const int bottom = 2 + height * (row + 1) - 1;
+                rules.append(row % 2 ? QLine(2 + pitch * 24, bottom, 2, bottom) : QLine(2, bottom, 2 + pitch * 24, bottom));
+            }
+            cells.setRules(rules, Qt::black);
+            for (int i = 0; i < cells.count(); ++i) {
+                cells.setCellRect(i, QRect(2 + pitch * (i % 24), 2 + height * (i / 24), width, height));
+                cells.setCell(i, QString(texts[i]), Qt::black, Qt::lightGray);
+            }
+            cells.resize(4 + pitch * 24 + width, 4 + height * 4);
+            const QImage whole = shot(cells);
+            for (int i = 0; i < cells.count(); ++i) {
+                QImage part = whole;
+                const QRect r = cells.cell(i).rect;
+                {
+                    QPainter p(&part);
+                    p.fillRect(r, Qt::magenta);
+                }
+                cells.render(&part, r.topLeft(), QRegion(r));
+                ASSERT_EQ(part, whole) << face.toStdString() << (bold ? " bold, cell " : ", cell ") << i << ", "
+                                       << firstDifference(part, whole);
+            }
+        }
+    }
+}
+
 // A cell given its own font again keeps one slot and draws in the new font.
 TEST(CellArray, OwnFontSetAgainReplacesTheOldOne) {
     CellArray cells(2);
@@ -98,6 +149,34 @@ TEST(CellArray, OwnFontSetAgainReplacesTheOldOne) {
     reference.resize(cells.size());
     reference.m_font = large;
     EXPECT_EQ(shot(cells), shot(reference));
+}
+
+// The pace dots are set 50 times a second: a dot that stays on its pixel
+// costs no paint, one that moves repaints where it was and where it is.
+TEST(CellArray, MarksSetAgainUnchangedPaintNothing) {
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    CellArray cells(1);
+    cells.setCellRect(0, QRect(0, 0, 60, 40));
+    cells.resize(60, 40);
+    cells.show();
+    QCoreApplication::processEvents();
+    cells.installEventFilter(&count);
+    const QVector<CellArray::Mark> dot{{QPoint(10, 10), Qt::red}};
+    cells.setMarks(dot, 4);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(count.paints, 1);
+    cells.setMarks(dot, 4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count.paints, 1);
+    cells.setMarks({{QPoint(11, 10), Qt::red}}, 4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count.paints, 2);
 }
 
 }  // namespace

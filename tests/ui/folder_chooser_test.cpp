@@ -6,18 +6,19 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include "ui/list_box.h"
+
 namespace kf::ui {
 namespace {
 
-QStringList shown(const QListWidget* list) {
+QStringList shown(const ListBox* list) {
     QStringList names;
-    for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+    for (int i = 0; i < list->count(); ++i) names << list->text(i);
     return names;
 }
 
@@ -37,7 +38,7 @@ protected:
 TEST_F(FolderChooserTest, WalksByKeysAndShowsOnlyFolders) {
     FolderChooser chooser(nullptr, QStringLiteral("取り込むフォルダ"), root.path());
     chooser.show();
-    auto* list = chooser.findChild<QListWidget*>();
+    auto* list = chooser.findChild<ListBox*>();
     auto* path = chooser.findChild<QLineEdit*>();
     EXPECT_EQ(shown(list), (QStringList{QStringLiteral("b"), QStringLiteral("Windows版")}));
 
@@ -74,7 +75,7 @@ TEST_F(FolderChooserTest, ChoosesTheSelectedOrShownFolder) {
         QTimer::singleShot(0, [=] {
             auto* chooser = dynamic_cast<FolderChooser*>(QApplication::activeModalWidget());
             if (!chooser) return;
-            if (row >= 0) chooser->findChild<QListWidget*>()->setCurrentRow(row);
+            if (row >= 0) chooser->findChild<ListBox*>()->setCurrentRow(row);
             for (QPushButton* b : chooser->findChildren<QPushButton*>())
                 if (b->text() == QString::fromUtf8(button)) QTest::mouseClick(b, Qt::LeftButton);
         });

@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "records/history.h"
 #include "records/settings.h"
 #include "ui/file_messages.h"
+#include "ui/list_box.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -67,15 +67,12 @@ FrmAllRireki::FrmAllRireki(std::filesystem::path dataFolder, const Date& today, 
     auto at = ui::twipsRect;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
-    historyList = new QListWidget(this);
+    historyList = new ui::ListBox(this);
     historyList->setFont(ui::makeFont(qs("ＭＳ ゴシック"), 9));
     historyList->setGeometry(at(kListLeft, 450, kListWidth, 4800));
-    // Rows of one height: the list then measures one row, not every row of
-    // the day (or every file of years of history in the day file list).
-    historyList->setUniformItemSizes(true);
     historyList->setAccessibleName(qs("練習履歴"));
     const int cellWidth = QFontMetrics(historyList->font()).horizontalAdvance(QLatin1Char(' '));
-    const int textLeft = historyList->x() + historyList->frameWidth() + 2;
+    const int textLeft = historyList->x() + historyList->textLeft();
     auto cellRect = [&](QWidget* bar, int cell, int width) {
         return QRect(textLeft - bar->x() + cell * cellWidth, 0, width * cellWidth, bar->height());
     };
@@ -123,17 +120,16 @@ FrmAllRireki::FrmAllRireki(std::filesystem::path dataFolder, const Date& today, 
     }
 
     dayFilesCaption = makeLabel(this, qs("日別履歴ファイル"), at(9300, 120, 2400, 300));
-    dayFileList = new QListWidget(this);
+    dayFileList = new ui::ListBox(this);
     dayFileList->setGeometry(at(9300, 450, 2400, 2700));
-    dayFileList->setUniformItemSizes(true);
     dayFileList->setAccessibleName(qs("日別履歴ファイル"));
-    filterList = new QListWidget(this);
+    filterList = new ui::ListBox(this);
     filterList->setGeometry(at(9300, 3300, 2400, 1410));
-    for (const char* f : kFilters) filterList->addItem(qs(f));
+    for (const char* f : kFilters) filterList->addRow(qs(f));
     filterList->setAccessibleName(qs("種目"));
-    orderList = new QListWidget(this);
+    orderList = new ui::ListBox(this);
     orderList->setGeometry(at(9300, 4830, 2400, 870));
-    for (const char* o : kOrders) orderList->addItem(qs(o));
+    for (const char* o : kOrders) orderList->addRow(qs(o));
     orderList->setAccessibleName(qs("並べ順"));
     helpButton = new QPushButton(QStringLiteral("?"), this);
     helpButton->setAccessibleName(qs("説明"));
@@ -164,13 +160,10 @@ FrmAllRireki::FrmAllRireki(std::filesystem::path dataFolder, const Date& today, 
 
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(helpButton, &QPushButton::clicked, this, &FrmAllRireki::showHelp);
-    connect(filterList, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* it) { chooseFilter(filterList->row(it)); });
-    connect(orderList, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* it) { chooseOrder(orderList->row(it)); });
-    connect(dayFileList, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* it) { chooseDay(dayFileList->row(it)); });
-    connect(historyList, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(filterList, &ui::ListBox::rowClicked, this, &FrmAllRireki::chooseFilter);
+    connect(orderList, &ui::ListBox::rowClicked, this, &FrmAllRireki::chooseOrder);
+    connect(dayFileList, &ui::ListBox::rowClicked, this, &FrmAllRireki::chooseDay);
+    connect(historyList, &ui::ListBox::currentRowChanged, this, [this](int row) {
         if (!m_building && row >= 0) chooseRow(row);
     });
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -181,7 +174,7 @@ FrmAllRireki::FrmAllRireki(std::filesystem::path dataFolder, const Date& today, 
     m_days = listDayFiles(historyFolder(m_dataFolder));
     QStringList entries;
     for (const DayFile& d : m_days) entries.append(qs(d.entry));
-    dayFileList->addItems(entries);
+    dayFileList->addRows(entries);
     loadDay(todays);
     m_day.titleTag = formatYyMmDd(today);
     m_day.finished = true;
@@ -251,7 +244,7 @@ void FrmAllRireki::buildView() {
     rows.reserve(static_cast<qsizetype>(m_view.rows.size()));
     for (const std::string& row : m_view.rows) rows.append(qs(row));
     historyList->clear();
-    historyList->addItems(rows);
+    historyList->addRows(rows);
     setWindowTitle(qs(m_view.caption));
     const AverageRow& a = m_view.average;
     for (int i = 0; i < 6; ++i) averageCells[i]->setText(qs(a.values[static_cast<std::size_t>(i)]));
@@ -287,7 +280,7 @@ void FrmAllRireki::showIndividual(const IndividualView& v) {
 void FrmAllRireki::showHelp() {
     m_building = true;
     historyList->clear();
-    for (std::string_view line : historyHelpLines()) historyList->addItem(qs(line));
+    for (std::string_view line : historyHelpLines()) historyList->addRow(qs(line));
     historyList->setEnabled(false);
     m_building = false;
     for (int i : {0, 1, 2, 3, 4, 5, 6, 9, 10}) averageCells[i]->setText(QStringLiteral("   -  "));

@@ -15,11 +15,13 @@
 #include "practice/modes.h"
 
 class QLabel;
-class QListWidget;
 class QPushButton;
 
 namespace kf {
 
+namespace ui {
+class ListBox;
+}
 struct Settings;
 
 class FrmAllRireki : public QDialog {
@@ -43,14 +45,14 @@ public:
     // The controls carry the earlier version's names as their objectName.
     QLabel* listHeaderBand = nullptr;          // Label1
     std::array<QLabel*, 12> listHeaders{};     // Label2(i)
-    QListWidget* historyList = nullptr;        // List1: the runs of the day
+    ui::ListBox* historyList = nullptr;        // List1: the runs of the day
     std::array<QLabel*, 1> averageBand{};      // Label12(0)
     QLabel* averageCaption = nullptr;          // Label13: "Average"
     std::array<QLabel*, 11> averageCells{};    // Label14(i): 0 … 6, 9, 10
     QLabel* dayFilesCaption = nullptr;         // Label5
-    QListWidget* dayFileList = nullptr;        // List5: the daily history files
-    QListWidget* filterList = nullptr;         // List2: which modes
-    QListWidget* orderList = nullptr;          // List4
+    ui::ListBox* dayFileList = nullptr;        // List5: the daily history files
+    ui::ListBox* filterList = nullptr;         // List2: which modes
+    ui::ListBox* orderList = nullptr;          // List4
     QPushButton* helpButton = nullptr;         // Command2: "?"
     QLabel* recordNumberLabel = nullptr;       // Label6: "個別記録　Record No. …"
     std::array<QLabel*, 2> recordWhen{};       // Label8(i): date and clock

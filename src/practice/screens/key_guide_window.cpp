@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenuBar>
 
+#include "ui/figure_label.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -22,7 +23,7 @@ KeyGuid::KeyGuid(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     for (int i = 0; i < kGuideKeyCount; ++i) {
-        auto* key = new QLabel(qs(keyCaption(i)), this);
+        auto* key = new ui::FigureLabel(qs(keyCaption(i)), &m_captionGlyphs, this);
         key->setObjectName(QStringLiteral("Key%1").arg(i));
         key->setAlignment(Qt::AlignCenter);
         key->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -56,14 +57,16 @@ void KeyGuid::paintKeys() {
     const QColor face = QApplication::palette().color(QPalette::Button);
     const QColor text = QApplication::palette().color(QPalette::ButtonText);
     for (int i = 0; i < kGuideKeyCount; ++i) {
-        QPalette pal = m_keys[i]->palette();
         const auto normal = keyColour(i);
         const QColor back = m_lights.isLit(i) ? ui::toQColor(kLitKeyColour) : normal ? ui::toQColor(*normal) : face;
-        if (pal.color(QPalette::Window) == back && pal.color(QPalette::WindowText) == text) continue;
+        if (m_shownFace[i] == back && m_shownText == text) continue;
+        QPalette pal = m_keys[i]->palette();
         pal.setColor(QPalette::Window, back);
         pal.setColor(QPalette::WindowText, text);
         m_keys[i]->setPalette(pal);
+        m_shownFace[i] = back;
     }
+    m_shownText = text;
 }
 
 void KeyGuid::openAt(const QPoint& topLeft, int screenSize) {

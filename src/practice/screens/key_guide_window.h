@@ -7,6 +7,7 @@
 #include <array>
 
 #include "practice/key_guide.h"
+#include "ui/glyph_cache.h"
 
 class QKeyEvent;
 class QLabel;
@@ -64,6 +65,12 @@ private:
     bool forwardKey(QKeyEvent* key);
 
     std::array<QLabel*, kGuideKeyCount> m_keys{};
+    // The captions' glyphs, one font for every key.
+    ui::GlyphCache m_captionGlyphs;
+    // The colours each key was last given: a key lights two keys and puts out
+    // two, and only those are repainted.
+    std::array<QColor, kGuideKeyCount> m_shownFace{};
+    QColor m_shownText;
     KeyGuideLights m_lights;
     QPointer<QWidget> m_practiceScreen;
 };

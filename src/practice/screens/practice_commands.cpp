@@ -61,8 +61,8 @@ void PracticeScreenPrivate::toggleGuide() {
     } else {
         if (!g) {
             g = new KeyGuid();
-            // Closed, it is made again when asked for: a hundred labels kept
-            // hidden were a few hundred kB of idle memory.
+            // Closed, it is made again when asked for: its key labels kept
+            // hidden were about 300 kB of idle memory.
             g->setAttribute(Qt::WA_DeleteOnClose);
         }
         const NormalLayout& L = normalLayout(size());

@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +16,7 @@
 #include "core/file_io.h"
 #include "ui/control_names.h"
 #include "ui/file_messages.h"
+#include "ui/list_box.h"
 #include "ui/qt_bridge.h"
 #include "ui/text_viewer.h"
 #include "ui/window_placing.h"
@@ -166,10 +166,9 @@ void FrmWebrkg::build() {
     listHeadings[6]->setText(qs("（総  合）"));
 
     auto makeList = [&](double left, const char* name) {
-        QListWidget* l = new QListWidget(this);
+        auto* l = new ui::ListBox(this);
         l->setObjectName(QString::fromLatin1(name));
         l->setFont(fixed);
-        l->setUniformItemSizes(true);
         l->setGeometry(ui::twipsRect(left, kListTop, kListWidth, kListHeight));
         return l;
     };
@@ -177,17 +176,17 @@ void FrmWebrkg::build() {
     modeList = makeList(kList2Left, "List2");
     overallList->setAccessibleName(qs("総合ランキング"));
     modeList->setAccessibleName(qs("種目別ランキング"));
-    connect(overallList, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(overallList, &ui::ListBox::currentRowChanged, this, [this](int row) {
         if (!m_selecting && !m_busy) clickList1(row);
     });
-    connect(overallList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (!m_busy) clickList1(overallList->row(item));
+    connect(overallList, &ui::ListBox::rowClicked, this, [this](int row) {
+        if (!m_busy) clickList1(row);
     });
-    connect(modeList, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(modeList, &ui::ListBox::currentRowChanged, this, [this](int row) {
         if (!m_selecting && !m_busy) clickList2(row);
     });
-    connect(modeList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (!m_busy) clickList2(modeList->row(item));
+    connect(modeList, &ui::ListBox::rowClicked, this, [this](int row) {
+        if (!m_busy) clickList2(row);
     });
 
     panelTitles[5] = new QLabel(QStringLiteral("Now Loading ...."), this);
@@ -276,7 +275,7 @@ void FrmWebrkg::fillList1(FrmLoad* load) {
         lines.append(qs(m_ranking.line(kOverallList, static_cast<int>(i))));
         if (load) load->blocks().fill(static_cast<int>(10.0 * static_cast<double>(i + 1) / n), colour);
     }
-    overallList->addItems(lines);
+    overallList->addRows(lines);
 }
 
 void FrmWebrkg::selectMode(int mode, FrmLoad* load) {
@@ -306,14 +305,14 @@ void FrmWebrkg::selectMode(int mode, FrmLoad* load) {
         const int block = static_cast<int>(20.0 * at);
         if (block != shown) {
             // Rows go in by the block, so the blocks are drawn as the list grows.
-            modeList->addItems(chunk);
+            modeList->addRows(chunk);
             chunk.clear();
             m_blocks.fill(block, colour);
             if (load) load->blocks().fill(static_cast<int>(10.0 * at) + 10, colour);
             shown = block;
         }
     }
-    modeList->addItems(chunk);
+    modeList->addRows(chunk);
     m_blocks.clear();
     m_blocks.setVisible(false);
     panelTitles[5]->hide();
@@ -378,14 +377,12 @@ void FrmWebrkg::refreshPanel() {
     }
 }
 
-void FrmWebrkg::selectRow(QListWidget* list, int row) {
+void FrmWebrkg::selectRow(ui::ListBox* list, int row) {
     // A line already in sight stays where it is, so that a click does not
     // move the line away under the pointer; others come to the middle.
-    QListWidgetItem* item = list->item(row);
-    const bool inSight = item && list->viewport()->rect().contains(list->visualItemRect(item));
     m_selecting = true;
+    if (!list->isRowInSight(row)) list->scrollToRow(row, ui::ListBox::Place::Centre);
     list->setCurrentRow(row);
-    if (item && !inSight) list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
     m_selecting = false;
 }
 

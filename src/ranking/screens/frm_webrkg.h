@@ -14,11 +14,14 @@
 
 class QGroupBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 
 namespace kf {
+
+namespace ui {
+class ListBox;
+}
 
 // Opens the screen modally, centred on the practice window, and returns when
 // it has closed. A missing, empty or oversized KFlkg.csv is said in a message.
@@ -49,8 +52,8 @@ public:
     bool isBusy() const { return m_busy; }
 
     // The controls carry the earlier version's names as their objectName.
-    QListWidget* overallList = nullptr;          // List1
-    QListWidget* modeList = nullptr;             // List2
+    ui::ListBox* overallList = nullptr;          // List1
+    ui::ListBox* modeList = nullptr;             // List2
     std::array<QLabel*, 2> listHeadBands{};      // Label2(i)
     std::array<QLabel*, 8> listHeadings{};       // Label3(i)
     QGroupBox* modeFrame = nullptr;              // Frame1
@@ -79,7 +82,7 @@ private:
     void pickParticipant(int overallRow);
     void applyView();
     void refreshPanel();
-    void selectRow(QListWidget* list, int row);
+    void selectRow(ui::ListBox* list, int row);
     void markerClicked(const national::Row& row);
     bool handleKey(const QKeyEvent* key);
     void writeMemo();

@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -27,6 +26,7 @@
 #include "practice/screens/practice_screen.h"
 #include "records/history.h"
 #include "support/temp_dir.h"
+#include "ui/list_box.h"
 #include "ui/qt_bridge.h"
 
 namespace kf {
@@ -125,15 +125,15 @@ TEST_F(AnalysisScreens, HistoryBrowserOpensOnTodayAndReopensFiltered) {
         EXPECT_EQ(s->historyList->count(), 0);
         EXPECT_EQ(s->recordNumberLabel->text(), qs("個別記録　Record No. 0 / 0"));
         ASSERT_EQ(s->dayFileList->count(), 3);
-        EXPECT_EQ(s->dayFileList->item(0)->text(), "131026Record");
-        EXPECT_EQ(s->dayFileList->item(1)->text(), "131025Record");
-        EXPECT_EQ(s->dayFileList->item(2)->text(), "131025Escape");
+        EXPECT_EQ(s->dayFileList->text(0), "131026Record");
+        EXPECT_EQ(s->dayFileList->text(1), "131025Record");
+        EXPECT_EQ(s->dayFileList->text(2), "131025Escape");
         QTest::mouseClick(s->dayFileList->viewport(), Qt::LeftButton, {},
-                          s->dayFileList->visualItemRect(s->dayFileList->item(1)).center());
+                          s->dayFileList->rowRect(1).center());
         EXPECT_EQ(s->historyList->count(), 2);
         EXPECT_EQ(s->recordNumberLabel->text(), qs("個別記録　Record No. 2 / 2")) << "newest first: row 0 is line 2";
         QTest::mouseClick(s->filterList->viewport(), Qt::LeftButton, {},
-                          s->filterList->visualItemRect(s->filterList->item(3)).center());
+                          s->filterList->rowRect(3).center());
         EXPECT_EQ(s->windowTitle(), qs("日別練習履歴 - 131025すべてのキー時刻降順リスト"));
         ASSERT_EQ(s->historyList->count(), 1);
         EXPECT_EQ(s->averageCells[0]->text(), "45.000");

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <map>
+#include <set>
 
 #include "ui/qt_bridge.h"
 
@@ -64,6 +66,55 @@ TEST_F(KeyGuidTest, LightsTheCurrentKeyAndShiftInRedAndRestoresThem) {
     guide.ResetGuide();
     EXPECT_THAT(redKeys(guide), ::testing::IsEmpty());
     EXPECT_EQ(background(guide, kBackSpaceKey), QColor(255, 255, 255));
+}
+
+// The picture's keys that received a paint event while it was installed.
+class PaintedKeys : public QObject {
+public:
+    explicit PaintedKeys(const KeyGuid& guide) {
+        for (int i = 0; i < kGuideKeyCount; ++i) {
+            guide.Key(i)->installEventFilter(this);
+            m_index[guide.Key(i)] = i;
+        }
+    }
+    std::set<int> keys;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) keys.insert(m_index.at(watched));
+        return false;
+    }
+
+private:
+    std::map<QObject*, int> m_index;
+};
+
+// Dark pixels inside a key's frame: its caption, drawn in the button text colour.
+int captionPixels(QLabel* key) {
+    const QImage image = key->grab().toImage();
+    int dark = 0;
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x) dark += qGray(image.pixel(x, y)) < 60;
+    return dark;
+}
+
+TEST_F(KeyGuidTest, AKeyRepaintsOnlyTheKeysWhoseLightChangedWithTheirCaptions) {
+    guide.openAt(QPoint(10, 20), 3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&guide));
+    guide.RefreshGuide(PracticeMode::MixedCase, drill, 0, GuideOptions{});
+    QCoreApplication::processEvents();
+
+    PaintedKeys painted(guide);
+    guide.RefreshGuide(PracticeMode::MixedCase, drill, 1, GuideOptions{});  // H and its Shift out, B lit
+    QCoreApplication::processEvents();
+    EXPECT_THAT(painted.keys, ::testing::ElementsAre(30, 41, 48));
+    painted.keys.clear();
+    guide.RefreshGuide(PracticeMode::MixedCase, drill, 1, GuideOptions{});  // no change, no paint
+    QCoreApplication::processEvents();
+    EXPECT_THAT(painted.keys, ::testing::IsEmpty());
+
+    for (int key : {30, 41, kBackSpaceKey}) EXPECT_GT(captionPixels(guide.Key(key)), 4) << key;  // lit and unlit
+    EXPECT_EQ(captionPixels(guide.Key(48)), 0);  // a Shift key has no caption
 }
 
 TEST_F(KeyGuidTest, ClosedGuideIgnoresTheEngineAndClosingResetsTheMenuCaption) {

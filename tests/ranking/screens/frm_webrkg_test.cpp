@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <sys/stat.h>
 #include <QPlainTextEdit>
@@ -15,6 +14,7 @@
 
 #include "core/file_io.h"
 #include "ranking/screens/ranking_fixture.h"
+#include "ui/list_box.h"
 #include "ui/text_viewer.h"
 
 namespace kf {
@@ -79,9 +79,9 @@ protected:
             out << w.panelValues[k]->text() + "|" + w.panelLevels[k]->text() + "|" + w.panelRanks[k]->text();
         return out;
     }
-    static void click(QListWidget* list, int row) {
-        list->scrollToItem(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    static void click(ui::ListBox* list, int row) {
+        list->scrollToRow(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
     }
 };
 
@@ -95,8 +95,8 @@ TEST_F(FrmWebrkgTest, OpensOnTheCurrentViewOfThePracticeMode) {
             EXPECT_TRUE(w.modeOptions[1]->isChecked());
             EXPECT_EQ(w.listHeadings[7]->text(), QStringLiteral("（混　在）"));
             EXPECT_TRUE(w.viewOptions[0]->isChecked());
-            EXPECT_TRUE(w.overallList->currentItem()->text().startsWith(QStringLiteral("*** 現")));
-            EXPECT_TRUE(w.modeList->currentItem()->text().startsWith(QStringLiteral("*** 現")));
+            EXPECT_TRUE(w.overallList->currentText().startsWith(QStringLiteral("*** 現")));
+            EXPECT_TRUE(w.modeList->currentText().startsWith(QStringLiteral("*** 現")));
             EXPECT_EQ(panel(w)[0], QStringLiteral("440000| -|5位"));
             EXPECT_EQ(panel(w)[2], QStringLiteral("-   秒|-|3位"));
             EXPECT_FALSE(w.isBusy());
@@ -110,7 +110,7 @@ TEST_F(FrmWebrkgTest, KeysSwitchViewsModesAndValues) {
         EXPECT_EQ(w.listMode(), 0);
         key(w, Qt::Key_P);
         EXPECT_TRUE(w.viewOptions[1]->isChecked());
-        EXPECT_TRUE(w.modeList->currentItem()->text().startsWith(QStringLiteral("*** 到")));
+        EXPECT_TRUE(w.modeList->currentText().startsWith(QStringLiteral("*** 到")));
         EXPECT_EQ(panel(w)[1], QStringLiteral("25.000秒|ZI|2位"));
 
         key(w, Qt::Key_F2);
@@ -141,7 +141,7 @@ TEST_F(FrmWebrkgTest, ClicksPickParticipantsAndMarkersPickViews) {
         click(w.overallList, *w.ranking().rowOfName(national::kOverallList, "たろう"));
         EXPECT_EQ(w.view(), FrmWebrkg::View::Participant);
         EXPECT_FALSE(w.viewOptions[0]->isChecked() || w.viewOptions[1]->isChecked());
-        EXPECT_TRUE(w.modeList->currentItem()->text().endsWith(QStringLiteral("たろう")));
+        EXPECT_TRUE(w.modeList->currentText().endsWith(QStringLiteral("たろう")));
         EXPECT_EQ(panel(w)[0], QStringLiteral("1000000|SS|   2位"));
         EXPECT_EQ(panel(w)[1], QStringLiteral("40.000秒|A|3位"));
         key(w, Qt::Key_F2);  // F2 in the participant view
