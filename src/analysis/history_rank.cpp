@@ -114,17 +114,26 @@ HistoryRank HistoryRankTally::result() const {
     return r;
 }
 
+namespace {
+
+bool endsWithNoCase(std::string_view text, std::string_view lowerTail) {
+    const std::string_view tail = text.substr(text.size() - lowerTail.size());
+    return std::equal(tail.begin(), tail.end(), lowerTail.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+}
+
+}  // namespace
+
 HistoryRank RankInHistory(const std::filesystem::path& dataFolder, PracticeMode mode, std::string_view shownTime) {
     HistoryRankTally tally(mode, shownTime);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(historyFolder(dataFolder), ec), end; !ec && it != end;
          it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() < 5) continue;
-        std::string tail = name.substr(name.size() - 5);
-        std::transform(tail.begin(), tail.end(), tail.begin(),
-                       [](char ch) { return static_cast<char>(std::tolower(ch)); });
-        if (tail != "t.txt") continue;
+        // The name's end straight from the path: ten years of day files are
+        // thousands of names, and a path's parts cost allocations each.
+        const std::string_view name = it->path().native();
+        if (name.size() < 5 || !endsWithNoCase(name, "t.txt")) continue;
         // Pipes and folders named like a day file are passed over, never waited on.
         FileRead read;
         const std::string bytes = readFileChecked(it->path(), read, kHistoryRankReadLimit);

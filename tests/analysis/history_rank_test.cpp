@@ -56,6 +56,18 @@ TEST(RankInHistory, RanksAmongTheModesFinishedRuns) {
     EXPECT_EQ(RankInHistory(dir.path(), PracticeMode::Digits, "10.000 秒").rank, 1);
 }
 
+TEST(RankInHistory, DayFilesAreKnownByTheirNameEndInEitherCase) {
+    test::TempDir dir;
+    const auto folder = dir.path() / kHistoryFolderName;
+    writeDay(folder, "131026T.TXT", {line(PracticeMode::LettersOnly, 25.0f)});
+    writeDay(folder, "131027t.Txt", {line(PracticeMode::LettersOnly, 26.0f)});
+    writeDay(folder, "131028t.txt.bak", {line(PracticeMode::LettersOnly, 20.0f)});
+    writeDay(folder, "131029e.txt", {line(PracticeMode::LettersOnly, 21.0f)});
+    const HistoryRank r = RankInHistory(dir.path(), PracticeMode::LettersOnly, "30.000 秒");
+    EXPECT_EQ(r.entries, 2);
+    EXPECT_EQ(r.rank, 2);
+}
+
 TEST(RankInHistory, MoreEntriesThanTheListHoldsGiveNoRank) {
     test::TempDir dir;
     const auto folder = dir.path() / kHistoryFolderName;
