@@ -78,7 +78,7 @@ TEST(Cp932, TablesAgreeWithTheSystemConverter) {
     // Overlong, surrogate and cut forms of characters the code page has.
     for (const std::string& bad : {std::string("\xC1\x81"), std::string("\xE0\x81\x81"), std::string("\xE0\x83\x81x"),
                                    std::string("\xF0\x83\x81\x82"), std::string("\xED\xA0\x80"),
-                                   std::string("\xE3\x81"), std::string("\xE3A"), std::string("\x81\x82\xA0")})
+                                   std::string("\xE3\x81"), std::string("\xE3" "A"), std::string("\x81\x82\xA0")})
         EXPECT_EQ(toCp932("a" + bad + "b"), encodedByIconv("a" + bad + "b"));
     // Random bytes both ways: cut, overlong and surrogate sequences, bytes above F4.
     std::mt19937 random(932);
