@@ -1,6 +1,8 @@
 #include "analysis/history_rank.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -75,13 +77,26 @@ void HistoryRankTally::add(std::string_view timeText) {
     if (v == m_time) m_equal = true;
 }
 
+namespace {
+
+// Whether the first 21 bytes are ASCII, in three overlapping words: this
+// runs for every line of ten years of history.
+bool asciiHead(std::string_view l) {
+    std::uint64_t a, b, c;
+    std::memcpy(&a, l.data(), 8);
+    std::memcpy(&b, l.data() + 8, 8);
+    std::memcpy(&c, l.data() + 13, 8);
+    return ((a | b | c) & 0x8080808080808080u) == 0;
+}
+
+}  // namespace
+
 void HistoryRankTally::addLine(std::string_view l) {
     // Columns are characters; the start of a line written by the program
     // is ASCII, so they are bytes up to the mode name.
-    const bool ascii = l.size() >= 21 && std::all_of(l.begin(), l.begin() + 21,
-                                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
-        if (l.size() >= 29 && l.substr(21, 8) == m_modeBytes) add(l.size() > 31 ? l.substr(31, 7) : "");
+    if (l.size() >= 21 && asciiHead(l)) {
+        if (l.size() >= 29 && m_modeBytes.size() == 8 && std::memcmp(l.data() + 21, m_modeBytes.data(), 8) == 0)
+            add(l.size() > 31 ? l.substr(31, 7) : "");
         return;
     }
     const std::u32string chars = codePoints(fromCp932(l));

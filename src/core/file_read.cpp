@@ -40,21 +40,29 @@ Descriptor openRegular(const fs::path& path, FileRead& read) {
 // Reads from `at` until the end or `limit` bytes; false with `read` set on an error.
 bool readFrom(int fd, off_t at, std::size_t limit, std::string& out, FileRead& read) {
     // The size is only a hint (the file may grow or shrink while it is read).
-    out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(read.size, std::min<std::size_t>(limit, 1u << 26))));
-    char buf[65536];
+    const std::uintmax_t expected = read.size > static_cast<std::uintmax_t>(at) ? read.size - at : 0;
+    out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(expected, std::min<std::size_t>(limit, 1u << 26))));
     while (out.size() < limit) {
-        const std::size_t want = std::min(sizeof buf, limit - out.size());
-        const ssize_t n = ::pread(fd, buf, want, at + static_cast<off_t>(out.size()));
+        const std::size_t have = out.size();
+        // One byte past the expected end, so a file read whole needs no further call.
+        const std::size_t want = std::min<std::uintmax_t>(
+            limit - have, std::clamp<std::uintmax_t>(expected > have ? expected - have + 1 : 0, 4096, 1u << 20));
+        out.resize(have + want);  // read straight into the result: no copy
+        const ssize_t n = ::pread(fd, out.data() + have, want, at + static_cast<off_t>(have));
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                out.resize(have);
+                continue;
+            }
             read.systemError = errno;
             read.problem = problemOf(errno);
             read.state = ReadState::Unreadable;
             out.clear();
             return false;
         }
-        if (n == 0) return true;
-        out.append(buf, static_cast<std::size_t>(n));
+        out.resize(have + static_cast<std::size_t>(n));
+        // A regular file reads short only at its end.
+        if (n == 0 || (expected > 0 && static_cast<std::size_t>(n) < want && out.size() >= expected)) return true;
     }
     return true;
 }

@@ -56,6 +56,21 @@ TEST(RankInHistory, RanksAmongTheModesFinishedRuns) {
     EXPECT_EQ(RankInHistory(dir.path(), PracticeMode::Digits, "10.000 秒").rank, 1);
 }
 
+TEST(RankInHistory, ColumnsAreCharactersWhenAHandEditedLineStartsWithJapanese) {
+    test::TempDir dir;
+    const auto folder = dir.path() / kHistoryFolderName;
+    const std::string run = line(PracticeMode::LettersOnly, 25.0f);
+    std::vector<std::string> lines;
+    // One character before the mode made full width, at each place of the line's start.
+    for (std::size_t at : {0u, 7u, 8u, 12u, 13u, 15u, 20u}) lines.push_back(run.substr(0, at) + "０" + run.substr(at + 1));
+    // Bytes that match the mode from byte 21 while the characters there are others: no run of the mode.
+    lines.push_back("２" + run.substr(0, 19) + run.substr(21));
+    writeDay(folder, "131026t.txt", lines);
+    const HistoryRank r = RankInHistory(dir.path(), PracticeMode::LettersOnly, "30.000 秒");
+    EXPECT_EQ(r.entries, 7);
+    EXPECT_EQ(r.rank, 7);
+}
+
 TEST(RankInHistory, DayFilesAreKnownByTheirNameEndInEitherCase) {
     test::TempDir dir;
     const auto folder = dir.path() / kHistoryFolderName;

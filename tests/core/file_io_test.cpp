@@ -286,6 +286,30 @@ TEST(ReadFileChecked, ReadsNoMoreThanTheLimitOfAHugeSparseFile) {
     EXPECT_FALSE(read.cut) << "a file of exactly the limit is read whole";
 }
 
+TEST(ReadFileChecked, ReadsEveryByteWhateverTheSizeAndFromAnyStart) {
+    test::TempDir dir;
+    const auto path = dir / "DtldAll.log";
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{4096},
+                                   std::size_t{4097}, std::size_t{(1u << 20) - 1}, std::size_t{1u << 20},
+                                   std::size_t{(1u << 20) + 1}, std::size_t{(3u << 20) + 5}}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131) ^ (i >> 9));
+        ASSERT_TRUE(replaceFile(path, bytes));
+        FileRead read;
+        EXPECT_EQ(readFileChecked(path, read), bytes) << size;
+        EXPECT_FALSE(read.cut) << size;
+        const std::size_t tail = std::min<std::size_t>(size, 5000);
+        EXPECT_EQ(readFileTail(path, read, 5000), bytes.substr(size - tail)) << size;
+        EXPECT_EQ(read.cut, size > 5000) << size;
+    }
+    // A file whose size says nothing (as the kernel's own files) is read to its end all the same.
+    FileRead read;
+    const std::string status = readFileChecked("/proc/self/status", read);
+    EXPECT_EQ(read.state, ReadState::Whole);
+    EXPECT_NE(status.find("VmRSS"), std::string::npos);
+    EXPECT_EQ(status.back(), '\n');
+}
+
 TEST(ReadFileHead, StopsOnceTheRecordsAreThereAndGrowsOnlyWhileTheyAreNot) {
     test::TempDir dir;
     const auto path = dir / "DtldLorS.log";
