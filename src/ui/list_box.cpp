@@ -1,9 +1,11 @@
 #include "ui/list_box.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -171,7 +173,10 @@ void ListBox::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseReleaseEvent(event);
     const int row = rowAt(event->position().toPoint());
     const int pressed = std::exchange(m_pressed, -1);
-    if (row >= 0 && row == pressed) Q_EMIT rowClicked(row);
+    if (row < 0 || row != pressed) return;
+    const QPointer<ListBox> alive(this);  // a click may close the window
+    Q_EMIT rowClicked(row);
+    if (alive) Q_EMIT rowChosen(row);
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -182,7 +187,13 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() & ~Qt::KeypadModifier) return event->ignore();
+    const int before = m_current;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((mods == Qt::NoModifier || mods == Qt::ShiftModifier) && typeAhead(event->text())) {
+        if (m_current != before) Q_EMIT rowChosen(m_current);
+        return;
+    }
+    if (mods != Qt::NoModifier) return event->ignore();
     const int last = count() - 1;
     const int page = rowsInSight();
     int row = m_current;
@@ -200,7 +211,29 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
         return;
     default: return event->ignore();
     }
-    if (last >= 0) setCurrentRow(std::clamp(row, 0, last));
+    if (last < 0) return;
+    setCurrentRow(std::clamp(row, 0, last));
+    if (m_current != before) Q_EMIT rowChosen(m_current);
+}
+
+bool ListBox::typeAhead(const QString& text) {
+    if (text.isEmpty() || !text.at(0).isPrint() || count() == 0) return false;
+    // A pause starts a new search, from the row after the current one.
+    const bool fresh = !m_lastTyped.isValid() || m_lastTyped.elapsed() > QApplication::keyboardInputInterval();
+    m_lastTyped.start();
+    m_typed = fresh ? text : m_typed + text;
+    // The same letter again and again steps through the rows it starts.
+    const bool sameLetter = m_typed.count(m_typed.at(0)) == m_typed.size();
+    const QString wanted = sameLetter ? m_typed.left(1) : m_typed;
+    const int from = (fresh || sameLetter) && m_current >= 0 ? m_current + 1 : std::max(m_current, 0);
+    for (int i = 0; i < count(); ++i) {
+        const int row = (from + i) % count();
+        if (m_rows[row].startsWith(wanted, Qt::CaseInsensitive)) {
+            setCurrentRow(row);
+            break;
+        }
+    }
+    return true;
 }
 
 void ListBox::resizeEvent(QResizeEvent* event) {

@@ -4,6 +4,7 @@
 // model, delegates and their code pages, which stay in memory after the
 // screen closes.
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,9 @@ Q_SIGNALS:
     void rowClicked(int row);
     // Double-click, Enter or Return on a row.
     void rowActivated(int row);
+    // A click on a row, or a key that made another row current: a choice
+    // made in the list either way.
+    void rowChosen(int row);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +67,8 @@ private:
     void updateScrollBars();
     void tellCurrent();
     void measure(const QStringList& texts);
+    // Typing the start of a row goes to it, as in the toolkit's own lists.
+    bool typeAhead(const QString& text);
 
     QStringList m_rows;
     int m_current = -1;
@@ -74,6 +80,8 @@ private:
     // until the list is first drawn.
     int m_pendingRow = -1;
     Place m_pendingPlace = Place::Nearest;
+    QString m_typed;
+    QElapsedTimer m_lastTyped;
 };
 
 }  // namespace kf::ui

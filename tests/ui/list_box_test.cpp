@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -98,6 +99,46 @@ TEST_F(ListBoxTest, ClicksAndEnterTellTheirRow) {
         EXPECT_FALSE(e->isAccepted()) << e->key();
     }
     EXPECT_EQ(activated.count(), 2);
+}
+
+// Typing a row's start goes to it (a pause starts again, the same letter
+// steps on); a choice by key or click is told once, a move to the same row
+// not at all.
+TEST_F(ListBoxTest, TypingTheStartOfARowGoesToItAndChoicesAreTold) {
+    ListBox folders;
+    folders.addRows({QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Bravo"), QStringLiteral("berg"),
+                     QStringLiteral("charlie")});
+    folders.resize(200, 200);
+    folders.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&folders));
+    QSignalSpy chosen(&folders, &ListBox::rowChosen);
+    struct Case {
+        const char* typed;
+        bool pauseFirst;
+        int to;
+    } cases[] = {
+        {"b", true, 1},   {"r", false, 2},  // "br": Bravo, in either case
+        {"b", true, 3},   {"b", false, 1},  // a pause, then b again: the next b row, round past the end
+        {"c", true, 4},   {"x", true, 4},   // nothing starts with x: stays
+        {"A", true, 0},
+    };
+    int told = 0;
+    for (const Case& c : cases) {
+        if (c.pauseFirst) QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        const int before = folders.currentRow();
+        QTest::keyClicks(&folders, QString::fromLatin1(c.typed));
+        EXPECT_EQ(folders.currentRow(), c.to) << c.typed;
+        if (c.to != before) ++told;
+        EXPECT_EQ(chosen.count(), told) << c.typed;
+    }
+    QTest::keyClick(&folders, Qt::Key_Down);
+    EXPECT_EQ(chosen.count(), told + 1);
+    EXPECT_EQ(chosen.last().at(0).toInt(), 1);
+    QTest::keyClick(&folders, Qt::Key_Home);
+    QTest::keyClick(&folders, Qt::Key_Home);
+    EXPECT_EQ(chosen.count(), told + 2) << "Home on the first row chooses nothing new";
+    QTest::mouseClick(folders.viewport(), Qt::LeftButton, {}, folders.rowRect(0).center());
+    EXPECT_EQ(chosen.count(), told + 3) << "a click on the current row is a choice all the same";
 }
 
 // A row out of sight comes to the nearest edge or to the middle; a row in

@@ -160,9 +160,9 @@ FrmAllRireki::FrmAllRireki(std::filesystem::path dataFolder, const Date& today, 
 
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(helpButton, &QPushButton::clicked, this, &FrmAllRireki::showHelp);
-    connect(filterList, &ui::ListBox::rowClicked, this, &FrmAllRireki::chooseFilter);
-    connect(orderList, &ui::ListBox::rowClicked, this, &FrmAllRireki::chooseOrder);
-    connect(dayFileList, &ui::ListBox::rowClicked, this, &FrmAllRireki::chooseDay);
+    connect(filterList, &ui::ListBox::rowChosen, this, &FrmAllRireki::chooseFilter);
+    connect(orderList, &ui::ListBox::rowChosen, this, &FrmAllRireki::chooseOrder);
+    connect(dayFileList, &ui::ListBox::rowChosen, this, &FrmAllRireki::chooseDay);
     connect(historyList, &ui::ListBox::currentRowChanged, this, [this](int row) {
         if (!m_building && row >= 0) chooseRow(row);
     });

@@ -138,6 +138,13 @@ TEST_F(AnalysisScreens, HistoryBrowserOpensOnTodayAndReopensFiltered) {
         ASSERT_EQ(s->historyList->count(), 1);
         EXPECT_EQ(s->averageCells[0]->text(), "45.000");
         EXPECT_EQ(s->recordValues[0]->text(), " 45.000");
+        // Keys choose in the lists as clicks do.
+        QTest::keyClick(s->filterList, Qt::Key_Up);
+        EXPECT_EQ(s->windowTitle(), qs("日別練習履歴 - 131025大小文字混在時刻降順リスト"));
+        QTest::keyClick(s->orderList, Qt::Key_End);
+        EXPECT_EQ(s->windowTitle(), qs("日別練習履歴 - 131025大小文字混在タイム順リスト"));
+        QTest::keyClick(s->dayFileList, Qt::Key_Home);
+        EXPECT_EQ(s->windowTitle(), qs("日別練習履歴 - 131026大小文字混在タイム順リスト"));
         QTest::mouseClick(s->helpButton, Qt::LeftButton);
         EXPECT_FALSE(s->historyList->isEnabled());
         EXPECT_EQ(s->historyList->count(), 7);
