@@ -43,6 +43,7 @@
 #include "records/top_table.h"
 #include "ranking/targets.h"
 #include "ui/qt_bridge.h"
+#include "ui/x11_images.h"
 
 // Under callgrind each measured stretch is a dump of its own, so the
 // instructions of a run, of the clock alone and of the floor come apart.
@@ -239,6 +240,8 @@ std::string loadAverage() {
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // As the program makes its X connection (ours and the floor alike).
+    kf::ui::sendImagesThroughSocket();
     QApplication app(argc, argv);
     kf::ui::installFontSubstitutions();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each round shows as it ends

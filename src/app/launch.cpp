@@ -7,12 +7,18 @@
 #include <QRegularExpression>
 
 #include "ui/qt_bridge.h"
+#include "ui/x11_images.h"
 
 namespace kf {
 
 bool Launcher::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
-bool Launcher::startDetached(const QString& program) { return QProcess::startDetached(program, {}); }
+bool Launcher::startDetached(const QString& program) {
+    QProcess process;
+    process.setProgram(program);
+    process.setProcessEnvironment(ui::environmentForPrograms());
+    return process.startDetached();
+}
 
 LaunchPlan planLaunch(const QString& target, const QString& dataFolder) {
     LaunchPlan plan;

@@ -24,6 +24,7 @@
 #include "ui/qt_japanese.h"
 #include "ui/shown_reporter.h"
 #include "ui/qt_bridge.h"
+#include "ui/x11_images.h"
 
 #ifndef KEYFORN_VERSION
 #define KEYFORN_VERSION "0"
@@ -111,6 +112,9 @@ int main(int argc, char** argv) {
     // The lock is taken before the QApplication exists; it records the
     // program's name, by which a lock left by a crashed copy is recognised.
     QCoreApplication::setApplicationName(QString::fromLocal8Bit(ec ? "keyforn" : exe.filename().c_str()));
+
+    // While no other thread reads the environment.
+    kf::ui::sendImagesThroughSocket();
 
     // The start-up's file work runs while the window system starts.
     kf::ProgramStart start;

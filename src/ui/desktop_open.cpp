@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "ui/qt_bridge.h"
+#include "ui/x11_images.h"
 
 namespace kf::ui {
 namespace {
@@ -35,6 +36,7 @@ void openWithDesktop(const QUrl& url, std::function<void()> failed) {
     auto* process = new QProcess(QCoreApplication::instance());
     process->setProgram(command.takeFirst());
     process->setArguments(command);
+    process->setProcessEnvironment(environmentForPrograms());
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
