@@ -16,7 +16,11 @@ using namespace io;
 namespace {
 
 constexpr std::string_view kJournalMagic = "KFJ1";
-constexpr std::size_t kJournalLimit = 1 << 20;
+// An import commits years of day files at once, some 130 bytes each here.
+constexpr std::size_t kJournalLimit = 64u << 20;
+// The fixed fields of an entry: kind, two name lengths, size, sum, offset,
+// append length.
+constexpr std::size_t kJournalEntryFixedBytes = 7 * 8;
 
 // Paths inside the journal's folder are kept relative to it, so a folder
 // reached by another path at the next start still matches.
@@ -105,7 +109,7 @@ std::optional<std::vector<FileBatch::Staged>> FileBatch::decodeJournal(const fs:
     if (!tail.get64(sum) || sum != checksum(body)) return std::nullopt;
     JournalReader r(body.substr(kJournalMagic.size()));
     std::uint64_t count = 0;
-    if (!r.get64(count) || count > 64) return std::nullopt;
+    if (!r.get64(count) || count > body.size() / kJournalEntryFixedBytes) return std::nullopt;
     std::vector<Staged> staged(count);
     for (Staged& s : staged) {
         std::uint64_t kind = 0, entrySum = 0;
@@ -221,7 +225,14 @@ FileResult FileBatch::commit() {
         // is always one that a start can act on. Its failure is told as the
         // first record file's: that is what the user knows.
         const fs::path temp = temporaryBeside(journal);
-        if (!writeNewFile(temp, encodeJournal(m_journalFolder), 0600, journal)) {
+        const std::string journalBytes = encodeJournal(m_journalFolder);
+        // One the next start could not read whole would leave a kill's files half in place.
+        if (journalBytes.size() > kJournalLimit) {
+            const FileResult failed = FileResult::failure(m_staged.front().file, FileProblem::Failed);
+            discard();
+            return failed;
+        }
+        if (!writeNewFile(temp, journalBytes, 0600, journal)) {
             const FileResult failed = FileResult::failure(m_staged.front().file, errno);
             discard();
             return failed;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/file_io.h"
+#include "core/file_steps.h"
 #include "support/temp_dir.h"
 
 namespace kf {
@@ -98,6 +99,46 @@ TEST(CommitJournal, StagedFilesNotYetRenamedAreRenamedAndATornOneDropsTheCommit)
         EXPECT_FALSE(fs::exists(temp));
         EXPECT_FALSE(fs::exists(dir / kCommitJournalName));
     }
+}
+
+// An import commits years of day files in one batch: a kill among their
+// renames is finished at the next start, however many there are.
+TEST(CommitJournal, ABatchOfHundredsOfFilesIsFinishedAfterAKillAmongItsRenames) {
+    test::TempDir dir;
+    const int files = 500;
+    FileBatch batch;
+    batch.journalIn(dir.path());
+    for (int i = 0; i < files; ++i) ASSERT_TRUE(batch.stage(dir / ("d" + std::to_string(i) + "t.txt"), std::to_string(i)));
+    int renames = 0;
+    setWriteStepHookForTesting([&](WriteStep s, const fs::path&) {
+        return s == WriteStep::Rename && ++renames == files / 2 ? EIO : 0;
+    });
+    EXPECT_FALSE(batch.commit().ok());
+    setWriteStepHookForTesting({});
+    ASSERT_TRUE(batch.partlyDone());
+    ASSERT_TRUE(fs::exists(dir / kCommitJournalName));
+
+    const JournalRecovery r = finishInterruptedCommit(dir.path());
+    EXPECT_TRUE(r.completed);
+    EXPECT_FALSE(fs::exists(dir / kCommitJournalName));
+    for (int i = 0; i < files; i += 97) EXPECT_EQ(readFile(dir / ("d" + std::to_string(i) + "t.txt")), std::to_string(i));
+    EXPECT_EQ(readFile(dir / ("d" + std::to_string(files - 1) + "t.txt")), std::to_string(files - 1));
+}
+
+// A journal whose count claims more entries than its bytes can hold is
+// damage, not a reason to set aside room for them.
+TEST(CommitJournal, ACountBeyondTheJournalsBytesIsDamage) {
+    test::TempDir dir;
+    std::string bytes = "KFJ1";
+    for (int i = 0; i < 8; ++i) bytes += static_cast<char>(i == 5 ? 1 : 0);  // 2^40 entries
+    bytes += std::string(64, '\0');
+    const std::uint32_t sum = io::checksum(bytes);
+    for (int i = 0; i < 8; ++i) bytes += static_cast<char>(i < 4 ? (sum >> (8 * i)) & 0xFF : 0);
+    ASSERT_TRUE(replaceFile(dir / kCommitJournalName, bytes));
+    const JournalRecovery r = finishInterruptedCommit(dir.path());
+    EXPECT_TRUE(r.found);
+    EXPECT_FALSE(r.completed);
+    EXPECT_TRUE(r.report.failed());
 }
 
 TEST(CommitJournal, ADamagedJournalIsDroppedAndTold) {

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/cp932.h"
 #include "core/file_io.h"
@@ -259,6 +261,67 @@ TEST(ImportCommit, AKillAtAnyStepLeavesTheFolderBeforeOrAfter) {
     }
     EXPECT_GT(sawBefore, 0);
     EXPECT_GT(sawAfter, 0);
+}
+
+// Years of day files are one commit too: a kill among their renames is
+// finished at the next start, never left half in place.
+TEST(ImportCommit, AKillAmongTheRenamesOfManyDayFilesIsFinishedAtTheNextStart) {
+    OldFolder old;
+    for (int d = 1; d <= 120; ++d) {
+        char name[16];
+        std::snprintf(name, sizeof name, "12%02d%02dt.txt", (d - 1) / 28 + 1, (d - 1) % 28 + 1);
+        put(old.history / name, historyLine(d % 24, 30.0f + static_cast<float>(d) / 10));
+    }
+    auto prepare = [](const fs::path& data) { put(data / "TimeLorS.log", tableBytes({{"new", 29.0f}}, 2, "24.05.01")); };
+    std::map<std::string, std::string> before, after;
+    std::vector<int> renames;
+    {
+        TempDir data;
+        prepare(data.path());
+        before = filesOutsideBackups(data.path());
+        int step = 0;
+        setWriteStepHookForTesting([&](WriteStep s, const fs::path&) {
+            if (s == WriteStep::Rename) renames.push_back(step);
+            return ++step, 0;
+        });
+        ASSERT_TRUE(commitImport(planImport(data.path(), old.dir.path(), "20240501-120000")).written);
+        setWriteStepHookForTesting({});
+        after = filesOutsideBackups(data.path());
+    }
+    ASSERT_GT(renames.size(), 120u);
+    // Before the journal's rename, right after it, among the day files, before the last.
+    const std::size_t picks[] = {0, 1, 2, renames.size() / 2, renames.size() - 1};
+    for (const std::size_t pick : picks) {
+        const int kill = renames[pick];
+        SCOPED_TRACE("killed before step " + std::to_string(kill));
+        TempDir data;
+        prepare(data.path());
+        const ImportPlan plan = planImport(data.path(), old.dir.path(), "20240501-120000");
+        std::cout.flush();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int seen = 0;
+            setWriteStepHookForTesting([&seen, kill](WriteStep, const fs::path&) {
+                if (seen++ == kill) ::raise(SIGKILL);
+                return 0;
+            });
+            (void)commitImport(plan);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ran past the step";
+        (void)finishInterruptedCommit(data.path());
+        if (!fs::exists(data / kCommitJournalName)) {
+            removeInterruptedWrites(data.path());
+            removeInterruptedWrites(data.path() / kHistoryFolderName);
+            removeUnfinishedImport(data.path());
+        }
+        const auto now = filesOutsideBackups(data.path());
+        EXPECT_TRUE(now == before || now == after) << now.size() << " files; before " << before.size() << ", after "
+                                                   << after.size();
+    }
 }
 
 }  // namespace

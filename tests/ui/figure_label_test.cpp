@@ -89,7 +89,9 @@ TEST(FigureLabel, ANewFigureRepaintsOnlyTheGlyphsThatChanged) {
         figure.setFigure(QString::fromLatin1(c.after));
         figure.removeEventFilter(&spy);
         ASSERT_LE(spy.rects.size(), 1u) << c.after;
-        if (std::string(c.before) == c.after) EXPECT_TRUE(spy.rects.empty());
+        if (std::string(c.before) == c.after) {
+            EXPECT_TRUE(spy.rects.empty());
+        }
         for (const QRect& r : spy.rects) EXPECT_LE(r.width(), c.widest) << c.after;
         EXPECT_EQ(onScreen(figure), onScreen(fresh)) << c.before << " to " << c.after;
     }
