@@ -315,7 +315,6 @@ TEST(ImportCommit, AKillAmongTheRenamesOfManyDayFilesIsFinishedAtTheNextStart) {
         (void)finishInterruptedCommit(data.path());
         if (!fs::exists(data / kCommitJournalName)) {
             removeInterruptedWrites(data.path());
-            removeInterruptedWrites(data.path() / kHistoryFolderName);
             removeUnfinishedImport(data.path());
         }
         const auto now = filesOutsideBackups(data.path());
