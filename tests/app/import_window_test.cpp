@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "app/import_commands.h"
 #include "core/program_options.h"
@@ -78,6 +81,7 @@ std::function<void(ImportWindow&)> pressOk(QString* result) {
     return [result](ImportWindow& w) {
         EXPECT_TRUE(w.okButton()->isEnabled());
         QTest::mouseClick(w.okButton(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.running(); }, 20000));
         *result = w.result()->text();
         EXPECT_EQ(w.okButton()->text(), ui::qs("閉じる"));
         QTest::mouseClick(w.okButton(), Qt::LeftButton);
@@ -159,6 +163,42 @@ TEST(ImportWindow, WithRunsOnBothSidesBothAreKeptAndTheBackupIsThePreviousFolder
     EXPECT_EQ(t[1].name, "old");
     EXPECT_EQ(t[2].time, 33.0f);
     EXPECT_EQ(t.runCounter(), 7);
+}
+
+// The files are written while the window goes on painting; until they are,
+// neither Esc nor the close button takes it down.
+TEST(ImportWindow, WhileTheFilesAreWrittenTheWindowSaysSoAndStays) {
+    OldFolder old;
+    test::TempDir data;
+    ImportRun run(data.path());
+    run.start(old.dir.path());
+    std::atomic<bool> release = false;
+    setWriteStepHookForTesting([&](WriteStep, const fs::path&) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    });
+    QString waiting, result;
+    bool stayed = false;
+    run.import([&](ImportWindow& w) {
+        QTest::mouseClick(w.okButton(), Qt::LeftButton);
+        EXPECT_TRUE(w.running());
+        waiting = w.result()->text();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        w.close();
+        QTest::qWait(20);
+        stayed = w.isVisible() && !w.okButton()->isEnabled() && !w.cancelButton()->isEnabled();
+        release = true;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.running(); }, 20000));
+        result = w.result()->text();
+        QTest::mouseClick(w.okButton(), Qt::LeftButton);
+    });
+    setWriteStepHookForTesting({});
+    EXPECT_EQ(waiting, ui::qs("取り込んでいます。しばらくお待ちください…"));
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(result.startsWith(ui::qs("取り込みました。"))) << ui::us(result);
+    EXPECT_EQ(get(data / "TimeLorS.log"), old.table);
+    run.program->state().quit = [] {};
+    run.screen->close();
 }
 
 TEST(ImportWindow, CancelChangesNothing) {

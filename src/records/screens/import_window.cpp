@@ -1,10 +1,12 @@
 #include "records/screens/import_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include "core/format.h"
@@ -144,20 +146,45 @@ ImportWindow::ImportWindow(const std::filesystem::path& dataFolder, const std::f
     setMinimumWidth(560);
 }
 
+ImportWindow::~ImportWindow() {
+    // The files' steps are never cut short: a window taken down by the end
+    // of the session waits for them.
+    if (m_worker) m_worker->wait();
+}
+
 void ImportWindow::runImport() {
     m_done = true;
     m_ok->setEnabled(false);
     m_cancel->setEnabled(false);
+    m_result->setText(qs("取り込んでいます。しばらくお待ちください…"));
+    m_result->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_outcome = commitImport(m_plan);
+    // Years of day files take a while to reach the disk: the window keeps
+    // painting meanwhile, and cannot be closed until they are written.
+    m_worker = QThread::create([this] { m_outcome = commitImport(m_plan); });
+    connect(m_worker, &QThread::finished, this, &ImportWindow::showOutcome);
+    m_worker->start();
+}
+
+void ImportWindow::showOutcome() {
+    m_worker->deleteLater();
+    m_worker = nullptr;
     QApplication::restoreOverrideCursor();
     m_result->setText(qs(importResultText(m_outcome)));
     if (!m_outcome.written) m_result->setStyleSheet(QStringLiteral("color: #c00000;"));
-    m_result->setVisible(true);
     m_ok->setText(qs("閉じる"));
     m_ok->setEnabled(true);
     m_ok->setDefault(true);
     m_cancel->setVisible(false);
+}
+
+void ImportWindow::reject() {
+    if (!m_worker) QDialog::reject();
+}
+
+void ImportWindow::closeEvent(QCloseEvent* event) {
+    if (m_worker) return event->ignore();
+    QDialog::closeEvent(event);
 }
 
 }  // namespace kf

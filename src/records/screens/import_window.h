@@ -13,6 +13,7 @@
 class QDialogButtonBox;
 class QLabel;
 class QPushButton;
+class QThread;
 
 namespace kf {
 
@@ -22,8 +23,12 @@ public:
     // `stamp` ("YYYYMMDD-HHMMSS") names the backup folder.
     ImportWindow(const std::filesystem::path& dataFolder, const std::filesystem::path& importFolder,
                  const std::string& stamp, QWidget* parent = nullptr);
+    ~ImportWindow() override;
 
     const ImportPlan& plan() const { return m_plan; }
+    // While the files are written (in a thread of their own) the window
+    // cannot be closed; the outcome is shown when they are.
+    bool running() const { return m_worker != nullptr; }
     // True once the import has been written (the records on disk changed).
     bool imported() const { return m_outcome.written; }
     const ImportOutcome& outcome() const { return m_outcome; }
@@ -36,12 +41,19 @@ public:
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
 
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void runImport();
+    void showOutcome();
 
     ImportPlan m_plan;
     ImportOutcome m_outcome;
     bool m_done = false;
+    QThread* m_worker = nullptr;
     QLabel* m_steps = nullptr;
     QLabel* m_result = nullptr;
     QPushButton* m_ok = nullptr;
