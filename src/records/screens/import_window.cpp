@@ -149,7 +149,10 @@ ImportWindow::ImportWindow(const std::filesystem::path& dataFolder, const std::f
 ImportWindow::~ImportWindow() {
     // The files' steps are never cut short: a window taken down by the end
     // of the session waits for them.
-    if (m_worker) m_worker->wait();
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+    }
 }
 
 void ImportWindow::runImport() {
