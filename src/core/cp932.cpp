@@ -320,8 +320,8 @@ std::string fromCp932KeepingBytes(std::string_view cp932) {
             std::size_t back = 0;
             const Entry form = encoder().next(std::string_view(decoded, n), back);
             if ((form >> 24) == ch.size() && back == n &&
-                (ch.size() == 1 ? (form & 0xFF) == lead
-                                : (form & 0xFFFF) == (lead << 8 | static_cast<unsigned char>(ch[1]))))
+                (ch.size() == 1 ? (form & 0xFF) == Entry{lead}
+                                : (form & 0xFFFF) == (Entry{lead} << 8 | static_cast<unsigned char>(ch[1]))))
                 utf8.append(decoded, n);
             else
                 appendBytesKept(utf8, ch);
