@@ -196,6 +196,41 @@ TEST(ImportCommit, AWriteThatFailsLeavesTheFolderAsBefore) {
 
 // A kill at any step leaves the folder as before or as after, once the next
 // start has looked at it.
+// The files outside the backups after the import of `plan` was killed
+// before step `kill` and the next start cleaned up. Steps count the
+// backup's steps first (`backupSteps` of them), then the file writes.
+std::map<std::string, std::string> filesAfterAKill(const fs::path& data, const ImportPlan& plan, int backupSteps,
+                                                   int kill) {
+    std::cout.flush();
+    const pid_t child = ::fork();
+    if (child < 0) return {};
+    if (child == 0) {
+        int seen = backupSteps;
+        if (kill < backupSteps)
+            setImportStepHookForTesting([kill](int s) {
+                if (s == kill) ::raise(SIGKILL);
+            });
+        setWriteStepHookForTesting([&seen, kill](WriteStep, const fs::path&) {
+            if (seen++ == kill) ::raise(SIGKILL);
+            return 0;
+        });
+        (void)commitImport(plan);
+        ::_exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the child ran past the step";
+    // What the next start does first.
+    (void)finishInterruptedCommit(data);
+    if (!fs::exists(data / kCommitJournalName)) {
+        removeInterruptedWrites(data);
+        removeUnfinishedImport(data);
+    }
+    for (const auto& e : fs::directory_iterator(data))
+        EXPECT_EQ(e.path().filename().string().find("unfinished"), std::string::npos);
+    return filesOutsideBackups(data);
+}
+
 TEST(ImportCommit, AKillAtAnyStepLeavesTheFolderBeforeOrAfter) {
     OldFolder old;
     auto prepare = [](const fs::path& data) {
@@ -224,40 +259,14 @@ TEST(ImportCommit, AKillAtAnyStepLeavesTheFolderBeforeOrAfter) {
         SCOPED_TRACE("killed before step " + std::to_string(kill));
         TempDir data;
         prepare(data.path());
-        const ImportPlan plan = planImport(data.path(), old.dir.path(), "20240501-120000");
-        std::cout.flush();
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int seen = backupSteps;
-            setImportStepHookForTesting([kill](int s) {
-                if (s == kill) ::raise(SIGKILL);
-            });
-            setWriteStepHookForTesting([&seen, kill](WriteStep, const fs::path&) {
-                if (seen++ == kill) ::raise(SIGKILL);
-                return 0;
-            });
-            (void)commitImport(plan);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ran past the step";
-        // What the next start does first.
-        (void)finishInterruptedCommit(data.path());
-        if (!fs::exists(data / kCommitJournalName)) {
-            removeInterruptedWrites(data.path());
-            removeUnfinishedImport(data.path());
-        }
-        const auto now = filesOutsideBackups(data.path());
+        const auto now =
+            filesAfterAKill(data.path(), planImport(data.path(), old.dir.path(), "20240501-120000"), backupSteps, kill);
         if (now == before) {
             ++sawBefore;
         } else {
             EXPECT_EQ(now, after);
             ++sawAfter;
         }
-        for (const auto& e : fs::directory_iterator(data.path()))
-            EXPECT_EQ(e.path().filename().string().find("unfinished"), std::string::npos);
     }
     EXPECT_GT(sawBefore, 0);
     EXPECT_GT(sawAfter, 0);
@@ -296,28 +305,8 @@ TEST(ImportCommit, AKillAmongTheRenamesOfManyDayFilesIsFinishedAtTheNextStart) {
         SCOPED_TRACE("killed before step " + std::to_string(kill));
         TempDir data;
         prepare(data.path());
-        const ImportPlan plan = planImport(data.path(), old.dir.path(), "20240501-120000");
-        std::cout.flush();
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int seen = 0;
-            setWriteStepHookForTesting([&seen, kill](WriteStep, const fs::path&) {
-                if (seen++ == kill) ::raise(SIGKILL);
-                return 0;
-            });
-            (void)commitImport(plan);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ran past the step";
-        (void)finishInterruptedCommit(data.path());
-        if (!fs::exists(data / kCommitJournalName)) {
-            removeInterruptedWrites(data.path());
-            removeUnfinishedImport(data.path());
-        }
-        const auto now = filesOutsideBackups(data.path());
+        const auto now =
+            filesAfterAKill(data.path(), planImport(data.path(), old.dir.path(), "20240501-120000"), 0, kill);
         EXPECT_TRUE(now == before || now == after) << now.size() << " files; before " << before.size() << ", after "
                                                    << after.size();
     }
